@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace fb {
+
+// Windows-1252, the single-byte character set of both databases and of the
+// user interface. Decoding never fails (the five bytes the code page leaves
+// undefined map to the C1 controls of the same value); encoding refuses any
+// character the code page cannot hold.
+namespace win1252 {
+
+QString decode(const QByteArray &bytes);
+QString decode(const char *data, int size);
+
+// Throws fb::Error naming the first character that has no Windows-1252 byte.
+QByteArray encode(const QString &text);
+
+// True when every character of text has a Windows-1252 byte.
+bool canEncode(const QString &text);
+
+} // namespace win1252
+} // namespace fb
