@@ -10,7 +10,9 @@
 # lock folder (DIR/lock). The server listens on 127.0.0.1 only, on a free port chosen
 # here, and runs as the calling user, so it can open database files that user created
 # with the embedded engine:   isql-fb 127.0.0.1/<PORT>:/abs/path/db.fdb -user SYSDBA -password masterkey
-# Nothing outside DIR is written: the system configuration and lock folder are untouched.
+# The system configuration, security database and lock folder are never touched. The
+# one exception outside DIR is Firebird's own log: its path is compiled in, so a server
+# running as root appends to the system firebird log (/var/log/firebird) like any other.
 #
 # ServerMode is SuperClassic: the server opens database files in shared mode and
 # coordinates through DIR/lock, so a process that uses the same root and lock folder
@@ -21,7 +23,7 @@
 #
 # Environment: FIREBIRD_INSTALL_ROOT (default: found via fb_config, else the Debian path),
 # FIREBIRD_SERVER_BIN (default /usr/sbin/firebird), FBSERVER_START_TIMEOUT (s, default 30),
-# FBSERVER_STOP_TIMEOUT (s, default 15).
+# FBSERVER_STOP_TIMEOUT (s, default 15), FBSERVER_PORT (use this port instead of a random free one).
 set -euo pipefail
 
 readonly SYSDBA_PASSWORD=masterkey
@@ -96,14 +98,39 @@ listening() {
     fi
 }
 
+# The server writes its log to the install's log folder (a compiled-in path, not
+# affected by FIREBIRD); it is where startup errors end up when it is writable.
+system_log() {
+    local logdir=""
+    command -v fb_config >/dev/null 2>&1 && logdir=$(fb_config --logdir 2>/dev/null || true)
+    [[ -n $logdir ]] || logdir=/var/log/firebird
+    ls -t "$logdir"/*.log 2>/dev/null | head -n 1 || true
+}
+
+# Size of the system log now, so that only what our start adds is shown.
+SYSLOG_FILE=""
+SYSLOG_OFFSET=0
+mark_system_log() {
+    SYSLOG_FILE=$(system_log)
+    SYSLOG_OFFSET=0
+    if [[ -n $SYSLOG_FILE && -r $SYSLOG_FILE ]]; then
+        SYSLOG_OFFSET=$(stat -c %s "$SYSLOG_FILE" 2>/dev/null || echo 0)
+    fi
+}
+
 show_logs() {
     local dir=$1 f
-    for f in "$dir/server.log" "$dir/root/firebird.log" "$dir/security.log"; do
-        if [[ -s $f ]]; then
+    for f in "$dir/server.log" "$dir/security.log" "$dir/root/firebird.log"; do
+        if [[ -s $f && -r $f ]]; then
             echo "----- $f (last lines) -----" >&2
-            tail -n 40 "$f" >&2
+            tail -n 20 "$f" >&2
         fi
     done
+    [[ -n $SYSLOG_FILE ]] || SYSLOG_FILE=$(system_log)
+    if [[ -n $SYSLOG_FILE && -r $SYSLOG_FILE ]]; then
+        echo "----- $SYSLOG_FILE (written during this start) -----" >&2
+        tail -c +$((SYSLOG_OFFSET + 1)) "$SYSLOG_FILE" | tail -n 30 >&2
+    fi
 }
 
 # Builds DIR/root from the installed Firebird, with PORT in its configuration.
@@ -188,10 +215,16 @@ cmd_start() {
     fi
 
     mkdir -p "$dir/lock"
+    mark_system_log
     [[ -x $SERVER_BIN ]] || die "$SERVER_BIN not found (package firebird3.0-server)"
 
     for attempt in 1 2 3 4 5; do
-        port=$(pick_port)
+        if [[ -n ${FBSERVER_PORT:-} ]]; then
+            port=$FBSERVER_PORT
+            port_in_use "$port" && die "port $port (FBSERVER_PORT) is already in use"
+        else
+            port=$(pick_port)
+        fi
         make_root "$fbroot" "$port"
         make_security_db "$dir" "$fbroot"
 
@@ -221,15 +254,16 @@ cmd_start() {
         done
 
         if alive "$pid"; then
-            # Alive but never listening: give up, do not leave it behind.
-            kill -KILL "$pid" 2>/dev/null || true
+            # Alive but never listening: give up, do not leave it behind (setsid
+            # made it leader of its own process group).
+            kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
             show_logs "$dir"
             die "server did not accept connections on 127.0.0.1:$port within ${START_TIMEOUT}s"
         fi
         wait "$pid" 2>/dev/null || true
         # Lost a race for the port with someone else: try another one.
-        if grep -qiE 'address already in use|bind' "$dir/server.log" "$fbroot/firebird.log" 2>/dev/null; then
+        if [[ -z ${FBSERVER_PORT:-} ]] && port_in_use "$port"; then
             echo "fbserver: port $port taken meanwhile, trying another (attempt $attempt)" >&2
             continue
         fi
@@ -254,7 +288,7 @@ cmd_stop() {
         done
         if is_our_server "$pid" "$fbroot"; then
             echo "fbserver: pid $pid ignored TERM for ${STOP_TIMEOUT}s, killing it" >&2
-            kill -KILL "$pid" 2>/dev/null || true
+            kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
             waited=0
             while is_our_server "$pid" "$fbroot" && ((waited < 50)); do
                 sleep 0.2
