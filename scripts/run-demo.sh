@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
-# Starts the application on embedded demonstration databases, creating the
-# application folder and the databases the first time.
+# Starts the application on embedded demonstration databases. The first run
+# makes the application folder (build/demo unless TALVO_APP_DIR says
+# otherwise): a local database, a central database with the demonstration
+# university, and the configuration file that points to both. Every run
+# publishes the digest of the freshly built executable in the central
+# database, so the version check accepts it.
 set -euo pipefail
 build=${1:-build}
 build=$(cd "$build" && pwd)
 app_dir=${TALVO_APP_DIR:-$build/demo}
 mkdir -p "$app_dir/dados"
-if [ ! -f "$app_dir/dados/central.fdb" ]; then
-  "$build/bin/talvo-db" create central "$app_dir/dados/central.fdb" --demo
-fi
-if [ ! -f "$app_dir/dados/local.fdb" ]; then
-  "$build/bin/talvo-db" create local "$app_dir/dados/local.fdb"
-fi
+app_dir=$(cd "$app_dir" && pwd)
+central="$app_dir/dados/central.fdb"
+local_db="$app_dir/dados/local.fdb"
+[ -f "$central" ] || "$build/bin/talvo-db" create central "$central" --demo
+[ -f "$local_db" ] || "$build/bin/talvo-db" create local "$local_db"
+[ -f "$app_dir/kebocfg.ini" ] ||
+  "$build/bin/kebocfg" write "$app_dir/kebocfg.ini" --local "$local_db" --central "$central" \
+    --user SYSDBA --password masterkey
+digest=$(md5sum "$build/bin/TALVO_Projetos" | cut -d' ' -f1)
+printf "UPDATE GER_MODULO SET MD5 = '%s' WHERE COD_MODULO = 2;\nCOMMIT;\n" "$digest" |
+  isql-fb -q -user SYSDBA "$central" >/dev/null
+
 export TALVO_APP_DIR="$app_dir"
-export KEBO_DIR=${KEBO_DIR:-$app_dir/KEBO}
+export KEBO_DIR=${KEBO_DIR:-$app_dir/KEBO/}
 mkdir -p "$KEBO_DIR"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display found; starting the application on a virtual screen (xvfb-run)." >&2

@@ -13,11 +13,8 @@ namespace fb {
 
 QStringList ConnectionParams::toLines() const
 {
-    QStringList lines{QStringLiteral("user_name=") + userName, QStringLiteral("password=") + password,
-                      QStringLiteral("lc_ctype=") + lcCtype};
-    if (!sqlRoleName.isEmpty())
-        lines << QStringLiteral("sql_role_name=") + sqlRoleName;
-    return lines;
+    return {QStringLiteral("user_name=") + userName, QStringLiteral("password=") + password,
+            QStringLiteral("lc_ctype=") + lcCtype, QStringLiteral("sql_role_name=") + sqlRoleName};
 }
 
 ConnectionParams ConnectionParams::fromLines(const QStringList &lines)

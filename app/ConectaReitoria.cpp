@@ -1,0 +1,165 @@
+#include "ConectaReitoria.h"
+
+#include "Application.h"
+#include "MessageService.h"
+#include "Shell.h"
+#include "WaitPanel.h"
+
+#include "fb/Database.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+#include "platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+
+namespace app {
+
+namespace {
+
+// The wait panel of the connection, replaced during a download.
+class Panel {
+public:
+    Panel(const QString &text, QWidget *host)
+        : host_(host)
+    {
+        show(text);
+    }
+    ~Panel() { remove(); }
+    void show(const QString &text)
+    {
+        remove();
+        if (Shell *s = Shell::instance())
+            panel_ = s->AguardeProcessando(text, host_ ? host_ : s->mainWidget());
+    }
+    void remove()
+    {
+        if (panel_ && Shell::instance())
+            Shell::instance()->DestroiAguardeProcessando(panel_);
+        panel_ = nullptr;
+    }
+
+private:
+    QWidget *host_;
+    TFrame1 *panel_ = nullptr;
+};
+
+void endApplication()
+{
+    if (Shell *s = Shell::instance())
+        s->closeMainWindow();
+    QCoreApplication::quit();
+}
+
+// Writes the published application file next to this one and starts it.
+// The bytes are checked against the published digest before they replace
+// anything: a damaged download is never started.
+void downloadUpdate(const QByteArray &file, const QString &publishedMd5, const QString &name, Panel &panel)
+{
+    const QString target = QDir(platform::applicationFolder()).filePath(name);
+    panel.show(QStringLiteral("Aguarde Baixando Atualizações ...\rServidor REITORIA-ZUV"));
+    if (md5Hex(file) != publishedMd5) {
+        panel.remove();
+        message(QStringLiteral("O arquivo de atualização recebido da Reitoria não confere com o MD5 publicado. "
+                               "A atualização não foi instalada; tente novamente mais tarde."),
+                Icon::Error);
+        return;
+    }
+    QSaveFile out(target);
+    bool written = out.open(QIODevice::WriteOnly) && out.write(file) == file.size() && out.commit();
+    if (!written) {
+        message(QStringLiteral("Arquivo já está aberto!"));
+    } else {
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    }
+    panel.remove();
+    endApplication();
+    QThread::msleep(1000);
+    if (Shell *s = Shell::instance())
+        s->ExecFile(target);
+}
+
+} // namespace
+
+QString md5Hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+QString applicationDigest()
+{
+    static const QString digest = [] {
+        QFile f(QCoreApplication::applicationFilePath());
+        QCryptographicHash h(QCryptographicHash::Md5);
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(&f);
+        return QString::fromLatin1(h.result().toHex());
+    }();
+    return digest;
+}
+
+void AguardeConectandoReitoria(fb::Database &db, QWidget *host)
+{
+    Shell *shell = Shell::instance();
+    Panel panel(QStringLiteral("Aguarde Conectando ...\rServidor REITORIA-ZUV"), host);
+    db.connect();
+    fb::Query q(db, QStringLiteral("Select * From GER_MODULO Where COD_MODULO=2"));
+    q.open();
+    if (q.eof()) {
+        if (shell)
+            shell->ModuloInativo = 1;
+        panel.remove();
+        message(QStringLiteral("Este módulo não esta ativo\re será finalizado"));
+        if (shell)
+            shell->closeMainWindow();
+        return;
+    }
+    const QString md5 = q.field(QStringLiteral("MD5")).asString();
+    const int versao = q.field(QStringLiteral("VERSAO")).asInt();
+    const int revisao = q.field(QStringLiteral("REVISAO")).asInt();
+    const int versaoReitoria = shell ? shell->VersaoReitoria : 6;
+    const int revisaoReitoria = shell ? shell->RevisaoReitoria : 1;
+
+    const auto offerUpdate = [&](const QString &question) {
+        if (ask(question)) {
+            const QByteArray file = q.field(QStringLiteral("ARQUIVO")).asBytes();
+            downloadUpdate(file, md5, q.field(QStringLiteral("NOME_EXECUTAVEL")).asString().trimmed(), panel);
+        } else {
+            panel.remove();
+            endApplication();
+        }
+        throw SilentAbort();
+    };
+
+    if (md5 != applicationDigest())
+        offerUpdate(QStringLiteral("Versão de Sistema corrompida ou incorreta - Deseja Atualizar?"));
+    if (versao == versaoReitoria && revisao == revisaoReitoria)
+        return;
+    const int versaoModulo = shell ? shell->VersaoModulo : 6;
+    const int revisaoModulo = shell ? shell->RevisaoModulo : 1;
+    offerUpdate(QStringLiteral("Versão do Banco de Dados Local é Incompatível com o Sistema.\r\r"
+                               "Versão do Sistema Local: (%1)  -  Revisão (%2)\r"
+                               "Atualizar para a Versão (%3)  -  Revisão (%4)\r\r"
+                               "Faça o Download da Atualização do sistema em %5\r\r"
+                               "Deseja efetuar o Download da Atualização agora?")
+                    .arg(versaoModulo)
+                    .arg(revisaoModulo)
+                    .arg(versao)
+                    .arg(revisao)
+                    .arg(kDownloadPage));
+}
+
+QDateTime DATAHORA(fb::Database &db)
+{
+    fb::Query q(db, db.defaultTransaction());
+    q.setSql(QStringLiteral("select current_timestamp as DATA from rdb$database"));
+    q.open();
+    return q.field(QStringLiteral("DATA")).asDateTime();
+}
+
+} // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class QWidget;
+
+namespace fb {
+class Database;
+}
+
+namespace app {
+
+// Opens a central connection configured by INICIABD and makes sure this
+// module may work with it: the central database lists the module, the
+// application file is the one it publishes (same MD5) and the version and
+// revision match. Otherwise the user is told (and may download the update),
+// and the operation is abandoned: SilentAbort, or ModuloInativo = 1 with the
+// main window closed when the module is not listed.
+void AguardeConectandoReitoria(fb::Database &db, QWidget *host);
+
+// The current time stamp of the server the connection reaches.
+QDateTime DATAHORA(fb::Database &db);
+
+// MD5 (32 lower-case hex digits) of the running application file; the
+// digest of the empty input when it cannot be read.
+QString applicationDigest();
+QString md5Hex(const QByteArray &bytes);
+
+// Address of the university's download page, shown when versions differ.
+inline const QString kDownloadPage = QStringLiteral("http://www.zuv.edu.br/projetos/download");
+
+} // namespace app

@@ -1,0 +1,133 @@
+#include "IniciaBD.h"
+
+#include "Application.h"
+#include "MessageService.h"
+#include "Shell.h"
+#include "WaitPanel.h"
+
+#include "config/Desempacota.h"
+#include "config/IniFile.h"
+
+#include "fb/Database.h"
+
+#include "platform/CommandLine.h"
+#include "platform/Folders.h"
+#include "platform/ServerProbe.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace app {
+
+namespace {
+
+platform::ServerProbe &probe()
+{
+    static platform::ServerProbe p;
+    return p;
+}
+
+// Shows the wait panel for as long as the object lives.
+class PanelGuard {
+public:
+    PanelGuard(const QString &text, QWidget *host)
+    {
+        if (Shell *s = Shell::instance())
+            panel_ = s->AguardeProcessando(text, host ? host : s->mainWidget());
+    }
+    ~PanelGuard()
+    {
+        if (panel_ && Shell::instance())
+            Shell::instance()->DestroiAguardeProcessando(panel_);
+    }
+
+private:
+    TFrame1 *panel_ = nullptr;
+};
+
+} // namespace
+
+QString configFilePath()
+{
+    return QDir(platform::applicationFolder()).filePath(kConfigFileName);
+}
+
+ServerAddress serverCheckAddress(const QString &ip, bool tunnel)
+{
+    const qsizetype slash = ip.indexOf(u'/');
+    if (slash >= 0) {
+        bool ok = false;
+        const int port = ip.mid(slash + 1).toInt(&ok);
+        if (ok && !tunnel)
+            return {ip.left(slash), port};
+        return {ip.left(slash), tunnel ? 3051 : 3050};
+    }
+    return {ip, tunnel ? 3051 : 3050};
+}
+
+void closeServerCheck()
+{
+    probe().close();
+}
+
+void INICIABD(fb::Database &db, const QString &section)
+{
+    const QString key = config::unpackKeyFor(section);
+    db.disconnect();
+    db.setParams({});
+    if (!QFileInfo::exists(configFilePath())) {
+        message(QStringLiteral("Erro - Arquivo de inicialização não encontrado - Verifique sua instalação"));
+        throw SilentAbort();
+    }
+    const config::IniFile ini = config::IniFile::load(configFilePath());
+    const QString ip = ini.value(section, QStringLiteral("IP"));
+    const QString tipo = ini.value(section, QStringLiteral("TIPOCON"));
+    const QString caminho = ini.value(section, QStringLiteral("CAMINHO"));
+    const QString user = ini.value(section, QStringLiteral("USER"));
+    const QString pass = ini.value(section, QStringLiteral("PASS"));
+    const QString ctype = ini.value(section, QStringLiteral("CTYPE"));
+    const QString role = ini.value(section, QStringLiteral("SQLROLE"));
+    const QString compactar = ini.value(section, QStringLiteral("COMPACTAR"));
+
+    if (tipo == u"LOCAL")
+        db.setDatabaseName(caminho);
+    else if (tipo == u"REDE")
+        db.setDatabaseName(ip + u':' + caminho);
+
+    if (tipo == u"REDE") {
+        bool reached = false;
+        {
+            PanelGuard panel(QStringLiteral("Conectando na Reitoria"), QApplication::activeWindow());
+            bool tunnel = false;
+            if (compactar == u"S")
+                tunnel = platform::startDetachedCommand(QStringLiteral("ZeBedee 3051:") + ip + QStringLiteral(":3050"));
+            const ServerAddress address = serverCheckAddress(ip, tunnel);
+            reached = probe().check(address.host, address.port);
+        }
+        if (!reached) {
+            message(QStringLiteral("Erro - Conexão não encontrada. Entre em contato com o Administrador da Rede"),
+                    Icon::Error, Buttons::Ok, QStringLiteral("ERRO"));
+            throw SilentAbort();
+        }
+    }
+
+    fb::ConnectionParams params;
+    params.userName = config::Desempacota(user, key);
+    params.password = config::Desempacota(pass, key);
+    params.lcCtype = ctype;
+    params.sqlRoleName = role;
+    db.setParams(params);
+}
+
+bool VERIFICAFIREBIRD()
+{
+    if (QFileInfo::exists(configFilePath()))
+        return true;
+    message(QStringLiteral("Erro - Arquivo \"%1\" não encontrado - Reinstale o Sistema!").arg(kConfigFileName));
+    if (Shell *s = Shell::instance())
+        s->closeMainWindow();
+    return false;
+}
+
+} // namespace app

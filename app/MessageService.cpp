@@ -1,0 +1,107 @@
+#include "MessageService.h"
+
+#include "AppIdentity.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace app {
+
+MessageService::~MessageService() = default;
+
+namespace {
+
+MessageService *installed = nullptr;
+
+} // namespace
+
+MessageService &MessageService::instance()
+{
+    static DialogMessageService dialogs;
+    return installed ? *installed : dialogs;
+}
+
+void MessageService::install(MessageService *service)
+{
+    installed = service;
+}
+
+Answer message(const QString &text, Icon icon, Buttons buttons, const QString &title, QWidget *parent)
+{
+    return MessageService::instance().show(parent, {text, title.isEmpty() ? kAppTitle : title, icon, buttons});
+}
+
+bool ask(const QString &text, const QString &title, QWidget *parent, Icon icon)
+{
+    return message(text, icon, Buttons::YesNo, title, parent) == Answer::Yes;
+}
+
+Answer DialogMessageService::show(QWidget *parent, const ShownMessage &m)
+{
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(m.title);
+    QString text = m.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    box.setText(text);
+    switch (m.icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    switch (m.buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    for (auto [button, text] : {std::pair{QMessageBox::Yes, "&Sim"}, std::pair{QMessageBox::No, "&Não"},
+                                std::pair{QMessageBox::Cancel, "Cancelar"}})
+        if (QAbstractButton *b = box.button(button))
+            b->setText(QString::fromUtf8(text));
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return m.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+}
+
+QString DialogMessageService::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                           const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString DialogMessageService::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                           const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+} // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace fb {
+class Database;
+class Transaction;
+} // namespace fb
+
+namespace app {
+
+class TFrame1;
+
+// What every working window reaches of the main window: the login state and
+// the shell operations. The main window implements it; windows get it from
+// Shell::instance().
+class Shell {
+public:
+    virtual ~Shell();
+
+    // Login state.
+    qint32 CodPessoaLogada = 0;
+    QString PerfilUsuario;
+    quint8 VersaoModulo = 6;
+    quint8 RevisaoModulo = 1;
+    quint8 VersaoReitoria = 6;
+    quint8 RevisaoReitoria = 1;
+    quint8 ModuloInativo = 0;
+    bool Confirmado = false;
+
+    virtual void TravaForm(bool enabled) = 0;
+    virtual void FechaBar() = 0;
+    virtual void Logoff() = 0;
+    virtual void CtrlResize(QWidget *window) = 0;
+    virtual void COMITA() = 0;
+    virtual void ExecFile(const QString &path) = 0;
+    virtual bool TerminateProcesso(const QString &name) = 0;
+    virtual TFrame1 *AguardeProcessando(const QString &message, QWidget *host) = 0;
+    virtual void DestroiAguardeProcessando(TFrame1 *panel) = 0;
+
+    // The local connection and its one transaction.
+    virtual fb::Database &DBLocal0() = 0;
+    virtual fb::Transaction &IBTransact() = 0;
+    // Connects the local database if it is not connected: panel 0 emptied,
+    // panel 1 "Local On" just before.
+    virtual void ConectaLocal() = 0;
+
+    virtual QString panelText(int panel) const = 0;
+    virtual void setPanelText(int panel, const QString &text) = 0;
+    virtual void setSideBarVisible(bool visible) = 0;
+    virtual void setTopPanelVisible(bool visible) = 0;
+
+    // The main window itself, and closing it (which ends the application).
+    virtual QWidget *mainWidget() = 0;
+    virtual void closeMainWindow() = 0;
+
+    static Shell *instance();
+    static void setInstance(Shell *shell);
+};
+
+// The size of the screen the application runs on; tests may pretend another.
+QSize screenSize();
+void setScreenSizeOverride(QSize size); // an empty size restores the real one
+
+} // namespace app

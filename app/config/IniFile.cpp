@@ -1,0 +1,147 @@
+#include "IniFile.h"
+
+#include "Win1252Text.h"
+
+#include "fb/Win1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace config {
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QString trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+} // namespace
+
+IniFile IniFile::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IniFile();
+    IniFile ini = parse(file.readAll());
+    ini.exists_ = true;
+    return ini;
+}
+
+IniFile IniFile::parse(const QByteArray &bytes)
+{
+    IniFile ini;
+    const QString text = fb::win1252::decode(bytes);
+    Section *current = nullptr;
+    for (QStringView raw : QStringView(text).split(u'\n')) {
+        if (raw.endsWith(u'\r'))
+            raw.chop(1);
+        const QString line = trimBlanks(raw);
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            qsizetype close = line.indexOf(u']');
+            if (close < 0)
+                close = line.size();
+            ini.sections_.append({trimBlanks(QStringView(line).mid(1, close - 1)), {}});
+            current = &ini.sections_.last();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || !current)
+            continue;
+        const QString key = trimBlanks(QStringView(line).left(eq));
+        if (key.isEmpty())
+            continue;
+        current->entries.append({key, trimBlanks(QStringView(line).mid(eq + 1))});
+    }
+    return ini;
+}
+
+const IniFile::Section *IniFile::findSection(const QString &name) const
+{
+    for (const Section &s : sections_)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+QString IniFile::value(const QString &section, const QString &key) const
+{
+    const Section *s = findSection(section);
+    if (!s)
+        return QString();
+    for (const Entry &e : s->entries)
+        if (sameName(e.key, key))
+            return e.value;
+    return QString();
+}
+
+void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    if (trimBlanks(section).isEmpty() || section.contains(u']') || hasLineBreak(section))
+        throw Error(QStringLiteral("Nome de seção inválido para o arquivo de configuração: \"%1\".").arg(section));
+    if (trimBlanks(key).isEmpty() || key.contains(u'=') || key.startsWith(u'[') || key.startsWith(u';')
+        || hasLineBreak(key))
+        throw Error(QStringLiteral("Nome de chave inválido para o arquivo de configuração: \"%1\".").arg(key));
+    if (hasLineBreak(value))
+        throw Error(QStringLiteral("O valor da chave %1 não pode conter quebras de linha.").arg(key));
+
+    Section *target = nullptr;
+    for (Section &s : sections_)
+        if (sameName(s.name, section)) {
+            target = &s;
+            break;
+        }
+    if (!target) {
+        sections_.append({section, {}});
+        target = &sections_.last();
+    }
+    for (Entry &e : target->entries)
+        if (sameName(e.key, key)) {
+            e.value = value;
+            return;
+        }
+    target->entries.append({key, value});
+}
+
+void IniFile::save(const QString &path) const
+{
+    QString text;
+    for (qsizetype i = 0; i < sections_.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral("\r\n");
+        text += u'[' + sections_[i].name + QStringLiteral("]\r\n");
+        for (const Entry &e : sections_[i].entries)
+            text += e.key + u'=' + e.value + QStringLiteral("\r\n");
+    }
+
+    const QByteArray bytes = toWin1252(text, QStringLiteral("O conteúdo do arquivo de configuração"));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1: %2")
+                        .arg(path, file.errorString()));
+}
+
+} // namespace config

@@ -1,0 +1,36 @@
+// TALVO_Projetos: the project module of the academic suite.
+
+#include "UPrincipal.h"
+
+#include "app/AppIdentity.h"
+#include "app/MessageService.h"
+
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+
+    // One copy per desktop: a second start brings the first forward and ends.
+    platform::SingleInstance instance(app::kAppTitle);
+    if (instance.isAnotherRunning()) {
+        app::message(QStringLiteral("Já há uma cópia em execução do Projetos de Pesquisa em execução!"),
+                     app::Icon::Warning, app::Buttons::Ok, QStringLiteral("AVISO"));
+        return 0;
+    }
+
+    QApplication::setApplicationName(app::kAppTitle);
+    QApplication::setApplicationDisplayName(QString());
+
+    TFormPrincipal principal;
+    QObject::connect(&instance, &platform::SingleInstance::activationRequested, &principal, [&principal] {
+        principal.setWindowState((principal.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        principal.show();
+        principal.raise();
+        principal.activateWindow();
+    });
+    principal.show();
+    return app.exec();
+}

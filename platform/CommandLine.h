@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Starts a command line ("ZeBedee 3051:HOST:3050") without a visible window
+// and without waiting for it. The first word is the program, looked up in
+// PATH unless it names a folder; where file names are case-sensitive a
+// program not found as written is looked up again in lower case. False when
+// the program cannot be found or started.
+bool startDetachedCommand(const QString &commandLine);
+
+} // namespace platform
