@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSaveFile>
 #include <QThread>
 
@@ -80,8 +81,15 @@ void downloadUpdate(const QByteArray &file, const QString &publishedMd5, const Q
     panel.remove();
     endApplication();
     QThread::msleep(1000);
+#ifdef Q_OS_WIN
     if (Shell *s = Shell::instance())
         s->ExecFile(target);
+#else
+    // Here an application file is a program to run, not a document to open.
+    if (!QProcess::startDetached(target, {}, platform::applicationFolder()))
+        if (Shell *s = Shell::instance())
+            s->ExecFile(target);
+#endif
 }
 
 } // namespace

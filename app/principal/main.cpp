@@ -3,15 +3,15 @@
 #include "UPrincipal.h"
 
 #include "app/AppIdentity.h"
+#include "app/Application.h"
 #include "app/MessageService.h"
 
 #include "platform/SingleInstance.h"
 
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    app::TalvoApplication application(argc, argv);
 
     // One copy per desktop: a second start brings the first forward and ends.
     platform::SingleInstance instance(app::kAppTitle);
@@ -32,5 +32,5 @@ int main(int argc, char **argv)
         principal.activateWindow();
     });
     principal.show();
-    return app.exec();
+    return application.exec();
 }
