@@ -210,6 +210,10 @@ void TFormPrincipal::buildSideBar()
 void TFormPrincipal::buildStatusBar()
 {
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    // The panels keep their widths in pixels; a small font lets the texts fit.
+    QFont small = statusBar()->font();
+    small.setPointSize(8);
+    statusBar()->setFont(small);
     const int widths[] = {410, 65, 70, 90, 130};
     for (int i = 0; i < 5; ++i) {
         auto *label = new QLabel;

@@ -3,10 +3,14 @@
 // wait panel.
 
 #include "ScriptedMessages.h"
+#include "TestDatabases.h"
 #include "UPrincipal.h"
 
 #include "app/OutlookBar.h"
 #include "app/WaitPanel.h"
+
+#include "fb/Query.h"
+#include "fb/Transaction.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -329,6 +334,30 @@ private slots:
         messages.clear();
         w.ExecFile(QStringLiteral("/tmp/nao-existe-%1.pdf").arg(QCoreApplication::applicationPid()));
         QCOMPARE(messages.texts(), QStringList{"Arquivo especificado não encontrado."});
+    }
+
+    // COMITA commits the local work and leaves a transaction running; the
+    // local connection announces itself in panel 1.
+    void comitaAndLocalConnection()
+    {
+        QTemporaryDir dir(testsupport::testTmpRoot() + QStringLiteral("/principal-XXXXXX"));
+        const QString path = testsupport::freshDatabase(schema::Kind::Local, dir.path(), QStringLiteral("local.fdb"));
+        TFormPrincipal w;
+        w.setPanelText(0, QStringLiteral("mensagem antiga"));
+        w.DBLocal0().setDatabaseName(path);
+        w.DBLocal0().setParams(testsupport::sysdba());
+        w.ConectaLocal();
+        QCOMPARE(w.panelText(0), QString());
+        QCOMPARE(w.panelText(1), QStringLiteral("Local On"));
+        fb::Query ins(w.DBLocal0(), QStringLiteral("INSERT INTO GER_LOG (DESCRICAOLOG) VALUES ('comitado')"));
+        ins.exec();
+        w.COMITA();
+        QVERIFY(w.IBTransact().active());
+        fb::Database other(path, testsupport::sysdba());
+        other.connect();
+        fb::Query q(other, QStringLiteral("SELECT COUNT(*) FROM GER_LOG WHERE DESCRICAOLOG = 'comitado'"));
+        q.open();
+        QCOMPARE(q.field(0).asInt(), 1);
     }
 
     void f8PopsUpTheSupportMenu()
