@@ -9,6 +9,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
+#include "platform/CommandLine.h"
 #include "platform/Folders.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ void downloadUpdate(const QByteArray &file, const QString &publishedMd5, const Q
         s->ExecFile(target);
 #else
     // Here an application file is a program to run, not a document to open.
+    platform::keepDescriptorsFromChildren();
     if (!QProcess::startDetached(target, {}, platform::applicationFolder()))
         if (Shell *s = Shell::instance())
             s->ExecFile(target);

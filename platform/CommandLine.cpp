@@ -12,6 +12,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -38,6 +41,24 @@ QString findProgram(const QString &word)
 
 } // namespace
 
+void keepDescriptorsFromChildren()
+{
+#ifndef Q_OS_WIN
+#if defined(Q_OS_LINUX) && defined(CLOSE_RANGE_CLOEXEC)
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+#endif
+    long max = ::sysconf(_SC_OPEN_MAX);
+    if (max < 0 || max > 65536)
+        max = 65536;
+    for (int fd = 3; fd < int(max); ++fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+#endif
+}
+
 bool startDetachedCommand(const QString &commandLine)
 {
     QStringList words = QProcess::splitCommand(commandLine);
@@ -59,6 +80,7 @@ bool startDetachedCommand(const QString &commandLine)
         arguments->flags |= CREATE_NO_WINDOW;
     });
 #endif
+    keepDescriptorsFromChildren();
     return process.startDetached();
 }
 

@@ -11,4 +11,9 @@ namespace platform {
 // the program cannot be found or started.
 bool startDetachedCommand(const QString &commandLine);
 
+// Marks every descriptor past the standard ones to close when a program is
+// started, so no child keeps a database file (and its lock) open after we
+// close it. Called before every program this application starts.
+void keepDescriptorsFromChildren();
+
 } // namespace platform

@@ -14,6 +14,8 @@
 #include <shellapi.h>
 #else
 #include <QObject>
+#include "CommandLine.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #endif
@@ -55,6 +57,7 @@ int openWithAssociatedApplication(const QString &path)
     if (opener.isEmpty())
         return kNoAssociation;
 
+    keepDescriptorsFromChildren();
     auto *process = new QProcess;
     process->setProgram(opener);
     process->setArguments({file.absoluteFilePath()});

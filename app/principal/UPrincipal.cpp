@@ -1,8 +1,10 @@
 #include "UPrincipal.h"
 
 #include "app/AppIdentity.h"
+#include "app/ErrorReport.h"
 #include "app/MessageService.h"
 #include "app/OutlookBar.h"
+#include "app/SuporteOnline.h"
 #include "app/WaitPanel.h"
 
 #include "fb/FbError.h"
@@ -110,6 +112,9 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
     resize(1000, 700);
     if (app::screenSize() == QSize(800, 600))
         setWindowState(windowState() | Qt::WindowMaximized);
+    app::SUPORTEONLINE(PopupMenu1());
+    app::installErrorHandler();
+    onCapturaTela = [] { app::CapturaTela(); };
     panels_[1]->setText(QStringLiteral(" Local Off"));
     panels_[2]->setText(QStringLiteral(" Reitoria Off"));
     ModuloInativo = 0;
@@ -548,10 +553,12 @@ bool TFormPrincipal::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(watched);
         const auto key = static_cast<QKeyEvent *>(event)->key();
-        if (w && w->window() == this && (key == Qt::Key_F12 || key == Qt::Key_F8)) {
+        if (w && w->window() == this && (key == Qt::Key_F12 || key == Qt::Key_F8 || key == Qt::Key_F1)) {
             if (key == Qt::Key_F12) {
                 if (onCapturaTela)
                     onCapturaTela();
+            } else if (key == Qt::Key_F1) {
+                ExecFile(app::arquivoDeAjuda());
             } else {
                 popupMenu1_->popup(QCursor::pos());
             }

@@ -70,7 +70,7 @@ public:
     void BtEncerrarClick();
     void SpeedButton2Click();
 
-    // Key handling that runs before the controls see the key (F12, F8).
+    // Key handling that runs before the controls see the key (F12, F8, F1).
     std::function<void()> onCapturaTela;
     QMenu *PopupMenu1() const { return popupMenu1_; }
 

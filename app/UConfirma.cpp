@@ -1,0 +1,178 @@
+#include "UConfirma.h"
+
+#include "Shell.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The one confirmation dialog; cleared when the dialog is destroyed.
+QPointer<TFConfirma> fConfirma;
+
+void setConfirmado(bool value)
+{
+    if (app::Shell *shell = app::Shell::instance())
+        shell->Confirmado = value;
+}
+
+bool confirmado()
+{
+    app::Shell *shell = app::Shell::instance();
+    return shell && shell->Confirmado;
+}
+
+} // namespace
+
+TFConfirma::TFConfirma(QWidget *owner)
+    : QDialog(owner ? owner : (app::Shell::instance() ? app::Shell::instance()->mainWidget() : nullptr),
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("FConfirma"));
+    setWindowTitle(QStringLiteral("Confirmação"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(489, 241);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setGeometry(0, 0, 488, 129);
+
+    RadioGroup1 = new QGroupBox(this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(0, 133, 489, 57);
+    auto *columns = new QHBoxLayout(RadioGroup1);
+    choices_ = new QButtonGroup(this);
+    const QString captions[] = {QStringLiteral("Não quero prosseguir com a operação"), QStringLiteral("Sim")};
+    for (int i = 0; i < 2; ++i) {
+        auto *radio = new QRadioButton(captions[i], RadioGroup1);
+        radio->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
+        choices_->addButton(radio, i);
+        columns->addWidget(radio, 1);
+    }
+    // Only a change of choice runs the rule: checking the item already
+    // checked changes nothing.
+    connect(choices_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RadioGroup1Click();
+    });
+
+    SpeedButton1 = new QPushButton(QStringLiteral("Cancelar"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(8, 198, 121, 35);
+    SpeedButton1->setAutoDefault(false);
+    BConfirma = new QPushButton(QStringLiteral("Prosseguir"), this);
+    BConfirma->setObjectName(QStringLiteral("BConfirma"));
+    BConfirma->setGeometry(360, 198, 121, 35);
+    BConfirma->setAutoDefault(false);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFConfirma::SpeedButton1Click);
+    connect(BConfirma, &QPushButton::clicked, this, &TFConfirma::BConfirmaClick);
+
+    setItemIndex(0);
+    fConfirma = this;
+}
+
+TFConfirma::~TFConfirma() = default;
+
+TFConfirma *TFConfirma::existente()
+{
+    return fConfirma.data();
+}
+
+TFConfirma *TFConfirma::obter(QWidget *owner)
+{
+    if (!fConfirma)
+        new TFConfirma(owner);
+    return fConfirma.data();
+}
+
+int TFConfirma::itemIndex() const
+{
+    return choices_->checkedId();
+}
+
+void TFConfirma::setItemIndex(int index)
+{
+    if (QAbstractButton *b = choices_->button(index))
+        b->setChecked(true);
+}
+
+void TFConfirma::RadioGroup1Click()
+{
+    BConfirma->setEnabled(itemIndex() == 1);
+}
+
+void TFConfirma::BConfirmaClick()
+{
+    setConfirmado(true);
+    close();
+}
+
+void TFConfirma::SpeedButton1Click()
+{
+    close();
+    setConfirmado(false);
+}
+
+void TFConfirma::preenche(const QStringList &lines)
+{
+    Memo1->clear();
+    for (const QString &line : lines)
+        Memo1->appendPlainText(line);
+}
+
+bool TFConfirma::confirmar(const QStringList &lines, QWidget *owner, const QString &caption)
+{
+    TFConfirma *d = obter(owner);
+    setConfirmado(false);
+    if (!caption.isEmpty())
+        d->setWindowTitle(caption);
+    d->preenche(lines);
+    d->exec();
+    return confirmado();
+}
+
+void TFConfirma::avisar(const QStringList &lines, const QString &caption, QWidget *owner)
+{
+    TFConfirma *d = obter(owner);
+    d->RadioGroup1->setVisible(false);
+    d->BConfirma->setEnabled(true);
+    d->BConfirma->setText(QStringLiteral("Ok"));
+    d->SpeedButton1->setVisible(true);
+    setConfirmado(false);
+    d->setWindowTitle(caption);
+    d->preenche(lines);
+    d->exec();
+}
+
+void TFConfirma::centraNoDono()
+{
+    QWidget *owner = parentWidget();
+    if (!owner)
+        return;
+    const QPoint centre = owner->isWindow() ? owner->frameGeometry().center()
+                                            : owner->mapToGlobal(owner->rect().center());
+    const QRect frame = frameGeometry();
+    move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
+}
+
+void TFConfirma::showEvent(QShowEvent *event)
+{
+    setItemIndex(0);
+    centraNoDono();
+    QDialog::showEvent(event);
+    if (onShown) {
+        QPointer<TFConfirma> self(this);
+        QMetaObject::invokeMethod(
+            this, [self] {
+                if (self && self->isVisible() && onShown)
+                    onShown(self);
+            },
+            Qt::QueuedConnection);
+    }
+}
