@@ -2,6 +2,7 @@
 // order, and the window in error closed while the application lives on.
 
 #include "ScriptedMessages.h"
+#include "SmtpSink.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
 
@@ -140,6 +141,82 @@ private slots:
         QCOMPARE(messages.shown[0].icon, app::Icon::Warning);
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("erro.txt"))));
         QVERIFY(w.openedWindow(QStringLiteral("GerarRecibo1"))); // nothing closed
+    }
+
+    // Answering Yes mails the report: the seven lines, the heading and the
+    // machine lines, with the screenshot and the configuration attached.
+    void reportMailed()
+    {
+        testmail::SmtpSink sink;
+        QVERIFY2(sink.running(), qPrintable(sink.error()));
+        qputenv("TALVO_SMTP_URL", sink.url().toLatin1());
+        QFile ini(dir_.filePath(QStringLiteral("kebocfg.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[BD_PESQUISADOR]\r\nTIPOCON=LOCAL\r\n");
+        ini.close();
+        ScriptedMessages messages;
+        messages.answers << app::Answer::Ok << app::Answer::Yes << app::Answer::Ok;
+        TFormPrincipal w;
+        w.show();
+        fail_ = [] { throw std::runtime_error("falha ao gravar"); };
+        QTest::mouseClick(openFailing(w), Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 3);
+        QCOMPARE(messages.shown[2].text, QStringLiteral("Mensagem Enviada com Sucesso!!!"));
+        const auto mails = sink.received();
+        QCOMPARE(mails.size(), 1);
+        const QByteArray raw = mails[0].raw;
+        QVERIFY(raw.contains("filename=\"erro.jpg\""));
+        QVERIFY(raw.contains("filename=\"kebocfg.ini\""));
+        QVERIFY(raw.contains("Informa"));
+        QTRY_VERIFY(!w.openedWindow(QStringLiteral("GerarRecibo1")));
+        QFile::remove(ini.fileName());
+        qunsetenv("TALVO_SMTP_URL");
+    }
+
+    // A mail server that refuses: the user is told, and the window in error
+    // still closes.
+    void mailRefused()
+    {
+        testmail::SmtpSink sink({true, false});
+        QVERIFY2(sink.running(), qPrintable(sink.error()));
+        qputenv("TALVO_SMTP_URL", sink.url().toLatin1());
+        ScriptedMessages messages;
+        messages.answers << app::Answer::Ok << app::Answer::Yes << app::Answer::Ok;
+        TFormPrincipal w;
+        w.show();
+        fail_ = [] { throw std::runtime_error("falha"); };
+        QTest::mouseClick(openFailing(w), Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 3);
+        QVERIFY(messages.shown[2].text.startsWith(QStringLiteral("Não foi possível enviar")));
+        QCOMPARE(messages.shown[2].icon, app::Icon::Error);
+        QTRY_VERIFY(!w.openedWindow(QStringLiteral("GerarRecibo1")));
+        qunsetenv("TALVO_SMTP_URL");
+    }
+
+    // F12 mails the screen without an error: six lines in the file, the
+    // notice, the mail (with one attachment when there is no configuration
+    // file), and nothing closed.
+    void screenCaptureOnF12()
+    {
+        testmail::SmtpSink sink;
+        QVERIFY2(sink.running(), qPrintable(sink.error()));
+        qputenv("TALVO_SMTP_URL", sink.url().toLatin1());
+        ScriptedMessages messages;
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_F12);
+        QCOMPARE(messages.texts(), QStringList({"Você irá enviar informações do Sistema para a Reitoria",
+                                                "Mensagem Enviada com Sucesso!!!"}));
+        const QList<QByteArray> lines = readAll(dir_.filePath(QStringLiteral("erro.txt"))).split('\n');
+        QCOMPARE(lines.size(), 7); // six lines ended by CR LF
+        QCOMPARE(lines[0], ("Versão e Revisão: " + w.windowTitle() + "\r").toLatin1());
+        const auto mails = sink.received();
+        QCOMPARE(mails.size(), 1);
+        QVERIFY(mails[0].raw.contains("filename=\"erro.jpg\""));
+        QVERIFY(!mails[0].raw.contains("filename=\"kebocfg.ini\""));
+        QVERIFY(w.isVisible());
+        qunsetenv("TALVO_SMTP_URL");
     }
 
     void anyExceptionIsReported()
