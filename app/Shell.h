@@ -53,6 +53,10 @@ public:
     virtual void setSideBarVisible(bool visible) = 0;
     virtual void setTopPanelVisible(bool visible) = 0;
 
+    // Opens (creating it at most once) the working window of a menu command
+    // ("AtualizarTabelasdoSistema1", ...); nullptr when there is none.
+    virtual QWidget *openWindow(const QString &command) = 0;
+
     // The main window itself, and closing it (which ends the application).
     virtual QWidget *mainWidget() = 0;
     virtual void closeMainWindow() = 0;

@@ -411,7 +411,15 @@ void TFormPrincipal::setTopPanelVisible(bool visible)
 
 void TFormPrincipal::closeMainWindow()
 {
+    encerrado_ = true;
     close();
+}
+
+QWidget *TFormPrincipal::criaLogin()
+{
+    if (!loginWindow_ && createLoginWindow)
+        loginWindow_ = createLoginWindow(*this);
+    return loginWindow_;
 }
 
 // ---- windows --------------------------------------------------------------
@@ -501,9 +509,7 @@ void TFormPrincipal::BitBtn1Click()
 {
     if (BitBtn1_->property("tag").toInt() == 0) {
         Logoff();
-        if (createLoginWindow) {
-            if (!loginWindow_)
-                loginWindow_ = createLoginWindow(*this);
+        if (criaLogin()) {
             if (auto *dialog = qobject_cast<QDialog *>(loginWindow_.data()))
                 dialog->exec();
             delete loginWindow_.data();
@@ -544,6 +550,7 @@ void TFormPrincipal::showEvent(QShowEvent *event)
 
 void TFormPrincipal::closeEvent(QCloseEvent *event)
 {
+    encerrado_ = true;
     TerminateProcesso(QStringLiteral("zebedee.exe"));
     QMainWindow::closeEvent(event);
 }

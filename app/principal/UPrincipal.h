@@ -39,11 +39,16 @@ public:
     // Registers the window of a command (a menu item's name, e.g. "GerarRecibo1").
     void registerWindow(const QString &command, WindowEntry entry);
     // Opens (creating it at most once) the window registered for a command.
-    QWidget *openWindow(const QString &command);
+    QWidget *openWindow(const QString &command) override;
     QWidget *openedWindow(const QString &command) const;
 
     // The login window; until one is registered the toggle only changes state.
     std::function<QWidget *(TFormPrincipal &)> createLoginWindow;
+    // The login window, created if it does not exist (at start-up the entry
+    // creates it, which may log in from the command line).
+    QWidget *criaLogin();
+    // True once the main window was asked to close (the application is ending).
+    bool encerrado() const { return encerrado_; }
 
     // app::Shell
     void TravaForm(bool enabled) override;
@@ -106,4 +111,5 @@ private:
     QMap<QString, WindowEntry> registry_;
     QMap<QString, QPointer<QWidget>> opened_;
     QPointer<QWidget> loginWindow_;
+    bool encerrado_ = false;
 };

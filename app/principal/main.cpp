@@ -2,6 +2,8 @@
 
 #include "UPrincipal.h"
 
+#include "access/UFrLogin.h"
+
 #include "app/AppIdentity.h"
 #include "app/Application.h"
 #include "app/MessageService.h"
@@ -25,6 +27,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QString());
 
     TFormPrincipal principal;
+    principal.createLoginWindow = [](TFormPrincipal &p) { return new TFrLogin(&p); };
+    // The login window exists from the start: it checks the configuration
+    // and logs in when the user and password came on the command line.
+    principal.criaLogin();
+    if (principal.encerrado())
+        return 0;
     QObject::connect(&instance, &platform::SingleInstance::activationRequested, &principal, [&principal] {
         principal.setWindowState((principal.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         principal.show();

@@ -392,6 +392,43 @@ void Query::setBlob(const QString &name, const QByteArray &bytes)
     bind(name, std::move(v));
 }
 
+void Query::setFrom(const QString &name, const Field &field)
+{
+    if (field.isNull()) {
+        setNull(name);
+        return;
+    }
+    switch (field.kind()) {
+    case FieldKind::Integer:
+    case FieldKind::Boolean:
+        setInt(name, field.asInt64());
+        break;
+    case FieldKind::Decimal:
+        setDecimal(name, field.asDecimal());
+        break;
+    case FieldKind::Double:
+        setDouble(name, field.asDouble());
+        break;
+    case FieldKind::Date:
+        setDate(name, field.asDate());
+        break;
+    case FieldKind::Time:
+        setTime(name, field.asTime());
+        break;
+    case FieldKind::DateTime:
+        setDateTime(name, field.asDateTime());
+        break;
+    case FieldKind::Text:
+    case FieldKind::Blob:
+        // The stored bytes travel untouched: both databases share one character set.
+        setBlob(name, field.asBytes());
+        break;
+    case FieldKind::Other:
+        setText(name, field.asString());
+        break;
+    }
+}
+
 void Query::clearParams()
 {
     d_->values.clear();
@@ -636,6 +673,44 @@ void Query::requireRow(int) const
 const QString &Field::name() const
 {
     return q_->d_->columns[index_];
+}
+
+FieldKind Field::kind() const
+{
+    const auto &c = q_->d_->outCols[size_t(index_)];
+    switch (c.type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return c.scale < 0 ? FieldKind::Decimal : FieldKind::Integer;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return FieldKind::Double;
+    case SQL_TYPE_DATE:
+        return FieldKind::Date;
+    case SQL_TYPE_TIME:
+        return FieldKind::Time;
+    case SQL_TIMESTAMP:
+        return FieldKind::DateTime;
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return FieldKind::Text;
+    case SQL_BLOB:
+        return FieldKind::Blob;
+    case SQL_BOOLEAN:
+        return FieldKind::Boolean;
+    default:
+        return FieldKind::Other;
+    }
+}
+
+bool Field::isText() const
+{
+    const auto &c = q_->d_->outCols[size_t(index_)];
+    if (c.type == SQL_BLOB)
+        return c.subType == 1;
+    return (c.type == SQL_TEXT || c.type == SQL_VARYING) && (c.charset & 0xFF) != kCharsetOctets;
 }
 
 bool Field::isNull() const

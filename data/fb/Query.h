@@ -19,6 +19,9 @@ class Transaction;
 class Query;
 struct ParamValue;
 
+// The kind of value a column holds.
+enum class FieldKind { Integer, Decimal, Double, Date, Time, DateTime, Text, Blob, Boolean, Other };
+
 // One column of the current row of a Query, read by type. A null reads as
 // 0, an empty text, an invalid date or an empty byte array.
 class Field {
@@ -37,6 +40,9 @@ public:
     // The stored bytes of a text or blob, unconverted.
     QByteArray asBytes() const;
     const QString &name() const;
+    FieldKind kind() const;
+    // Text blobs (as opposed to binary ones) and texts in a character set.
+    bool isText() const;
 
 private:
     friend class Query;
@@ -89,6 +95,8 @@ public:
     void setText(const QString &name, const QString &value);
     // Raw bytes; for blob parameters, and for texts whose bytes are already encoded.
     void setBlob(const QString &name, const QByteArray &bytes);
+    // The value of a field of another query, with its own type (null stays null).
+    void setFrom(const QString &name, const Field &field);
     void clearParams();
 
     // Executes any statement. A select is opened on its first row; an

@@ -343,6 +343,42 @@ private slots:
         QVERIFY(!missing.connected());
     }
 
+    // A row copied field by field keeps every value with its type.
+    void copyFieldsWithTheirTypes()
+    {
+        Query src(*db_, QStringLiteral("INSERT INTO T_VALORES (ID, I, B, D2, D4, F, DT, HR, DH, TX, CH, TB, BB) VALUES "
+                                       "(8000, -7, 9007199254740993, -12.34, 0.0001, 2.5, '2024-02-29', '23:59:59', "
+                                       "'2000-02-29 00:00:01', 'D''Ávila: ção', 'S', 'resumo ção', :BB)"));
+        src.setBlob(QStringLiteral("BB"), QByteArray("\x00\xff\x80binário", 11));
+        src.exec();
+        Query ddl(*db_, QStringLiteral("CREATE TABLE T_COPIA (ID INTEGER, I INTEGER, B BIGINT, D2 NUMERIC(15,2), "
+                                       "D4 NUMERIC(15,4), F DOUBLE PRECISION, DT DATE, HR TIME, DH TIMESTAMP, "
+                                       "TX VARCHAR(250), CH CHAR(3), TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE 0, NADA INTEGER)"));
+        ddl.exec();
+        db_->defaultTransaction().commitRetaining();
+        Query read(*db_, QStringLiteral("SELECT T.*, CAST(NULL AS INTEGER) AS NADA FROM T_VALORES T WHERE ID = 8000"));
+        read.open();
+        const QStringList cols = read.columnNames();
+        QStringList params;
+        for (const QString &c : cols)
+            params << u':' + c;
+        Query ins(*db_, QStringLiteral("INSERT INTO T_COPIA (%1) VALUES (%2)").arg(cols.join(u','), params.join(u',')));
+        for (const QString &c : cols)
+            ins.setFrom(c, read.field(c));
+        ins.exec();
+        Query back(*db_, QStringLiteral("SELECT * FROM T_COPIA"));
+        back.open();
+        for (const QString &c : cols) {
+            QCOMPARE(back.field(c).isNull(), read.field(c).isNull());
+            QCOMPARE(back.field(c).asString(), read.field(c).asString());
+            QCOMPARE(back.field(c).asBytes(), read.field(c).asBytes());
+        }
+        QCOMPARE(back.field(QStringLiteral("TX")).asString(), QStringLiteral("D'Ávila: ção"));
+        QCOMPARE(back.field(QStringLiteral("DH")).kind(), FieldKind::DateTime);
+        QVERIFY(back.field(QStringLiteral("TB")).isText());
+        QVERIFY(!back.field(QStringLiteral("BB")).isText());
+    }
+
     void generatorsGiveOneValuePerCall()
     {
         Query gen(*db_, QStringLiteral("SELECT GEN_ID(PROJ_COD_PROJEDITAL_GEN, 1) AS CODIGO FROM RDB$DATABASE"));
