@@ -126,8 +126,11 @@ TFrLogin::TFrLogin(QWidget *principal)
         EPass->setText(args[2]);
         try {
             BLoginClick();
+        } catch (const std::exception &e) {
+            // An automatic login that fails is not reported to the user.
+            qWarning("login automático falhou: %s", e.what());
         } catch (...) {
-            // An automatic login that fails is left unreported.
+            qWarning("login automático falhou");
         }
     }
 }

@@ -7,6 +7,7 @@
 # database, so the version check accepts it.
 set -euo pipefail
 build=${1:-build}
+[ $# -gt 0 ] && shift
 build=$(cd "$build" && pwd)
 app_dir=${TALVO_APP_DIR:-$build/demo}
 mkdir -p "$app_dir/dados"

@@ -231,15 +231,20 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("centralChange");
         const QString notFound = QStringLiteral("O Usuário não existe nesta máquina. Iniciando a ativação");
         const QString refused = QStringLiteral("Senha ou Usuário não conferem, verifique e tente novamente");
         QTest::newRow("student only") << "beatriz" << "bia123"
-                                      << QStringList{notFound, "Bolsistas tem acesso ao sistema on-line em " + TFrLogin::kSiteOnLine};
-        QTest::newRow("other module only") << "sebastiao" << "seba123" << QStringList{notFound, refused};
-        QTest::newRow("quote injection") << "' or '1'='1" << "' or '1'='1" << QStringList{notFound, refused};
-        QTest::newRow("comment injection") << "joao'--" << "x'--" << QStringList{notFound, refused};
-        QTest::newRow("300 characters") << QString(300, u'a') << "x" << QStringList{notFound, refused};
-        QTest::newRow("outside Windows-1252") << "joão✓" << "senha✓" << QStringList{notFound, refused};
+                                      << QStringList{notFound, "Bolsistas tem acesso ao sistema on-line em " + TFrLogin::kSiteOnLine} << QString();
+        QTest::newRow("other module only") << "sebastiao" << "seba123" << QStringList{notFound, refused} << QString();
+        QTest::newRow("quote injection") << "' or '1'='1" << "' or '1'='1" << QStringList{notFound, refused} << QString();
+        QTest::newRow("comment injection") << "joao'--" << "x'--" << QStringList{notFound, refused} << QString();
+        QTest::newRow("300 characters") << QString(300, u'a') << "x" << QStringList{notFound, refused} << QString();
+        QTest::newRow("disabled user") << "joana" << "joana123" << QStringList{notFound, refused}
+                                       << "UPDATE GER_USUARIO SET HABILITA = 'N' WHERE NOME_USUARIO = 'joana'";
+        QTest::newRow("deleted user") << "joana" << "joana123" << QStringList{notFound, refused}
+                                      << "UPDATE GER_USUARIO SET EXCLUIDO = 'S' WHERE NOME_USUARIO = 'joana'";
+        QTest::newRow("outside Windows-1252") << "joão✓" << "senha✓" << QStringList{notFound, refused} << QString();
     }
 
     void refusals()
@@ -247,6 +252,9 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(QStringList, texts);
+        QFETCH(QString, centralChange);
+        if (!centralChange.isEmpty())
+            execCentral(centralChange);
         ScriptedMessages messages;
         TFormPrincipal w;
         w.show();
