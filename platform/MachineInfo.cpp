@@ -5,15 +5,9 @@
 #include <QSysInfo>
 
 #ifdef Q_OS_WIN
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+#include "WindowsApi.h"
 #include <QSettings>
 #include <iterator>
-#include <windows.h>
 #else
 #include <pwd.h>
 #include <sys/stat.h>
