@@ -4,6 +4,7 @@
 // nothing locally, whatever the typed texts hold; INSERE copies role rows
 // value for value.
 
+#include "AppFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -17,7 +18,6 @@
 #include "app/WaitPanel.h"
 
 #include "config/Desempacota.h"
-#include "config/IniFile.h"
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -150,16 +150,6 @@ class TstAtivacao : public QObject {
     QString local_;
     QString central_;
 
-    void writeSection(config::IniFile &ini, const QString &section, const QString &path)
-    {
-        const QString key = config::unpackKeyFor(section);
-        ini.setValue(section, QStringLiteral("TIPOCON"), QStringLiteral("LOCAL"));
-        ini.setValue(section, QStringLiteral("CAMINHO"), path);
-        ini.setValue(section, QStringLiteral("USER"), config::Empacota(QStringLiteral("SYSDBA"), key));
-        ini.setValue(section, QStringLiteral("PASS"), config::Empacota(QStringLiteral("masterkey"), key));
-        ini.setValue(section, QStringLiteral("CTYPE"), QStringLiteral("WIN1252"));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -175,17 +165,8 @@ private slots:
         local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local-%1.fdb").arg(count_));
         central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
                                               QStringLiteral("central-%1.fdb").arg(count_), true);
-        fb::Database db(central_, testsupport::sysdba());
-        db.connect();
-        fb::Query q(db, QStringLiteral("UPDATE GER_MODULO SET MD5 = :M WHERE COD_MODULO = 2"));
-        q.setText(QStringLiteral("M"), app::applicationDigest());
-        q.exec();
-        db.defaultTransaction().commit();
-
-        config::IniFile ini;
-        writeSection(ini, QStringLiteral("BD_PESQUISADOR"), local_);
-        writeSection(ini, QStringLiteral("BD_REITORIA"), central_);
-        ini.save(app::configFilePath());
+        testsupport::publishDigest(central_);
+        testsupport::writeConfig(dir_.path(), local_, central_);
     }
 
     void newUser_data()

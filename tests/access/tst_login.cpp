@@ -2,6 +2,7 @@
 // seen, the commands each profile sees, wrong passwords, the attempt limit,
 // refusals and hostile input.
 
+#include "AppFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -12,8 +13,6 @@
 #include "app/ConectaReitoria.h"
 #include "app/OutlookBar.h"
 
-#include "config/Desempacota.h"
-#include "config/IniFile.h"
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -106,18 +105,8 @@ private slots:
         central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
                                               QStringLiteral("central%1.fdb").arg(round_), true);
         qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        config::IniFile ini;
-        for (const auto &[section, path] : {std::pair{QStringLiteral("BD_PESQUISADOR"), local_},
-                                            std::pair{QStringLiteral("BD_REITORIA"), central_}}) {
-            const QString key = config::unpackKeyFor(section);
-            ini.setValue(section, QStringLiteral("TIPOCON"), QStringLiteral("LOCAL"));
-            ini.setValue(section, QStringLiteral("CAMINHO"), path);
-            ini.setValue(section, QStringLiteral("USER"), config::Empacota(QStringLiteral("SYSDBA"), key));
-            ini.setValue(section, QStringLiteral("PASS"), config::Empacota(QStringLiteral("masterkey"), key));
-            ini.setValue(section, QStringLiteral("CTYPE"), QStringLiteral("WIN1252"));
-        }
-        ini.save(dir_.filePath(QStringLiteral("kebocfg.ini")));
-        execCentral(QStringLiteral("UPDATE GER_MODULO SET MD5 = '%1' WHERE COD_MODULO = 2").arg(app::applicationDigest()));
+        testsupport::writeConfig(dir_.path(), local_, central_);
+        testsupport::publishDigest(central_);
     }
 
     void firstLoginPerProfile_data()

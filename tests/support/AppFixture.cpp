@@ -1,0 +1,45 @@
+#include "AppFixture.h"
+
+#include "TestDatabases.h"
+
+#include "app/ConectaReitoria.h"
+#include "config/Desempacota.h"
+#include "config/IniFile.h"
+
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+#include <QDir>
+
+namespace testsupport {
+
+void writeDatabaseSection(config::IniFile &ini, const QString &section, const QString &path, const QString &ip)
+{
+    const QString key = config::unpackKeyFor(section);
+    ini.setValue(section, QStringLiteral("TIPOCON"), ip.isEmpty() ? QStringLiteral("LOCAL") : QStringLiteral("REDE"));
+    ini.setValue(section, QStringLiteral("IP"), ip);
+    ini.setValue(section, QStringLiteral("CAMINHO"), path);
+    ini.setValue(section, QStringLiteral("USER"), config::Empacota(QStringLiteral("SYSDBA"), key));
+    ini.setValue(section, QStringLiteral("PASS"), config::Empacota(QStringLiteral("masterkey"), key));
+    ini.setValue(section, QStringLiteral("CTYPE"), QStringLiteral("WIN1252"));
+}
+
+void writeConfig(const QString &dir, const QString &localPath, const QString &centralPath)
+{
+    config::IniFile ini;
+    writeDatabaseSection(ini, QStringLiteral("BD_PESQUISADOR"), localPath);
+    writeDatabaseSection(ini, QStringLiteral("BD_REITORIA"), centralPath);
+    ini.save(QDir(dir).filePath(QStringLiteral("kebocfg.ini")));
+}
+
+void publishDigest(const QString &centralName)
+{
+    fb::Database db(centralName, sysdba());
+    db.connect();
+    fb::Query q(db, QStringLiteral("UPDATE GER_MODULO SET MD5 = :M WHERE COD_MODULO = 2"));
+    q.setText(QStringLiteral("M"), app::applicationDigest());
+    q.exec();
+    db.defaultTransaction().commit();
+}
+
+} // namespace testsupport

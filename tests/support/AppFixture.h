@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace config {
+class IniFile;
+}
+
+namespace testsupport {
+
+// One database section of "kebocfg.ini": the file through the embedded
+// engine ("LOCAL"), or through a server when ip is given ("REDE"), as
+// SYSDBA/masterkey packed with the section's key.
+void writeDatabaseSection(config::IniFile &ini, const QString &section, const QString &path,
+                          const QString &ip = QString());
+
+// "kebocfg.ini" in dir, with the local and the central database.
+void writeConfig(const QString &dir, const QString &localPath, const QString &centralPath);
+
+// Publishes the digest of the running program as the central database's
+// current build, so the version check lets the tests through.
+void publishDigest(const QString &centralName);
+
+} // namespace testsupport
