@@ -1,0 +1,229 @@
+#include "UFEdital.h"
+
+#include "app/Application.h"
+#include "app/ConectaReitoria.h"
+#include "app/CriaLog.h"
+#include "app/ErrorReport.h"
+#include "app/IniciaBD.h"
+#include "app/MessageService.h"
+#include "app/Shell.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSet>
+#include <QStringList>
+#include <QVBoxLayout>
+
+namespace {
+
+app::Shell &shell()
+{
+    return *app::Shell::instance();
+}
+
+// The wait panel stays up until the download ends, also when it fails.
+class PainelAguarde {
+public:
+    PainelAguarde(const QString &texto, QWidget *host)
+        : panel_(shell().AguardeProcessando(texto, host))
+    {
+    }
+    ~PainelAguarde() { remove(); }
+    void remove()
+    {
+        if (panel_)
+            shell().DestroiAguardeProcessando(panel_);
+        panel_ = nullptr;
+    }
+
+private:
+    app::TFrame1 *panel_;
+};
+
+QString consultaEditais(const QString &tabela)
+{
+    return QStringLiteral("Select COD_EDITAL, NUM_EDITAL, ATIVO From ") + tabela;
+}
+
+} // namespace
+
+const TFEdital::Programa &TFEdital::IniciacaoCientifica()
+{
+    static const Programa p{QStringLiteral("IC_EDITAL"),
+                            QStringLiteral("IC_PICXEDITAL"),
+                            QStringLiteral("COD_PICXEDITAL"),
+                            QStringLiteral("Inicio Download Editais."),
+                            QStringLiteral("Download Editais Concluido. - Nenhum Edital novo foi encontrado!"),
+                            QStringLiteral("Download Editais I.C. Concluido.")};
+    return p;
+}
+
+const TFEdital::Programa &TFEdital::Extensao()
+{
+    static const Programa p{QStringLiteral("EXT_EDITAL"),
+                            QStringLiteral("EXT_EDITALXFINANCIAMENTO"),
+                            QStringLiteral("COD_EDITALXFIN"),
+                            QStringLiteral("Inicio Download Editais Extensão."),
+                            QStringLiteral("Download Editais Extensão Concluido. - Nenhum Edital novo foi encontrado!"),
+                            QStringLiteral("Download Editais Extensão Concluido.")};
+    return p;
+}
+
+TFEdital::TFEdital(QWidget *parent)
+    : QWidget(parent)
+    , QReitoria(Reitoria0)
+    , QEAux(Reitoria0)
+    , QLocal(shell().DBLocal0(), shell().IBTransact())
+    , QueryAux(shell().DBLocal0(), shell().IBTransact())
+    , QueryAuxFin(shell().DBLocal0(), shell().IBTransact())
+{
+    setObjectName(QStringLiteral("FEdital"));
+    setWindowTitle(QStringLiteral("Download Editais"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    BtConecta = new QPushButton(QStringLiteral("Conectar e Obter Editais"), this);
+    BtConecta->setObjectName(QStringLiteral("BtConecta"));
+    BitBtn1 = new QPushButton(QStringLiteral("Fechar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(BtConecta);
+    botoes->addStretch();
+    botoes->addWidget(BitBtn1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addLayout(botoes);
+
+    // A click that fails reaches the error handler however it was pressed.
+    connect(BtConecta, &QPushButton::clicked, this, [this] { app::runHandler([this] { BtConectaClick(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn1Click(); }); });
+}
+
+TFEdital::~TFEdital() = default;
+
+fb::Transaction &TFEdital::TransactBD()
+{
+    return Reitoria0.defaultTransaction();
+}
+
+void TFEdital::BtConectaClick()
+{
+    app::Shell &s = shell();
+    Reitoria0.disconnect();
+    app::INICIABD(Reitoria0, QStringLiteral("BD_REITORIA"));
+    app::AguardeConectandoReitoria(Reitoria0, this);
+    if (s.ModuloInativo == 1) {
+        s.closeMainWindow();
+        return;
+    }
+    s.ConectaLocal();
+    {
+        PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
+        baixaPrograma(IniciacaoCientifica());
+        baixaPrograma(Extensao());
+    }
+    app::message(QStringLiteral("Download de Editais Concluído"), app::Icon::Warning, app::Buttons::Ok, QString(), this);
+}
+
+// One programme: the calls present here, then every central call that is
+// not among them, in NUM_EDITAL order, each followed by its funding rows.
+void TFEdital::baixaPrograma(const Programa &p)
+{
+    const QString ordem = QStringLiteral("Order By NUM_EDITAL");
+
+    QList<qint64> presentes;
+    QSet<qint64> conjunto;
+    QLocal.close();
+    QLocal.setSql(consultaEditais(p.tabela) + u'\n' + ordem);
+    for (QLocal.open(); !QLocal.eof(); QLocal.next()) {
+        const qint64 cod = QLocal.field(QStringLiteral("COD_EDITAL")).asInt64();
+        presentes << cod;
+        conjunto.insert(cod);
+    }
+    QLocal.close();
+
+    app::CRIALOG(Reitoria0, 0, p.logInicio, 2);
+
+    // The calls present go to the server as a "Not In" list of parameters
+    // (0 alone when there are none) while the list fits in one statement.
+    // Beyond Firebird's limit every central call is read and the ones
+    // present are skipped here; the comparison below runs in both cases.
+    QStringList linhas{consultaEditais(p.tabela)};
+    if (presentes.isEmpty())
+        presentes << 0;
+    const bool listaCabe = presentes.size() <= MaxListaNotIn;
+    if (listaCabe) {
+        QStringList marcas;
+        marcas.reserve(presentes.size());
+        for (int i = 0; i < presentes.size(); ++i)
+            marcas << QStringLiteral(":E%1").arg(i);
+        linhas << QStringLiteral("Where COD_EDITAL Not In (") + marcas.join(u',') + u')';
+    }
+    linhas << ordem;
+    QReitoria.close();
+    QReitoria.setSql(linhas.join(u'\n'));
+    if (listaCabe)
+        for (int i = 0; i < presentes.size(); ++i)
+            QReitoria.setInt(QStringLiteral("E%1").arg(i), presentes[i]);
+
+    QueryAux.setSql(QStringLiteral("Insert into %1 (COD_EDITAL,NUM_EDITAL,ATIVO) values (:COD_EDITAL,:NUM_EDITAL,:ATIVO)")
+                        .arg(p.tabela));
+    QEAux.close();
+    QEAux.setSql(QStringLiteral("Select * From %1\nWhere COD_EDITAL=:CDEDITAL").arg(p.tabelaFinanc));
+    QueryAuxFin.setSql(QStringLiteral("Insert into %1 (%2, COD_EDITAL, COD_FINANCIAMENTO)\n"
+                                      "values (:CDEAUXPICED, :CDEDITAL, :CDGPIC)")
+                           .arg(p.tabelaFinanc, p.chaveFinanc));
+
+    int novos = 0;
+    for (QReitoria.open(); !QReitoria.eof(); QReitoria.next()) {
+        const fb::Field cod = QReitoria.field(QStringLiteral("COD_EDITAL"));
+        if (conjunto.contains(cod.asInt64()))
+            continue;
+        conjunto.insert(cod.asInt64());
+        ++novos;
+
+        for (const QString &coluna : {QStringLiteral("COD_EDITAL"), QStringLiteral("NUM_EDITAL"), QStringLiteral("ATIVO")})
+            QueryAux.setFrom(coluna, QReitoria.field(coluna));
+        QueryAux.exec();
+
+        QEAux.setFrom(QStringLiteral("CDEDITAL"), cod);
+        for (QEAux.open(); !QEAux.eof(); QEAux.next()) {
+            QueryAuxFin.setFrom(QStringLiteral("CDEAUXPICED"), QEAux.field(p.chaveFinanc));
+            QueryAuxFin.setFrom(QStringLiteral("CDEDITAL"), cod);
+            QueryAuxFin.setFrom(QStringLiteral("CDGPIC"), QEAux.field(QStringLiteral("COD_FINANCIAMENTO")));
+            QueryAuxFin.exec();
+        }
+        QEAux.close();
+    }
+    QReitoria.close();
+
+    app::CRIALOG(Reitoria0, 0, novos == 0 ? p.logNenhum : p.logConcluido, 2);
+}
+
+void TFEdital::BitBtn1Click()
+{
+    shell().TravaForm(true);
+    close();
+}
+
+void TFEdital::closeEvent(QCloseEvent *event)
+{
+    QReitoria.close();
+    QEAux.close();
+    QLocal.close();
+    if (Reitoria0.connected())
+        Reitoria0.disconnect();
+    shell().COMITA();
+    QWidget::closeEvent(event);
+}
+
+void TFEdital::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        app::runHandler([] { app::CapturaTela(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
