@@ -3,6 +3,8 @@
 #include "UPrincipal.h"
 
 #include "access/UFrLogin.h"
+#include "transfer/UFEdital.h"
+#include "transfer/USincronizaBanco.h"
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
@@ -28,6 +30,10 @@ int main(int argc, char **argv)
 
     TFormPrincipal principal;
     principal.createLoginWindow = [](TFormPrincipal &p) { return new TFrLogin(&p); };
+    principal.registerWindow(QStringLiteral("DownloaddeEditais1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFEdital(&p); }});
+    principal.registerWindow(QStringLiteral("AtualizarTabelasdoSistema1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFSincronizaBD(&p); }});
     // The login window exists from the start: it checks the configuration
     // and logs in when the user and password came on the command line.
     principal.criaLogin();

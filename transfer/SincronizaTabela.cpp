@@ -1,0 +1,197 @@
+#include "SincronizaTabela.h"
+
+#include "fb/Database.h"
+#include "fb/FbError.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <vector>
+
+namespace sincroniza {
+
+Lote::Lote(fb::Transaction &tr, const Opcoes &opcoes)
+    : tr_(tr)
+    , op_(opcoes)
+{
+    relogio_.start();
+}
+
+bool Lote::linhaGravada()
+{
+    ++linhas_;
+    ++pendentes_;
+    if (op_.linha)
+        op_.linha(linhas_);
+    const bool cheio = pendentes_ >= op_.loteLinhas || relogio_.elapsed() >= op_.loteMs;
+    if (cheio)
+        conclui();
+    if (op_.lote && (cheio || (op_.passo > 0 && linhas_ % op_.passo == 0)))
+        op_.lote(linhas_);
+    if (op_.cancelado && op_.cancelado()) {
+        conclui();
+        return false;
+    }
+    return true;
+}
+
+void Lote::conclui()
+{
+    if (pendentes_ > 0 && tr_.active())
+        tr_.commit();
+    pendentes_ = 0;
+    relogio_.restart();
+}
+
+QString textoInsercao(const QString &tabela, const QStringList &colunas)
+{
+    QStringList valores;
+    for (const QString &c : colunas)
+        valores << u':' + c;
+    return QStringLiteral("Insert into %1(%2) values (%3)").arg(tabela, colunas.join(u','), valores.join(u','));
+}
+
+QString textoAtualizacao(const QString &tabela, const QStringList &colunas, const QString &chave)
+{
+    QStringList pares;
+    for (const QString &c : colunas)
+        if (c.compare(chave, Qt::CaseInsensitive) != 0)
+            pares << c + QStringLiteral("=:") + c;
+    if (pares.isEmpty())
+        return QString();
+    // The key is its own parameter: a column may well be called CODIGO.
+    return QStringLiteral("update %1 set %2\nWhere %3=:%3").arg(tabela, pares.join(u','), chave);
+}
+
+void comTabela(const QString &tabela, const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const fb::Error &e) {
+        if (e.message().contains(tabela))
+            throw;
+        throw fb::Error(QStringLiteral("Tabela %1: %2").arg(tabela, e.message()), e.sqlCode(), e.gdsCode());
+    }
+}
+
+namespace {
+
+const QString kInserePessoa = QStringLiteral(
+    "insert into GER_PESSOA (COD_PESSOA, NOME, SOBRENOME, NOMECOMPLETO, DTALTERADO, ATIVO, EXCLUIDO, CPF)\n"
+    "values (:CDPESSOA, :NMPESSOA, :SNPESSOA, :NMCOMPLETO, :DTALTERADO, :ATIVO, :EXCLUIDO, :CPF)");
+const QString kAtualizaPessoa = QStringLiteral(
+    "update GER_PESSOA set NOME=:NMPESSOA,\n"
+    "SOBRENOME=:SNPESSOA, NOMECOMPLETO=:NMCOMPLETO, DTALTERADO=:DTALTERADO,\n"
+    "ATIVO=:ATIVO, EXCLUIDO=:EXCLUIDO, CPF=:CPF\n"
+    "Where COD_PESSOA=:CDPESSOA");
+
+// Parameter of the person statements and the central column it takes.
+const std::pair<const char *, const char *> kParamsPessoa[] = {
+    {"CDPESSOA", "COD_PESSOA"}, {"NMPESSOA", "NOME"},   {"SNPESSOA", "SOBRENOME"}, {"NMCOMPLETO", "NOMECOMPLETO"},
+    {"DTALTERADO", "DTALTERADO"}, {"ATIVO", "ATIVO"}, {"EXCLUIDO", "EXCLUIDO"}};
+
+struct Ligacao {
+    QString parametro;
+    int coluna;
+};
+
+} // namespace
+
+bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, const QString &tabela,
+                 const QString &chave, const Opcoes &opcoes)
+{
+    Lote lote(tr, opcoes);
+    bool completa = true;
+    try {
+        comTabela(tabela, [&] {
+            const QStringList colunas = central.columnNames();
+            int iChave = -1;
+            for (int i = 0; i < colunas.size(); ++i)
+                if (colunas[i].compare(chave, Qt::CaseInsensitive) == 0)
+                    iChave = i;
+            if (iChave < 0)
+                throw fb::Error(QStringLiteral("a chave %1 não é uma coluna da tabela").arg(chave), 0, 0);
+            if (!central.eof() && central.field(iChave).kind() != fb::FieldKind::Integer)
+                throw fb::Error(QStringLiteral("a chave %1 não é uma coluna de números inteiros").arg(chave), 0, 0);
+
+            // The keys the local table has, read once.
+            QSet<qint64> chaves;
+            {
+                fb::Query q(local, tr);
+                q.setSql(QStringLiteral("Select %1 From %2").arg(chave, tabela));
+                q.open();
+                for (; !q.eof(); q.next())
+                    chaves.insert(q.field(0).asInt64());
+            }
+            if (central.eof())
+                return;
+
+            const bool pessoa = tabela.compare(QLatin1String("GER_PESSOA"), Qt::CaseInsensitive) == 0;
+            fb::Query insere(local, tr), atualiza(local, tr);
+            std::vector<Ligacao> ligaInsere, ligaAtualiza;
+            if (pessoa) {
+                insere.setSql(kInserePessoa);
+                atualiza.setSql(kAtualizaPessoa);
+                for (const auto &[p, c] : kParamsPessoa) {
+                    const int i = colunas.indexOf(QLatin1String(c));
+                    if (i < 0)
+                        throw fb::Error(QStringLiteral("a coluna %1 falta").arg(QLatin1String(c)), 0, 0);
+                    ligaInsere.push_back({QLatin1String(p), i});
+                }
+                ligaAtualiza = ligaInsere;
+                insere.setText(QStringLiteral("CPF"), QString());
+                atualiza.setText(QStringLiteral("CPF"), QString());
+            } else {
+                insere.setSql(textoInsercao(tabela, colunas));
+                const QString upd = textoAtualizacao(tabela, colunas, chave);
+                if (!upd.isEmpty())
+                    atualiza.setSql(upd);
+                for (int i = 0; i < colunas.size(); ++i) {
+                    ligaInsere.push_back({colunas[i], i});
+                    if (!upd.isEmpty())
+                        ligaAtualiza.push_back({colunas[i], i});
+                }
+            }
+            insere.prepare();
+            if (!ligaAtualiza.empty())
+                atualiza.prepare();
+
+            for (; !central.eof(); central.next()) {
+                const qint64 k = central.field(iChave).asInt64();
+                const bool existe = chaves.contains(k);
+                if (existe && ligaAtualiza.empty()) {
+                    // Nothing but the key: nothing to change.
+                } else {
+                    fb::Query &q = existe ? atualiza : insere;
+                    for (const Ligacao &l : existe ? ligaAtualiza : ligaInsere)
+                        q.setFrom(l.parametro, central.field(l.coluna));
+                    q.exec();
+                    if (!existe)
+                        chaves.insert(k);
+                }
+                if (!lote.linhaGravada()) {
+                    completa = false;
+                    return;
+                }
+            }
+            lote.conclui();
+        });
+    } catch (...) {
+        // What was written before the failure stays: a failed statement is
+        // undone alone, the rows before it are whole.
+        try {
+            lote.conclui();
+        } catch (...) {
+            try {
+                tr.rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    return completa;
+}
+
+} // namespace sincroniza

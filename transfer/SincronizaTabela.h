@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <functional>
+
+namespace fb {
+class Database;
+class Query;
+class Transaction;
+} // namespace fb
+
+namespace sincroniza {
+
+// How a copy commits and reports: a batch is committed when it holds
+// loteLinhas rows or is loteMs milliseconds old, whichever comes first.
+struct Opcoes {
+    int loteLinhas = 500;
+    int loteMs = 1000;
+    int passo = 100;                          // rows between two calls of lote
+    std::function<void(int linha)> linha;     // after every row written (1-based)
+    std::function<void(int linha)> lote;      // every passo rows and after every commit
+    std::function<bool()> cancelado;          // asked at every row boundary
+};
+
+// The rows written through one transaction, committed in batches. A row is
+// either wholly in a committed batch or not at all, so a copy cut short at
+// any point loses only the batch in progress, which the next run copies again.
+class Lote {
+public:
+    Lote(fb::Transaction &tr, const Opcoes &opcoes);
+
+    // One more row written. Commits when the batch is full or old, and
+    // reports progress. False when the copy is to stop (after committing).
+    bool linhaGravada();
+    // Commits what is pending.
+    void conclui();
+    int linhas() const { return linhas_; }
+
+private:
+    fb::Transaction &tr_;
+    const Opcoes &op_;
+    QElapsedTimer relogio_;
+    int linhas_ = 0;
+    int pendentes_ = 0;
+};
+
+// Copies the rows of an open central query into the local table of the
+// same name, whose integer key column is chave: a row whose key the local
+// table has is updated (every column but the key), any other is inserted
+// with all its columns. The statements are prepared once for the table,
+// every value a parameter. GER_PESSOA keeps its own statements: the local
+// copy of a person never carries the CPF.
+//
+// The local keys are read once at the start; a row inserted here is not
+// updated again. A failure (local or central) commits the rows written
+// before it and throws fb::Error naming the table. Returns false when the
+// copy was cancelled (the rows before the cancellation are committed).
+bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, const QString &tabela,
+                 const QString &chave, const Opcoes &opcoes);
+
+// The generic statements, as copiaTabela prepares them for the given columns.
+QString textoInsercao(const QString &tabela, const QStringList &colunas);
+QString textoAtualizacao(const QString &tabela, const QStringList &colunas, const QString &chave);
+
+// Runs f; an fb::Error escaping it comes out again with the table named.
+void comTabela(const QString &tabela, const std::function<void()> &f);
+
+} // namespace sincroniza
