@@ -445,8 +445,11 @@ QWidget *TFormPrincipal::openWindow(const QString &command)
         if (!w)
             return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
-        if (!qobject_cast<QDialog *>(w))
-            clientArea_->addSubWindow(w);
+        if (!qobject_cast<QDialog *>(w)) {
+            QMdiSubWindow *sub = clientArea_->addSubWindow(w);
+            // The frame goes with the window it holds.
+            connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+        }
         slot = w;
         if (it->createOnly)
             return w;

@@ -297,6 +297,7 @@ private slots:
         // Closing the window clears the reference; the next command creates it again.
         first->close();
         QTRY_VERIFY(!w.openedWindow(QStringLiteral("GerarRecibo1")));
+        QTRY_COMPARE(w.clientArea()->subWindowList().size(), 0); // no empty frame left behind
         w.openWindow(QStringLiteral("GerarRecibo1"));
         QCOMPARE(created, 2);
         // Commands whose windows are still to come do nothing.
