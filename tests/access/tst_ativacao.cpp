@@ -41,26 +41,7 @@ const QList<std::pair<QString, QString>> kTabelasLocais = {
     {"GER_PESSOA", "1"}, {"PROF_PROFESSOR", "1, 2"}, {"IC_ORIENTADOR", "1, 2, 3"}, {"ALU_ALUNO", "1, 2"},
     {"GER_BOLSISTA", "1"}, {"GER_USUARIO", "1"},     {"GER_LOGIN", "1"}};
 
-// The rows of a select, one text per row, columns joined by "|" and a null as "<null>".
-QStringList rows(fb::Database &db, const QString &sql)
-{
-    fb::Query q(db, sql);
-    QStringList out;
-    for (q.open(); !q.eof(); q.next()) {
-        QStringList cols;
-        for (int i = 0; i < q.columnCount(); ++i)
-            cols << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString());
-        out << cols.join(u'|');
-    }
-    return out;
-}
-
-QStringList rows(const QString &path, const QString &sql)
-{
-    fb::Database db(path, testsupport::sysdba());
-    db.connect();
-    return rows(db, sql);
-}
+using testsupport::rows;
 
 void run(const QString &path, const QStringList &statements)
 {

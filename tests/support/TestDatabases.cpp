@@ -1,5 +1,7 @@
 #include "TestDatabases.h"
 
+#include "fb/Query.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -62,6 +64,26 @@ QString freshDatabase(schema::Kind kind, const QString &dir, const QString &file
         throw fb::Error(QStringLiteral("Não foi possível copiar %1 para %2").arg(tpl, target), 0, 0);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     return target;
+}
+
+QStringList rows(fb::Database &db, const QString &sql)
+{
+    fb::Query q(db, sql);
+    QStringList out;
+    for (q.open(); !q.eof(); q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.columnCount(); ++i)
+            cols << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString());
+        out << cols.join(u'|');
+    }
+    return out;
+}
+
+QStringList rows(const QString &path, const QString &sql)
+{
+    fb::Database db(path, sysdba());
+    db.connect();
+    return rows(db, sql);
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include "schema/DatabaseFactory.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -18,5 +19,10 @@ QString freshDatabase(schema::Kind kind, const QString &dir, const QString &file
 
 // Folder for the temporary files of the tests.
 QString testTmpRoot();
+
+// Every row of a select as one text ("a|b|<null>"), in the order returned.
+QStringList rows(fb::Database &db, const QString &sql);
+// The same on a database file, opened for the occasion as SYSDBA.
+QStringList rows(const QString &path, const QString &sql);
 
 } // namespace testsupport

@@ -41,26 +41,7 @@ const QString kStartExt = QStringLiteral("Inicio Download Editais Extensão.");
 const QString kNoneExt = QStringLiteral("Download Editais Extensão Concluido. - Nenhum Edital novo foi encontrado!");
 const QString kDoneExt = QStringLiteral("Download Editais Extensão Concluido.");
 
-// Every row of a select as "a|b|c", nulls as <null>.
-QStringList rows(fb::Database &db, const QString &sql)
-{
-    QStringList out;
-    fb::Query q(db, sql);
-    for (q.open(); !q.eof(); q.next()) {
-        QStringList cols;
-        for (int i = 0; i < q.columnCount(); ++i)
-            cols << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString());
-        out << cols.join(u'|');
-    }
-    return out;
-}
-
-QStringList rowsOf(const QString &path, const QString &sql)
-{
-    fb::Database db(path, testsupport::sysdba());
-    db.connect();
-    return rows(db, sql);
-}
+using testsupport::rows;
 
 // The rows whose first column (the key) is not in keys.
 QStringList without(const QStringList &all, const QSet<int> &keys, int keyColumn = 0)
@@ -113,7 +94,7 @@ class TstEdital : public QObject {
 
     QStringList logLines()
     {
-        return rowsOf(central_, QStringLiteral("SELECT COD_TIPOLOG, COD_PROJETO, DESCRICAOLOG FROM GER_LOG "
+        return rows(central_, QStringLiteral("SELECT COD_TIPOLOG, COD_PROJETO, DESCRICAOLOG FROM GER_LOG "
                                                "WHERE DESCRICAOLOG STARTING WITH 'Formulário: FEdital' ORDER BY COD_LOG"));
     }
 
@@ -203,17 +184,17 @@ private slots:
             present << QStringLiteral("INSERT INTO EXT_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) VALUES (%1, 'aqui %1', 'N')").arg(c);
         if (!present.isEmpty())
             execOn(local_, present);
-        const QStringList localIcBefore = rowsOf(local_, kIcCalls);
-        const QStringList localExtBefore = rowsOf(local_, kExtCalls);
+        const QStringList localIcBefore = rows(local_, kIcCalls);
+        const QStringList localExtBefore = rows(local_, kExtCalls);
 
         const QSet<int> icKeys(presentIc.begin(), presentIc.end());
         const QSet<int> extKeys(presentExt.begin(), presentExt.end());
-        const QStringList centralIc = rowsOf(central_, kIcCalls);
-        const QStringList centralExt = rowsOf(central_, kExtCalls);
+        const QStringList centralIc = rows(central_, kIcCalls);
+        const QStringList centralExt = rows(central_, kExtCalls);
         const QStringList expectIc = sorted(localIcBefore + without(centralIc, icKeys));
         const QStringList expectExt = sorted(localExtBefore + without(centralExt, extKeys));
-        const QStringList expectIcFunding = without(rowsOf(central_, kIcFunding), icKeys, 1);
-        const QStringList expectExtFunding = without(rowsOf(central_, kExtFunding), extKeys, 1);
+        const QStringList expectIcFunding = without(rows(central_, kIcFunding), icKeys, 1);
+        const QStringList expectExtFunding = without(rows(central_, kExtFunding), extKeys, 1);
         QVERIFY(centralIc.contains(QStringLiteral("40|010/2024 - Edital d'Água|<null>")));
 
         ScriptedMessages messages;
@@ -230,8 +211,8 @@ private slots:
         QCOMPARE(rows(local, kIcFunding), expectIcFunding);
         QCOMPARE(rows(local, kExtFunding), expectExtFunding);
         // Not committed yet: another attachment still sees the machine as it was.
-        QCOMPARE(rowsOf(local_, kIcCalls), localIcBefore);
-        QCOMPARE(rowsOf(local_, kExtCalls), localExtBefore);
+        QCOMPARE(rows(local_, kIcCalls), localIcBefore);
+        QCOMPARE(rows(local_, kExtCalls), localExtBefore);
 
         messages.clear();
         s.f->BtConecta->click();
@@ -246,10 +227,10 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!s.f);
         QVERIFY(s.menusEnabled());
-        QCOMPARE(sorted(rowsOf(local_, kIcCalls)), expectIc);
-        QCOMPARE(sorted(rowsOf(local_, kExtCalls)), expectExt);
-        QCOMPARE(rowsOf(local_, kIcFunding), expectIcFunding);
-        QCOMPARE(rowsOf(local_, kExtFunding), expectExtFunding);
+        QCOMPARE(sorted(rows(local_, kIcCalls)), expectIc);
+        QCOMPARE(sorted(rows(local_, kExtCalls)), expectExt);
+        QCOMPARE(rows(local_, kIcFunding), expectIcFunding);
+        QCOMPARE(rows(local_, kExtFunding), expectExtFunding);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Download de Editais Concluído")});
     }
 
@@ -279,15 +260,15 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Download de Editais Concluído")});
         QCOMPARE(logLines(), expectedLog({kStartIc, kDoneIc, kStartExt, kDoneExt}));
         fb::Database &local = s.w.DBLocal0();
-        QCOMPARE(rows(local, kIcCalls), rowsOf(central_, kIcCalls));
-        QCOMPARE(rows(local, kExtCalls), rowsOf(central_, kExtCalls));
-        QCOMPARE(rows(local, kIcFunding), rowsOf(central_, kIcFunding));
-        QCOMPARE(rows(local, kExtFunding), rowsOf(central_, kExtFunding));
+        QCOMPARE(rows(local, kIcCalls), rows(central_, kIcCalls));
+        QCOMPARE(rows(local, kExtCalls), rows(central_, kExtCalls));
+        QCOMPARE(rows(local, kIcFunding), rows(central_, kIcFunding));
+        QCOMPARE(rows(local, kExtFunding), rows(central_, kExtFunding));
 
         s.f->BtConecta->click();
         QCOMPARE(logLines(), expectedLog({kStartIc, kDoneIc, kStartExt, kDoneExt, kStartIc, kNoneIc, kStartExt, kNoneExt}));
-        QCOMPARE(rows(local, kIcCalls), rowsOf(central_, kIcCalls));
-        QCOMPARE(rows(local, kExtCalls), rowsOf(central_, kExtCalls));
+        QCOMPARE(rows(local, kIcCalls), rows(central_, kIcCalls));
+        QCOMPARE(rows(local, kExtCalls), rows(central_, kExtCalls));
     }
 };
 

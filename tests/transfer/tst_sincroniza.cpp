@@ -31,20 +31,7 @@ using testsupport::ScriptedMessages;
 
 namespace {
 
-// Every row of a statement, one text per row ("a|b|<null>").
-QStringList rows(fb::Database &db, const QString &sql)
-{
-    fb::Query q(db, sql);
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next()) {
-        QStringList cols;
-        for (int i = 0; i < q.columnCount(); ++i)
-            cols << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString());
-        out << cols.join(u'|');
-    }
-    return out;
-}
+using testsupport::rows;
 
 // Tables compared row by row after a run, with the columns compared.
 const QList<std::pair<QString, QString>> kComparadas = {
