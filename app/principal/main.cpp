@@ -3,6 +3,7 @@
 #include "UPrincipal.h"
 
 #include "access/UFrLogin.h"
+#include "projects/UDadosProjetos.h"
 #include "transfer/UFEdital.h"
 #include "transfer/USincronizaBanco.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
                              {[](TFormPrincipal &p) -> QWidget * { return new TFEdital(&p); }});
     principal.registerWindow(QStringLiteral("AtualizarTabelasdoSistema1"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFSincronizaBD(&p); }});
+    principal.registerWindow(QStringLiteral("FDProjeto"), {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
     // The login window exists from the start: it checks the configuration
     // and logs in when the user and password came on the command line.
     principal.criaLogin();

@@ -16,9 +16,12 @@
 #include "config/IniFile.h"
 
 #include "fb/Query.h"
+
+#include "platform/Processes.h"
 #include "fb/Transaction.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -210,7 +213,12 @@ private slots:
         QFile args(dir_.filePath(QStringLiteral("tunnel-args")));
         QVERIFY(args.open(QIODevice::ReadOnly));
         QCOMPARE(args.readAll().trimmed(), QByteArray("3051:127.0.0.1:3050"));
-        QVERIFY(w.TerminateProcesso(QStringLiteral("zebedee.exe")));
+        // Closing the main window stops the tunnel. (Another test closing its
+        // main window meanwhile may have stopped it already.)
+        w.TerminateProcesso(QStringLiteral("zebedee.exe"));
+        const QString tunnel = QFileInfo(bin + QStringLiteral("/ZeBedee")).canonicalFilePath();
+        for (const platform::ProcessInfo &p : platform::runningProcesses())
+            QVERIFY2(QFileInfo(p.path).canonicalFilePath() != tunnel, "the tunnel survived");
     }
 
     void iniciabdFailures()

@@ -1,0 +1,88 @@
+#include "projects/AbaDoEdital.h"
+
+#include "projects/PainelInsercao.h"
+#include "projects/Validacao.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace projects {
+
+AbaDoEdital::AbaDoEdital(TDMDadosProjetos &dm, QWidget *parent)
+    : QWidget(parent)
+    , dm_(dm)
+{
+    setObjectName(QStringLiteral("TabEdital"));
+    rxEdital = novoCombo(QString::fromLatin1(componente::rxEdital), this);
+    lbModalidade = new QLabel(this);
+    lbModalidade->setObjectName(QStringLiteral("lbModalidade"));
+    lbModalidade->hide();
+    fontes = new PainelInsercao(QString::fromLatin1(componente::TreeEdital),
+                                QStringLiteral("Fontes Financiadoras / Programas de Fomento:"),
+                                QString::fromLatin1(componente::BtAddFonteFin), QStringLiteral("Adicionar Fonte Fin."),
+                                QStringLiteral("BtExcFonteFin"), QStringLiteral("Excluir Fonte Fin."), this);
+    rxFinanciamento = novoCombo(QStringLiteral("rxFinanciamento"), fontes->painel());
+    qobject_cast<QVBoxLayout *>(fontes->painel()->layout())->insertWidget(0, rxFinanciamento);
+    edEditalExterno = novoEdit(QStringLiteral("edEditalExterno"), this, 20);
+
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(new QLabel(QStringLiteral("Edital / Modalidade:"), this));
+    l->addWidget(rxEdital);
+    l->addWidget(lbModalidade);
+    l->addWidget(fontes);
+    l->addWidget(new QLabel(QStringLiteral("Edital Externo (Quando houver)"), this));
+    l->addWidget(edEditalExterno);
+    l->addStretch();
+
+    rxEdital->installEventFilter(this);
+    connect(rxEdital, &QComboBox::currentIndexChanged, this, &AbaDoEdital::escolheEdital);
+    connect(rxEdital, &QComboBox::activated, this, &AbaDoEdital::escolheEdital);
+}
+
+void AbaDoEdital::recarregaEditais()
+{
+    editais_ = dm_.editais();
+    preencheCombo(rxEdital, editais_);
+    lbModalidade->hide();
+}
+
+void AbaDoEdital::escolheEdital()
+{
+    fontes->lista()->limpa();
+    const int i = rxEdital->currentIndex();
+    if (i < 0 || i >= editais_.size() || editais_.at(i).chave <= 0) {
+        lbModalidade->hide();
+        preencheCombo(rxFinanciamento, {});
+        emit editalEscolhido(0, false);
+        return;
+    }
+    const OpcaoLista &edital = editais_.at(i);
+    lbModalidade->setText(edital.extra(QStringLiteral("MODALIDADE")).toString());
+    lbModalidade->show();
+    const ListaOpcoes fin = dm_.financiamentos(edital.chave);
+    preencheCombo(rxFinanciamento, fin);
+    if (fin.size() == 1)
+        fontes->lista()->adiciona(fin.first().texto, 0, fin.first().chave);
+    emit editalEscolhido(edital.extra(QStringLiteral("COD_MODALIDADE")).toInt(), true);
+}
+
+void AbaDoEdital::cancelaEdital()
+{
+    fontes->lista()->limpa();
+    lbModalidade->hide();
+}
+
+bool AbaDoEdital::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == rxEdital && ev->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_Escape)
+        cancelaEdital();
+    return QWidget::eventFilter(obj, ev);
+}
+
+} // namespace projects

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "projects/UDMDadosProjetos.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace projects {
+
+class PainelInsercao;
+
+// "Edital": the edital choice with its modality, the funding sources and
+// the external edital.
+class AbaDoEdital : public QWidget {
+    Q_OBJECT
+
+public:
+    AbaDoEdital(TDMDadosProjetos &dm, QWidget *parent = nullptr);
+
+    // The open editais of a new project; the modality label hidden.
+    void recarregaEditais();
+    // Change or close-up of the edital choice.
+    void escolheEdital();
+    // Escape in the edital choice.
+    void cancelaEdital();
+
+    QComboBox *rxEdital;
+    QLabel *lbModalidade;
+    PainelInsercao *fontes;      // TreeEdital
+    QComboBox *rxFinanciamento;
+    QLineEdit *edEditalExterno;
+
+signals:
+    // The chosen edital's modality (0 without one) and whether one is chosen.
+    void editalEscolhido(int modalidade, bool comEdital);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    TDMDadosProjetos &dm_;
+    ListaOpcoes editais_;
+};
+
+} // namespace projects

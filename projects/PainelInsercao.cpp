@@ -1,0 +1,128 @@
+#include "projects/PainelInsercao.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace projects {
+
+PainelInsercao::PainelInsercao(const QString &nomeLista, const QString &rotulo, const QString &nomeBtAdd,
+                               const QString &textoAdd, const QString &nomeBtExcluir,
+                               const QString &textoExcluir, QWidget *parent)
+    : QWidget(parent)
+    , lista_(new EntryList(this))
+    , view_(new QListView(this))
+    , painel_(new QWidget(this))
+    , btAdd_(new QPushButton(textoAdd, this))
+    , btExcluir_(new QPushButton(textoExcluir, this))
+    , btConfirmar_(new QPushButton(QStringLiteral("Confirmar"), painel_))
+{
+    setObjectName(QStringLiteral("pn") + nomeLista);
+    view_->setObjectName(nomeLista);
+    view_->setModel(lista_);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    painel_->setObjectName(QStringLiteral("pnIns") + nomeLista);
+    btAdd_->setObjectName(nomeBtAdd);
+    btExcluir_->setObjectName(nomeBtExcluir);
+    btConfirmar_->setObjectName(QStringLiteral("BtConfirma") + nomeLista);
+
+    auto *pl = new QVBoxLayout(painel_);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addStretch();
+    pl->addWidget(btConfirmar_, 0, Qt::AlignRight);
+    painel_->hide();
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btAdd_);
+    botoes->addWidget(btExcluir_);
+    botoes->addStretch();
+
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    if (!rotulo.isEmpty())
+        l->addWidget(new QLabel(rotulo, this));
+    l->addWidget(view_);
+    l->addWidget(painel_);
+    l->addLayout(botoes);
+
+    connect(btAdd_, &QPushButton::clicked, this, &PainelInsercao::abrePainel);
+    connect(btExcluir_, &QPushButton::clicked, this, [this] {
+        const QModelIndex i = view_->currentIndex();
+        if (i.isValid())
+            lista_->remove(i.row());
+    });
+    // Adding the typed entry belongs to the sub-record handling; here the
+    // panel only gives the list its place back.
+    connect(btConfirmar_, &QPushButton::clicked, this, &PainelInsercao::fechaPainel);
+}
+
+bool PainelInsercao::estaAberto() const
+{
+    return !painel_->isHidden();
+}
+
+void PainelInsercao::abrePainel()
+{
+    view_->hide();
+    painel_->show();
+    btAdd_->setEnabled(false);
+    btExcluir_->setEnabled(false);
+    emit painelAberto(this);
+}
+
+void PainelInsercao::fechaPainel()
+{
+    view_->show();
+    painel_->hide();
+    btAdd_->setEnabled(true);
+    btExcluir_->setEnabled(true);
+    emit painelFechado(this);
+}
+
+} // namespace projects
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace projects {
+
+void preencheCombo(QComboBox *combo, const ListaOpcoes &opcoes)
+{
+    const QSignalBlocker bloqueio(combo);
+    combo->clear();
+    for (const OpcaoLista &o : opcoes)
+        combo->addItem(o.texto, o.chave);
+    combo->setCurrentIndex(-1);
+}
+
+int chaveCombo(const QComboBox *combo)
+{
+    return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
+}
+
+QComboBox *novoCombo(const QString &nome, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(nome);
+    return c;
+}
+
+QLineEdit *novoEdit(const QString &nome, QWidget *parent, int maximo)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    if (maximo > 0)
+        e->setMaxLength(maximo);
+    return e;
+}
+
+QLineEdit *novaData(const QString &nome, QWidget *parent)
+{
+    auto *e = novoEdit(nome, parent);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    return e;
+}
+
+} // namespace projects

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "projects/EntryList.h"
+#include "projects/UDMDadosProjetos.h"
+
+#include <QWidget>
+
+class QAbstractItemView;
+class QPushButton;
+
+namespace projects {
+
+// A sub-record list of the editor with its buttons and its insertion panel:
+// the entry list on screen, "Adicionar ..." and "Excluir ..." beside it, and
+// the panel that takes the list's place while a new entry is typed. The
+// panel's own fields are added by the tab that owns it.
+class PainelInsercao : public QWidget {
+    Q_OBJECT
+
+public:
+    PainelInsercao(const QString &nomeLista, const QString &rotulo, const QString &nomeBtAdd,
+                   const QString &textoAdd, const QString &nomeBtExcluir, const QString &textoExcluir,
+                   QWidget *parent = nullptr);
+
+    EntryList *lista() const { return lista_; }
+    QAbstractItemView *view() const { return view_; }
+    QWidget *painel() const { return painel_; }
+    QPushButton *btAdicionar() const { return btAdd_; }
+    QPushButton *btExcluir() const { return btExcluir_; }
+    QPushButton *btConfirmar() const { return btConfirmar_; }
+    bool estaAberto() const;
+
+    // Shows the panel in the list's place, or the list again.
+    void abrePainel();
+    void fechaPainel();
+
+signals:
+    void painelAberto(projects::PainelInsercao *painel);
+    void painelFechado(projects::PainelInsercao *painel);
+
+private:
+    EntryList *lista_;
+    QAbstractItemView *view_;
+    QWidget *painel_;
+    QPushButton *btAdd_;
+    QPushButton *btExcluir_;
+    QPushButton *btConfirmar_;
+};
+
+} // namespace projects
+
+class QComboBox;
+class QLineEdit;
+
+namespace projects {
+
+// Choice lists keep the key of each row as its item data; no value is
+// index -1 and key 0.
+void preencheCombo(QComboBox *combo, const ListaOpcoes &opcoes);
+int chaveCombo(const QComboBox *combo);
+QComboBox *novoCombo(const QString &nome, QWidget *parent);
+QLineEdit *novoEdit(const QString &nome, QWidget *parent, int maximo = 0);
+QLineEdit *novaData(const QString &nome, QWidget *parent);
+
+} // namespace projects

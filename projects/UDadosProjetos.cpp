@@ -1,0 +1,520 @@
+#include "projects/UDadosProjetos.h"
+
+#include "projects/AbaDadosProjeto.h"
+#include "projects/AbaDoEdital.h"
+#include "projects/AbaExtensao.h"
+#include "projects/PainelInsercao.h"
+#include "projects/UDMDadosProjetos.h"
+
+#include "app/Shell.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace projects;
+
+namespace {
+
+const char *const NumeroAba = "numeroAba";
+
+// COD_MODALIDADE of extension activities.
+constexpr int ModalidadeExtensao = 3;
+
+
+QToolButton *botao(const QString &nome, const QString &texto, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setToolTip(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+void numera(QWidget *w, int numero)
+{
+    w->setProperty(NumeroAba, numero);
+}
+
+} // namespace
+
+TFDadosProjetos::TFDadosProjetos(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FDadosProjetos"));
+    setWindowTitle(QStringLiteral("Inserção / Alteração Projetos"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    app::Shell::instance()->ConectaLocal();
+    dm_ = new TDMDadosProjetos(this);
+
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(criaToolbar());
+    auto *corpo = new QHBoxLayout;
+    corpo->addWidget(criaArvore());
+    corpo->addWidget(criaAbas(), 1);
+    imgFundo_ = new QLabel(this);
+    imgFundo_->setObjectName(QStringLiteral("imgFundo"));
+    corpo->addWidget(imgFundo_, 1);
+    l->addLayout(corpo, 1);
+
+    pnArvore_->hide();
+    pnAbas_->hide();
+    PgPrincipal_->setTabVisible(2, false);
+
+    for (QTabWidget *t : {PgPrincipal_, PgDados_, pgExtensao_})
+        connect(t, &QTabWidget::currentChanged, this, [this, t] { abaMudou(t); });
+
+    BotoesEstado(Estado::Navegacao);
+    treeAbas_->setCurrentItem(treeAbas_->topLevelItem(0));
+    treeAbas_->scrollToItem(treeAbas_->topLevelItem(0));
+}
+
+TFDadosProjetos::~TFDadosProjetos() = default;
+
+QWidget *TFDadosProjetos::criaToolbar()
+{
+    auto *barra = new QWidget(this);
+    barra->setObjectName(QStringLiteral("ToolBar1"));
+    auto *l = new QHBoxLayout(barra);
+    BtInserir_ = botao(QStringLiteral("BtInserir"), QStringLiteral("Inserir Projeto"), barra);
+    auto *menu = new QMenu(BtInserir_);
+    menu->setObjectName(QStringLiteral("MenuInserir"));
+    QAction *pesquisa = menu->addAction(QStringLiteral("Pesquisa / Bolsas Extensão - Assistência Social"));
+    pesquisa->setObjectName(QStringLiteral("InserirPesquisa"));
+    QAction *extensao = menu->addAction(QStringLiteral("Atividade de Extensão"));
+    extensao->setObjectName(QStringLiteral("InserirExtensao"));
+    BtInserir_->setMenu(menu);
+    BtInserir_->setPopupMode(QToolButton::InstantPopup);
+    connect(pesquisa, &QAction::triggered, this, [this] { NovoProjeto(false); });
+    connect(extensao, &QAction::triggered, this, [this] { NovoProjeto(true); });
+
+    BtRenovar_ = botao(QStringLiteral("BtRenovar"), QStringLiteral("Renovar Projeto/PTB"), barra);
+    BtAlterar_ = botao(QStringLiteral("BtAlterar"), QStringLiteral("Alterar Projeto"), barra);
+    BtExcluir_ = botao(QStringLiteral("BtExcluir"), QStringLiteral("Excluir Projeto"), barra);
+    BtGravar_ = botao(QStringLiteral("BtGravar"), QStringLiteral("Gravar Dados"), barra);
+    BtLocalizar_ = botao(QStringLiteral("BtLocalizar"), QStringLiteral("Localizar"), barra);
+    BtFechar_ = botao(QStringLiteral("BtFechar"), QStringLiteral("Fechar"), barra);
+    for (QToolButton *b : {BtInserir_, BtRenovar_, BtAlterar_, BtExcluir_, BtGravar_, BtLocalizar_, BtFechar_})
+        l->addWidget(b);
+    l->addStretch();
+    connect(BtFechar_, &QToolButton::clicked, this, &TFDadosProjetos::fechar);
+    return barra;
+}
+
+QWidget *TFDadosProjetos::criaArvore()
+{
+    pnArvore_ = new QWidget(this);
+    pnArvore_->setObjectName(QStringLiteral("pnArvore"));
+    auto *l = new QVBoxLayout(pnArvore_);
+    treeAbas_ = new QTreeWidget(pnArvore_);
+    treeAbas_->setObjectName(QStringLiteral("treeAbas"));
+    treeAbas_->setHeaderHidden(true);
+    treeAbas_->setItemsExpandable(false);
+    treeAbas_->setStyleSheet(QStringLiteral("QTreeView::item:selected { color: red; background: black; }"));
+    auto no = [](QTreeWidgetItem *item, const QString &texto, int numero) {
+        item->setText(0, texto);
+        item->setData(0, Qt::UserRole, numero);
+        return item;
+    };
+    QTreeWidgetItem *dados = no(new QTreeWidgetItem(treeAbas_), QStringLiteral("Dados Projeto"), 100);
+    const QList<QPair<QString, int>> abasDados = {
+        {QStringLiteral("Edital"), 101},        {QStringLiteral("Identificação"), 102},
+        {QStringLiteral("Dados Básicos"), 103}, {QStringLiteral("Arquivo"), 104},
+        {QStringLiteral("Comitê de Ética"), 105}, {QStringLiteral("Equipe"), 106},
+        {QStringLiteral("Parcerias"), 107},     {QStringLiteral("Vínculos"), 108},
+        {QStringLiteral("Recursos"), 109},      {QStringLiteral("Subprojetos/PTB's"), 110}};
+    for (const auto &[texto, numero] : abasDados)
+        no(new QTreeWidgetItem(dados), texto, numero);
+    QTreeWidgetItem *ext = no(new QTreeWidgetItem(treeAbas_), QStringLiteral("Complemento - Extensão"), 200);
+    no(new QTreeWidgetItem(ext), QStringLiteral("Caracterização"), 201);
+    no(new QTreeWidgetItem(ext), QStringLiteral("Dados Complementares"), 202);
+    treeAbas_->expandAll();
+    connect(treeAbas_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *atual) {
+        if (atual && !navegando_)
+            mostraAba(atual->data(0, Qt::UserRole).toInt());
+    });
+    connect(treeAbas_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { mostraAba(item->data(0, Qt::UserRole).toInt()); });
+
+    pnEnvio_ = new QWidget(pnArvore_);
+    pnEnvio_->setObjectName(QStringLiteral("pnEnvio"));
+    auto *le = new QVBoxLayout(pnEnvio_);
+    lbAviso_ = new QLabel(
+        QStringLiteral("As alterações realizadas só serão aceitas quando enviadas à REITORIA em definitivo. "), pnEnvio_);
+    lbAviso_->setObjectName(QStringLiteral("lbAviso"));
+    lbAviso_->setWordWrap(true);
+    lbEnviar_ = new QLabel(QStringLiteral("<a href=\"#\">Clique aqui para enviar</a>"), pnEnvio_);
+    lbEnviar_->setObjectName(QStringLiteral("lbEnviar"));
+    le->addWidget(lbAviso_);
+    le->addWidget(lbEnviar_);
+    l->addWidget(treeAbas_, 1);
+    l->addWidget(pnEnvio_);
+    return pnArvore_;
+}
+
+QWidget *TFDadosProjetos::criaAbas()
+{
+    pnAbas_ = new QWidget(this);
+    pnAbas_->setObjectName(QStringLiteral("pnAbas"));
+    auto *l = new QVBoxLayout(pnAbas_);
+    PgPrincipal_ = new QTabWidget(pnAbas_);
+    PgPrincipal_->setObjectName(QStringLiteral("PgPrincipal"));
+    l->addWidget(PgPrincipal_);
+
+    PgDados_ = new QTabWidget;
+    PgDados_->setObjectName(QStringLiteral("PgDados"));
+    numera(PgDados_, 100);
+    abaEdital_ = new AbaDoEdital(*dm_);
+    abaIdentificacao_ = new AbaIdentificacao;
+    abaDadosBasicos_ = new AbaDadosBasicos(*dm_);
+    abaArquivo_ = new AbaArquivo;
+    abaComiteEtica_ = new AbaComiteEtica;
+    abaEquipe_ = new AbaEquipe;
+    abaParcerias_ = new AbaParcerias;
+    abaVinculos_ = new AbaVinculos;
+    abaRecursos_ = new AbaRecursos;
+    abaPlanos_ = new AbaPlanos;
+    const QList<std::tuple<QWidget *, QString, int>> dados = {
+        {abaEdital_, QStringLiteral("Edital"), 101},
+        {abaIdentificacao_, QStringLiteral("Identificação"), 102},
+        {abaDadosBasicos_, QStringLiteral("Dados Básicos"), 103},
+        {abaArquivo_, QStringLiteral("Arquivo"), 104},
+        {abaComiteEtica_, QStringLiteral("Comitê de Ética"), 105},
+        {abaEquipe_, QStringLiteral("Equipe"), 106},
+        {abaParcerias_, QStringLiteral("Parcerias"), 107},
+        {abaVinculos_, QStringLiteral("Vínculos"), 108},
+        {abaRecursos_, QStringLiteral("Recursos"), 109},
+        {abaPlanos_, QStringLiteral("Subprojetos/PTB's"), 110}};
+    for (const auto &[w, texto, numero] : dados) {
+        numera(w, numero);
+        PgDados_->addTab(w, texto);
+    }
+
+    pgExtensao_ = new QTabWidget;
+    pgExtensao_->setObjectName(QStringLiteral("pgExtensao"));
+    numera(pgExtensao_, 200);
+    abaCaracterizacao_ = new AbaCaracterizacao;
+    abaDadosComplementares_ = new AbaDadosComplementares;
+    numera(abaCaracterizacao_, 201);
+    numera(abaDadosComplementares_, 202);
+    pgExtensao_->addTab(abaCaracterizacao_, QStringLiteral("Caracterização"));
+    pgExtensao_->addTab(abaDadosComplementares_, QStringLiteral("Dados Complementares"));
+
+    TabLocalizar_ = new QWidget;
+    TabLocalizar_->setObjectName(QStringLiteral("TabLocalizar"));
+    PgPrincipal_->addTab(PgDados_, QStringLiteral("Dados do Projeto"));
+    PgPrincipal_->addTab(pgExtensao_, QStringLiteral("Complemento - Extensão"));
+    PgPrincipal_->addTab(TabLocalizar_, QStringLiteral("Localizar"));
+
+    for (PainelInsercao *p : {abaEdital_->fontes, abaComiteEtica_->documentos, abaEquipe_->orientadores,
+                              abaEquipe_->auxiliares, abaEquipe_->participantes, abaParcerias_->entidades,
+                              abaVinculos_->orgaos, abaVinculos_->cursos, abaCaracterizacao_->departamentos,
+                              abaDadosComplementares_->publico})
+        registraPainel(p);
+    paineis_ << abaVinculos_->projetos; // panels of their own, outside the mechanism
+
+    connect(abaEdital_, &AbaDoEdital::editalEscolhido, this, &TFDadosProjetos::editalEscolhido);
+    return pnAbas_;
+}
+
+void TFDadosProjetos::registraPainel(PainelInsercao *p)
+{
+    paineis_ << p;
+    connect(p, &PainelInsercao::painelAberto, this, [this, p] {
+        painelAberto = true;
+        QWidget *w = p->parentWidget();
+        while (w && !w->property(NumeroAba).isValid())
+            w = w->parentWidget();
+        abaPainel = w;
+        BtGravar_->setEnabled(false);
+        BtFechar_->setEnabled(false);
+        treeAbas_->setEnabled(false);
+    });
+    connect(p, &PainelInsercao::painelFechado, this, [this] {
+        painelAberto = false;
+        abaPainel = nullptr;
+        BtGravar_->setEnabled(true);
+        BtFechar_->setEnabled(true);
+        treeAbas_->setEnabled(true);
+    });
+}
+
+QWidget *TFDadosProjetos::paginaDoNumero(int numeroAba) const
+{
+    QTabWidget *conjunto = numeroAba / 100 == 2 ? pgExtensao_ : PgDados_;
+    for (int i = 0; i < conjunto->count(); ++i)
+        if (conjunto->widget(i)->property(NumeroAba).toInt() == numeroAba)
+            return conjunto->widget(i);
+    return nullptr;
+}
+
+int TFDadosProjetos::abaAtual() const
+{
+    QWidget *pagina = PgPrincipal_->currentWidget();
+    if (auto *t = qobject_cast<QTabWidget *>(pagina))
+        pagina = t->currentWidget();
+    return pagina ? pagina->property(NumeroAba).toInt() : 0;
+}
+
+void TFDadosProjetos::mostraAba(int numeroAba)
+{
+    if (numeroAba % 100 == 0) {
+        SelecionaNo(numeroAba + 1);
+        return;
+    }
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+    PgPrincipal_->setCurrentIndex(numeroAba / 100 - 1);
+    if (QWidget *pagina = paginaDoNumero(numeroAba)) {
+        auto *conjunto = numeroAba / 100 == 2 ? pgExtensao_ : PgDados_;
+        conjunto->setCurrentWidget(pagina);
+    }
+}
+
+void TFDadosProjetos::SelecionaNo(int numeroAba)
+{
+    QTreeWidgetItemIterator it(treeAbas_);
+    for (; *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == numeroAba) {
+            treeAbas_->setCurrentItem(*it);
+            mostraAba(numeroAba);
+            return;
+        }
+}
+
+void TFDadosProjetos::abaMudou(QTabWidget *conjunto)
+{
+    if (navegando_)
+        return;
+    if (painelAberto && abaPainel) {
+        // An open insertion panel keeps its tab on screen.
+        navegando_ = true;
+        const int numero = abaPainel->property(NumeroAba).toInt();
+        PgPrincipal_->setCurrentIndex(numero / 100 - 1);
+        (numero / 100 == 2 ? pgExtensao_ : PgDados_)->setCurrentWidget(abaPainel);
+        navegando_ = false;
+        return;
+    }
+    QWidget *pagina = conjunto->currentWidget();
+    if (!pagina)
+        return;
+    const int numero = pagina->property(NumeroAba).toInt();
+    if (numero == 0)
+        return;
+    QTreeWidgetItem *achado = nullptr;
+    for (QTreeWidgetItemIterator it(treeAbas_); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == numero)
+            achado = *it;
+    if (achado) {
+        navegando_ = true;
+        treeAbas_->setCurrentItem(achado);
+        navegando_ = false;
+    }
+}
+
+void TFDadosProjetos::BotoesEstado(Estado estado)
+{
+    estado_ = estado;
+    if (estado == Estado::SomentePlanos) {
+        renovacao = true;
+        BtInserir_->setEnabled(false);
+        BtRenovar_->setEnabled(false);
+        BtAlterar_->setEnabled(false);
+        BtExcluir_->setEnabled(false);
+        BtGravar_->setEnabled(true);
+        BtLocalizar_->setEnabled(false);
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 abaPlanos_->gridPlanos, abaPlanos_->BtAddPlano, abaPlanos_->BtAltPlano, abaPlanos_->BtExcPlano,
+                 abaPlanos_->BtVisualizaPlano, abaPlanos_->edTituloPlano, abaPlanos_->rxCampusPlano,
+                 abaPlanos_->feArquivoPlano, abaPlanos_->BtConfirmaPlano})
+            w->setEnabled(true);
+        abaPlanos_->edTituloPlano->setReadOnly(false);
+        abaPlanos_->feArquivoPlano->setReadOnly(false);
+        PgPrincipal_->setTabEnabled(0, true);
+        PgDados_->setTabEnabled(PgDados_->indexOf(abaPlanos_), true);
+        SelecionaNo(110);
+    } else {
+        const bool edicao = estado == Estado::Edicao;
+        const bool visualizacao = estado == Estado::Visualizacao;
+        BtInserir_->setEnabled(!edicao);
+        BtRenovar_->setEnabled(visualizacao);
+        BtAlterar_->setEnabled(visualizacao);
+        BtExcluir_->setEnabled(visualizacao);
+        BtGravar_->setEnabled(edicao);
+        BtLocalizar_->setEnabled(!edicao);
+        for (QTabWidget *t : {PgDados_, pgExtensao_}) {
+            for (QWidget *w : t->findChildren<QWidget *>()) {
+                if (qobject_cast<QListWidget *>(w) && w->objectName().startsWith(QLatin1String("cl")))
+                    continue; // the check lists keep their state
+                if (auto *e = qobject_cast<QLineEdit *>(w)) {
+                    e->setEnabled(edicao);
+                    e->setReadOnly(!edicao);
+                } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+                    m->setEnabled(edicao);
+                    m->setReadOnly(!edicao);
+                } else if (qobject_cast<QComboBox *>(w) || qobject_cast<QPushButton *>(w)
+                           || (qobject_cast<QAbstractItemView *>(w) && !qobject_cast<QComboBox *>(w->parentWidget()))) {
+                    w->setEnabled(edicao);
+                }
+            }
+        }
+    }
+    const bool gravar = BtGravar_->isEnabled();
+    BtFechar_->setText(gravar ? QStringLiteral("Cancelar") : QStringLiteral("Fechar"));
+    BtFechar_->setToolTip(BtFechar_->text());
+    lbAviso_->setEnabled(!gravar);
+    lbEnviar_->setEnabled(!gravar && PgPrincipal_->currentWidget() != TabLocalizar_);
+    abaArquivo_->BtVisualizarArquivo->setEnabled(true);
+    abaPlanos_->BtVisualizaPlano->setEnabled(true);
+    abaPlanos_->gridPlanos->setEnabled(true);
+    if (bufferAnexo.isEmpty())
+        bufferAnexo = QByteArray();
+}
+
+void TFDadosProjetos::LimpaForm()
+{
+    for (QTabWidget *t : {PgDados_, pgExtensao_}) {
+        for (QLineEdit *e : t->findChildren<QLineEdit *>())
+            if (!qobject_cast<QComboBox *>(e->parentWidget()))
+                e->clear();
+        for (QPlainTextEdit *m : t->findChildren<QPlainTextEdit *>())
+            m->clear();
+        for (QComboBox *c : t->findChildren<QComboBox *>())
+            c->setCurrentIndex(-1);
+        for (QTableWidget *g : t->findChildren<QTableWidget *>()) {
+            g->setRowCount(0);
+            g->show();
+        }
+    }
+    for (PainelInsercao *p : paineis_) {
+        p->lista()->limpa();
+        p->painel()->hide();
+        p->view()->show();
+    }
+    abaPlanos_->pnPlano->hide();
+    pnArvore_->hide();
+    pnAbas_->hide();
+    abaCaracterizacao_->desmarca();
+    for (QLineEdit *e : {abaDadosComplementares_->edVagasMin, abaDadosComplementares_->edVagasMax,
+                         abaDadosComplementares_->edCargaHoraria, abaDadosComplementares_->edFrequencia,
+                         abaDadosComplementares_->edQuantidade, abaEquipe_->edCHOrientador,
+                         abaEquipe_->edCHAuxiliar, abaEquipe_->edCHParticipante})
+        e->setText(QStringLiteral("0"));
+}
+
+void TFDadosProjetos::RecarregaListas()
+{
+    dm_->esvaziaTabelas();
+    dm_->novoQuestionario();
+    abaComiteEtica_->mostraQuestionario(dm_->CDSCEP);
+    abaEquipe_->lbCoordenador->setText(dm_->nomePessoa(codPessoa));
+    preencheCombo(abaEquipe_->rxOrientadores, dm_->orientadores(codPessoa));
+    preencheCombo(abaEquipe_->rxAuxiliares, dm_->auxiliares());
+    preencheCombo(abaEquipe_->rxTipoParticipante, dm_->tiposParticipantes());
+    preencheCombo(abaRecursos_->rxRecursos, dm_->recursos());
+    preencheCombo(abaVinculos_->rxVincOrgaos, dm_->vincOrgaos());
+    preencheCombo(abaVinculos_->rxVincCursos, dm_->vincCursos());
+    preencheCombo(abaCaracterizacao_->rxLinhaExtensao, dm_->linhasExtensao());
+    preencheCombo(abaCaracterizacao_->rxAreaTematicaPrincipal, dm_->areasTematicas());
+    abaCaracterizacao_->recarregaDemaisAreas(dm_->areasTematicas());
+    preencheCombo(abaCaracterizacao_->rxDepartamento, dm_->departamentos());
+    preencheCombo(abaDadosComplementares_->rxPublicoAlvo, dm_->publicos());
+    preencheCombo(abaComiteEtica_->rxDocOrgaos, dm_->docOutros());
+    abaEdital_->recarregaEditais();
+    abaDadosBasicos_->recarregaGrupos(codPessoa, true);
+    preencheCombo(abaIdentificacao_->rxCampusProjeto, dm_->campi(codPessoa));
+    if (abaIdentificacao_->rxCampusProjeto->count() > 0)
+        abaIdentificacao_->rxCampusProjeto->setCurrentIndex(0);
+    preencheCombo(abaPlanos_->rxCampusPlano, dm_->campi(app::Shell::instance()->CodPessoaLogada));
+    preencheCombo(abaCaracterizacao_->rxProgramaExtensao, dm_->programas());
+    abaCaracterizacao_->recarregaAreasConhecimento(dm_->areasConhecimento());
+}
+
+void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
+{
+    BotoesEstado(Estado::Edicao);
+    painelAberto = false;
+    abaPainel = nullptr;
+    renovacao = false;
+    codProjeto = 0;
+    codProjetoImp = 0;
+    codProjetoExtensao = 0;
+    codPessoa = app::Shell::instance()->CodPessoaLogada;
+    modalidade = atividadeExtensao ? ModalidadeExtensao : 0;
+    bufferAnexo = QByteArray();
+    LimpaForm();
+    RecarregaListas();
+    abaEdital_->recarregaEditais();
+    preencheCombo(abaCaracterizacao_->rxAtividade, dm_->atividadesExceto(QStringLiteral("B")));
+    PgPrincipal_->setTabEnabled(1, atividadeExtensao);
+    pnArvore_->show();
+    pnAbas_->show();
+    imgFundo_->hide();
+    // The search is run again by the search page, when it exists.
+    SelecionaNo(atividadeExtensao ? 102 : 100);
+}
+
+void TFDadosProjetos::editalEscolhido(int modalidadeEdital, bool comEdital)
+{
+    const int posPlanos = PgDados_->indexOf(abaPlanos_);
+    if (!comEdital) {
+        PgDados_->setTabEnabled(posPlanos, false);
+        return;
+    }
+    if (modalidadeEdital == ModalidadeExtensao) {
+        PgPrincipal_->setTabEnabled(1, true);
+        preencheCombo(abaCaracterizacao_->rxAtividade, dm_->atividadesDoTipo(QStringLiteral("B")));
+    } else {
+        for (QComboBox *c : {abaCaracterizacao_->rxAtividade, abaCaracterizacao_->rxProgramaExtensao,
+                             abaCaracterizacao_->rxLinhaExtensao, abaCaracterizacao_->rxAreaTematicaPrincipal})
+            c->setCurrentIndex(-1);
+        abaCaracterizacao_->departamentos->lista()->limpa();
+        abaDadosComplementares_->publico->lista()->limpa();
+        abaCaracterizacao_->desmarca();
+        dm_->CDSEventos.clear();
+        abaDadosComplementares_->gridEventos->setRowCount(0);
+        PgPrincipal_->setTabEnabled(1, false);
+    }
+    modalidade = modalidadeEdital;
+    PgDados_->setTabEnabled(posPlanos, true);
+}
+
+void TFDadosProjetos::fechar()
+{
+    if (BtInserir_->isEnabled() && !BtGravar_->isEnabled()) {
+        close();
+        return;
+    }
+    // Cancelling an edit belongs to the saving routines.
+}
+
+void TFDadosProjetos::showEvent(QShowEvent *ev)
+{
+    QWidget::showEvent(ev);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->showMaximized();
+    else
+        setWindowState(windowState() | Qt::WindowMaximized);
+    app::Shell::instance()->CtrlResize(this);
+}
+
+void TFDadosProjetos::closeEvent(QCloseEvent *ev)
+{
+    app::Shell::instance()->setSideBarVisible(true);
+    app::Shell::instance()->TravaForm(true);
+    ev->accept();
+}

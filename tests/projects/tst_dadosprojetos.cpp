@@ -1,0 +1,317 @@
+// The project editor opened from the main window by a demo professor: its
+// caption and tabs, the lookup choices of a new project, the button states,
+// the navigation refused while an insertion panel is open and the start of
+// a new project emptying the previous one.
+#include "ScriptedMessages.h"
+#include "TestDatabases.h"
+#include "UPrincipal.h"
+
+#include "projects/EntryList.h"
+#include "projects/UDMDadosProjetos.h"
+#include "projects/UDadosProjetos.h"
+
+#include "app/OutlookBar.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QStringList TabelasDeReferencia = {
+    QStringLiteral("GER_INSTITUICAO"), QStringLiteral("GER_PESSOA"), QStringLiteral("PROF_PROFESSOR"),
+    QStringLiteral("GER_MODALIDADE"), QStringLiteral("GER_EDITAL"), QStringLiteral("GER_PERIODOXEDITAL"),
+    QStringLiteral("GER_FINANCIAMENTO"), QStringLiteral("GER_EDITALXFINANCIAMENTO"),
+    QStringLiteral("GER_AREACONHECIMENTO"), QStringLiteral("PESQ_TIPOGRUPOPESQUISA"),
+    QStringLiteral("PESQ_GRUPOPESQUISA"), QStringLiteral("PESQ_LINHAPESQUISA"), QStringLiteral("IC_ORIENTADOR"),
+    QStringLiteral("GER_QUESTIONARIO"), QStringLiteral("GER_AUXILIAR"), QStringLiteral("GER_TIPOPARTICIPANTE"),
+    QStringLiteral("GER_RECURSOS"), QStringLiteral("GER_AREAVINCULADA"), QStringLiteral("CUR_CURSOS"),
+    QStringLiteral("EXT_ATIVIDADE"), QStringLiteral("EXT_PROGRAMA"), QStringLiteral("EXT_LINHAPROGRAMATICA"),
+    QStringLiteral("GER_AREATEMATICA"), QStringLiteral("GER_DEPARTAMENTO"), QStringLiteral("GER_PUBLICO"),
+    QStringLiteral("PROJ_OUTROSDOCUMENTOS")};
+
+void copia(fb::Database &central, fb::Database &local, const QString &tabela)
+{
+    fb::Query origem(central, QStringLiteral("select * from ") + tabela);
+    origem.open();
+    const QStringList colunas = origem.columnNames();
+    QStringList parametros;
+    for (const QString &c : colunas)
+        parametros << u':' + c;
+    fb::Query destino(local);
+    destino.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                       .arg(tabela, colunas.join(u','), parametros.join(u',')));
+    for (; !origem.eof(); origem.next()) {
+        for (const QString &c : colunas)
+            destino.setFrom(c, origem.field(c));
+        destino.exec();
+    }
+}
+
+QStringList textos(const QComboBox *c)
+{
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i)
+        r << c->itemText(i);
+    return r;
+}
+
+} // namespace
+
+class TstDadosProjetos : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/dadosprojetos-XXXXXX")};
+    QString local_;
+    std::unique_ptr<TFormPrincipal> w_;
+    QPointer<TFDadosProjetos> f_;
+
+    template <typename T>
+    T *achar(const QString &nome)
+    {
+        T *c = f_->findChild<T *>(nome);
+        if (!c)
+            qWarning("sem o componente %s", qPrintable(nome));
+        return c;
+    }
+    void novoProjeto(const QString &acao)
+    {
+        achar<QAction>(acao)->trigger();
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void legendaEAbas();
+    void escolhasDoProfessor();
+    void estados_data();
+    void estados();
+    void painelRecusaTrocaDeAba();
+    void novoProjetoEsvazia();
+    void escolhaDoEdital_data();
+    void escolhaDoEdital();
+    void fecharFechaAJanela();
+};
+
+void TstDadosProjetos::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local.fdb"));
+    const QString central =
+        testsupport::freshDatabase(schema::Kind::Central, dir_.path(), QStringLiteral("central.fdb"), true);
+    fb::Database l(local_, testsupport::sysdba());
+    l.connect();
+    {
+        fb::Database c(central, testsupport::sysdba());
+        c.connect();
+        for (const QString &t : TabelasDeReferencia)
+            copia(c, l, t);
+        c.disconnect();
+    }
+    l.defaultTransaction().commit();
+    l.disconnect();
+}
+
+void TstDadosProjetos::init()
+{
+    w_ = std::make_unique<TFormPrincipal>();
+    w_->DBLocal0().setDatabaseName(local_);
+    w_->DBLocal0().setParams(testsupport::sysdba());
+    w_->CodPessoaLogada = 2; // a professor of the central campus and of the hospital
+    w_->registerWindow(QStringLiteral("FDProjeto"),
+                       {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
+    w_->show();
+    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    QVERIFY(f_);
+}
+
+void TstDadosProjetos::cleanup()
+{
+    delete f_.data();
+    w_.reset();
+}
+
+void TstDadosProjetos::legendaEAbas()
+{
+    QCOMPARE(f_->objectName(), QStringLiteral("FDadosProjetos"));
+    QCOMPARE(f_->windowTitle(), QStringLiteral("Inserção / Alteração Projetos"));
+    QVERIFY(!w_->sideBar()->isVisible());
+    auto *pg = achar<QTabWidget>(QStringLiteral("PgPrincipal"));
+    auto *dados = achar<QTabWidget>(QStringLiteral("PgDados"));
+    QStringList abas;
+    for (int i = 0; i < dados->count(); ++i)
+        abas << dados->tabText(i);
+    QCOMPARE(abas, (QStringList{QStringLiteral("Edital"), QStringLiteral("Identificação"),
+                                QStringLiteral("Dados Básicos"), QStringLiteral("Arquivo"),
+                                QStringLiteral("Comitê de Ética"), QStringLiteral("Equipe"),
+                                QStringLiteral("Parcerias"), QStringLiteral("Vínculos"), QStringLiteral("Recursos"),
+                                QStringLiteral("Subprojetos/PTB's")}));
+    QVERIFY(!pg->isTabVisible(2));
+    // Until a project is started only the toolbar shows.
+    QVERIFY(!achar<QWidget>(QStringLiteral("pnAbas"))->isVisible());
+    QVERIFY(!achar<QWidget>(QStringLiteral("treeAbas"))->isVisible());
+}
+
+void TstDadosProjetos::escolhasDoProfessor()
+{
+    novoProjeto(QStringLiteral("InserirPesquisa"));
+    auto *campus = achar<QComboBox>(QStringLiteral("rxCampusProjeto"));
+    // the hospital, outside the ZUV, is never offered
+    QCOMPARE(campus->count(), 1);
+    QCOMPARE(campus->currentData().toInt(), 1);
+    QCOMPARE(campus->currentIndex(), 0);
+    QCOMPARE(achar<QComboBox>(QStringLiteral("rxEdital"))->count(), 4);
+    QCOMPARE(achar<QComboBox>(QStringLiteral("rxEdital"))->currentIndex(), -1);
+    QVERIFY(!textos(achar<QComboBox>(QStringLiteral("rxOrientadores"))).isEmpty());
+    QVERIFY(!achar<QLabel>(QStringLiteral("lbCoordenador"))->text().isEmpty());
+}
+
+void TstDadosProjetos::estados_data()
+{
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<QList<bool>>("botoes"); // Inserir Renovar Alterar Excluir Gravar Localizar
+    QTest::addColumn<QString>("fechar");
+    QTest::addColumn<bool>("campos");
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<bool>("extensao");
+    QTest::newRow("navegação") << QString() << QList<bool>{true, false, false, false, false, true}
+                               << QStringLiteral("Fechar") << false << 101 << false;
+    QTest::newRow("novo projeto") << QStringLiteral("InserirPesquisa")
+                                  << QList<bool>{false, false, false, false, true, false} << QStringLiteral("Cancelar")
+                                  << true << 101 << false;
+    QTest::newRow("atividade de extensão") << QStringLiteral("InserirExtensao")
+                                           << QList<bool>{false, false, false, false, true, false}
+                                           << QStringLiteral("Cancelar") << true << 102 << true;
+}
+
+void TstDadosProjetos::estados()
+{
+    QFETCH(QString, acao);
+    QFETCH(QList<bool>, botoes);
+    QFETCH(QString, fechar);
+    QFETCH(bool, campos);
+    QFETCH(int, aba);
+    QFETCH(bool, extensao);
+    if (!acao.isEmpty())
+        novoProjeto(acao);
+    const QStringList nomes = {QStringLiteral("BtInserir"), QStringLiteral("BtRenovar"), QStringLiteral("BtAlterar"),
+                               QStringLiteral("BtExcluir"), QStringLiteral("BtGravar"), QStringLiteral("BtLocalizar")};
+    for (int i = 0; i < nomes.size(); ++i)
+        QVERIFY2(achar<QToolButton>(nomes.at(i))->isEnabled() == botoes.at(i), qPrintable(nomes.at(i)));
+    auto *btFechar = achar<QToolButton>(QStringLiteral("BtFechar"));
+    QCOMPARE(btFechar->text(), fechar);
+    QCOMPARE(btFechar->toolTip(), fechar);
+    QCOMPARE(achar<QLabel>(QStringLiteral("lbEnviar"))->isEnabled(), !campos);
+    QCOMPARE(achar<QLineEdit>(QStringLiteral("edTitulo"))->isEnabled(), campos);
+    QCOMPARE(achar<QLineEdit>(QStringLiteral("edTitulo"))->isReadOnly(), !campos);
+    QCOMPARE(achar<QComboBox>(QStringLiteral("rxEdital"))->isEnabled(), campos);
+    QCOMPARE(achar<QPushButton>(QStringLiteral("BtAddFonteFin"))->isEnabled(), campos);
+    QCOMPARE(f_->abaAtual(), aba);
+    QCOMPARE(f_->modalidade, extensao ? 3 : 0);
+    QCOMPARE(achar<QTabWidget>(QStringLiteral("PgPrincipal"))->isTabEnabled(1), extensao || acao.isEmpty());
+}
+
+void TstDadosProjetos::painelRecusaTrocaDeAba()
+{
+    testsupport::ScriptedMessages mensagens;
+    novoProjeto(QStringLiteral("InserirPesquisa"));
+    QTest::mouseClick(achar<QPushButton>(QStringLiteral("BtAddFonteFin")), Qt::LeftButton);
+    QVERIFY(f_->painelAberto);
+    QVERIFY(!achar<QToolButton>(QStringLiteral("BtGravar"))->isEnabled());
+    QVERIFY(!achar<QTreeWidget>(QStringLiteral("treeAbas"))->isEnabled());
+    QVERIFY(!achar<QListView>(QStringLiteral("TreeEdital"))->isVisible());
+
+    achar<QTabWidget>(QStringLiteral("PgDados"))->setCurrentIndex(3);
+    QCOMPARE(f_->abaAtual(), 101);
+    achar<QTabWidget>(QStringLiteral("PgPrincipal"))->setCurrentIndex(1);
+    QCOMPARE(f_->abaAtual(), 101);
+    QVERIFY(mensagens.shown.isEmpty()); // refused without a word
+
+    QTest::mouseClick(achar<QPushButton>(QStringLiteral("BtConfirmaTreeEdital")), Qt::LeftButton);
+    QVERIFY(!f_->painelAberto);
+    QVERIFY(achar<QToolButton>(QStringLiteral("BtGravar"))->isEnabled());
+    achar<QTabWidget>(QStringLiteral("PgDados"))->setCurrentIndex(3);
+    QCOMPARE(f_->abaAtual(), 104);
+    QCOMPARE(achar<QTreeWidget>(QStringLiteral("treeAbas"))->currentItem()->text(0), QStringLiteral("Arquivo"));
+}
+
+void TstDadosProjetos::novoProjetoEsvazia()
+{
+    novoProjeto(QStringLiteral("InserirPesquisa"));
+    achar<QLineEdit>(QStringLiteral("edTitulo"))->setText(QStringLiteral("Antigo"));
+    f_->DMDadosProjetos(); // the lists of the previous project
+    auto *fontes = qobject_cast<projects::EntryList *>(achar<QListView>(QStringLiteral("TreeEdital"))->model());
+    fontes->adiciona(QStringLiteral("Velha"), 0, 9);
+    f_->bufferAnexo = QByteArray("anexo");
+    f_->codProjeto = 7;
+    achar<QLineEdit>(QStringLiteral("edVagasMin"))->setText(QStringLiteral("12"));
+
+    novoProjeto(QStringLiteral("InserirExtensao"));
+    QVERIFY(achar<QLineEdit>(QStringLiteral("edTitulo"))->text().isEmpty());
+    QVERIFY(fontes->isEmpty());
+    QVERIFY(f_->bufferAnexo.isEmpty());
+    QCOMPARE(f_->codProjeto, 0);
+    QCOMPARE(f_->codPessoa, 2);
+    QCOMPARE(achar<QLineEdit>(QStringLiteral("edVagasMin"))->text(), QStringLiteral("0"));
+    QCOMPARE(f_->DMDadosProjetos()->CDSCEP.size(), f_->DMDadosProjetos()->questionario().size());
+    for (const projects::LinhaCEP &q : f_->DMDadosProjetos()->CDSCEP)
+        QCOMPARE(q.RESPOSTA, QStringLiteral("N"));
+}
+
+// An extension activity starts with modality 3; the chosen edital's
+// modality replaces it and decides the extension tab.
+void TstDadosProjetos::escolhaDoEdital_data()
+{
+    QTest::addColumn<int>("edital");
+    QTest::addColumn<QList<int>>("fontes");
+    QTest::addColumn<int>("modalidade");
+    QTest::newRow("PIBIC, várias fontes") << 1 << QList<int>{} << 1;
+    QTest::newRow("uma só fonte") << 2 << QList<int>{2} << 2;
+    QTest::newRow("PIBEX") << 3 << QList<int>{} << 3;
+}
+
+void TstDadosProjetos::escolhaDoEdital()
+{
+    QFETCH(int, edital);
+    QFETCH(QList<int>, fontes);
+    QFETCH(int, modalidade);
+    novoProjeto(QStringLiteral("InserirExtensao"));
+    auto *dados = achar<QTabWidget>(QStringLiteral("PgDados"));
+    QVERIFY(achar<QTabWidget>(QStringLiteral("PgPrincipal"))->isTabEnabled(1));
+    auto *rx = achar<QComboBox>(QStringLiteral("rxEdital"));
+    auto *lista = qobject_cast<projects::EntryList *>(achar<QListView>(QStringLiteral("TreeEdital"))->model());
+    lista->adiciona(QStringLiteral("de outro edital"), 0, 99);
+    rx->setCurrentIndex(rx->findData(edital));
+    QList<int> chaves;
+    for (const projects::Entrada &e : lista->entradas())
+        chaves << e.chave;
+    QCOMPARE(chaves, fontes);
+    QCOMPARE(f_->modalidade, modalidade);
+    QCOMPARE(achar<QTabWidget>(QStringLiteral("PgPrincipal"))->isTabEnabled(1), modalidade == 3);
+    QVERIFY(dados->isTabEnabled(dados->count() - 1));
+    QVERIFY(!achar<QLabel>(QStringLiteral("lbModalidade"))->text().isEmpty());
+}
+
+void TstDadosProjetos::fecharFechaAJanela()
+{
+    QTest::mouseClick(achar<QToolButton>(QStringLiteral("BtFechar")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f_.isNull());
+    QVERIFY(w_->sideBar()->isVisibleTo(w_.get()));
+}
+
+QTEST_MAIN(TstDadosProjetos)
+#include "tst_dadosprojetos.moc"
