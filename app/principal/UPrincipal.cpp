@@ -446,7 +446,13 @@ QWidget *TFormPrincipal::openWindow(const QString &command)
             return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (!qobject_cast<QDialog *>(w)) {
+            const QSize designed = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
             QMdiSubWindow *sub = clientArea_->addSubWindow(w);
+            if (designed.isValid()) {
+                // The frame keeps the size the window gave itself.
+                sub->show();
+                sub->resize(sub->size() + (designed - w->size()).expandedTo(QSize(0, 0)));
+            }
             // The frame goes with the window it holds.
             connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
         }
