@@ -1,9 +1,11 @@
 #include "projects/AbaDadosProjeto.h"
 
+#include "projects/ContaPalavras.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
@@ -146,12 +148,31 @@ AbaArquivo::AbaArquivo(QWidget *parent)
     lbPalavras->setObjectName(QStringLiteral("lbPalavras"));
     edPalavrasChave = novoEdit(QString::fromLatin1(componente::edPalavrasChave), this, 200);
     feArquivo = novoEdit(QString::fromLatin1(componente::feArquivo), this);
+    BtProcuraArquivo = botao(QStringLiteral("BtProcuraArquivo"), QStringLiteral("..."), this);
+    BtProcuraArquivo->setToolTip(QStringLiteral("Procurar Arquivo"));
     BtVisualizarArquivo = botao(QStringLiteral("BtVisualizarArquivo"), QStringLiteral("Visualizar Arquivo"), this);
-    rotulado(l, QStringLiteral("Resumo do Projeto:"), mmResumo);
-    l->addWidget(lbPalavras);
+    auto *legenda = new QHBoxLayout;
+    legenda->addWidget(new QLabel(QStringLiteral("Resumo do Projeto:"), this));
+    legenda->addWidget(lbPalavras);
+    legenda->addStretch();
+    l->addLayout(legenda);
+    l->addWidget(mmResumo);
     rotulado(l, QStringLiteral("Palavras-Chave (mínimo 3 - separadas por vírgula):"), edPalavrasChave);
-    rotulado(l, QStringLiteral("Anexar Arquivo / Formulário:"), feArquivo);
+    l->addWidget(new QLabel(QStringLiteral("Anexar Arquivo / Formulário:"), this));
+    auto *arquivo = new QHBoxLayout;
+    arquivo->addWidget(feArquivo, 1);
+    arquivo->addWidget(BtProcuraArquivo);
+    l->addLayout(arquivo);
     l->addWidget(BtVisualizarArquivo, 0, Qt::AlignLeft);
+    connect(mmResumo, &QPlainTextEdit::textChanged, this, &AbaArquivo::resumoMudou);
+}
+
+void AbaArquivo::resumoMudou()
+{
+    const int palavras = contaPalavras(mmResumo->toPlainText());
+    lbPalavras->setText(rotuloPalavras(palavras));
+    if (resumoExcedeLimite(palavras))
+        app::message(QString::fromUtf8(MensagemResumoExcedido), app::Icon::None, app::Buttons::Ok, QString(), this);
 }
 
 AbaComiteEtica::AbaComiteEtica(QWidget *parent)

@@ -63,7 +63,13 @@ public:
     QLabel *lbPalavras;
     QLineEdit *edPalavrasChave;
     QLineEdit *feArquivo;
+    QPushButton *BtProcuraArquivo;   // the file dialog of feArquivo
     QPushButton *BtVisualizarArquivo;
+
+private:
+    // "Resumo do Projeto:" changed: the word count beside the caption, and
+    // the warning while it stays above the limit.
+    void resumoMudou();
 };
 
 // "Comitê de Ética"

@@ -3,15 +3,21 @@
 #include "projects/AbaDadosProjeto.h"
 #include "projects/AbaDoEdital.h"
 #include "projects/AbaExtensao.h"
+#include "projects/Anexos.h"
 #include "projects/PainelInsercao.h"
 #include "projects/UDMDadosProjetos.h"
 
+#include "app/MessageService.h"
 #include "app/Shell.h"
+
+#include "platform/Folders.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,6 +83,10 @@ TFDadosProjetos::TFDadosProjetos(QWidget *parent)
 
     for (QTabWidget *t : {PgPrincipal_, PgDados_, pgExtensao_})
         connect(t, &QTabWidget::currentChanged, this, [this, t] { abaMudou(t); });
+
+    connect(abaArquivo_->BtProcuraArquivo, &QPushButton::clicked, this, &TFDadosProjetos::ProcuraArquivo);
+    connect(abaArquivo_->BtVisualizarArquivo, &QPushButton::clicked, this, &TFDadosProjetos::VisualizaArquivo);
+    instalaTeclas();
 
     BotoesEstado(Estado::Navegacao);
     treeAbas_->setCurrentItem(treeAbas_->topLevelItem(0));
@@ -500,6 +510,93 @@ void TFDadosProjetos::fechar()
         return;
     }
     // Cancelling an edit belongs to the saving routines.
+}
+
+void TFDadosProjetos::ProcuraArquivo()
+{
+    QString nome = app::MessageService::instance().openFileName(
+        this, QString::fromLatin1(TituloProcuraArquivo), platform::suiteFolder(),
+        QString::fromLatin1(FiltroArquivosRtfDoc));
+    if (nome.isEmpty())
+        return;
+    nome = nomeSemAspas(nome);
+    QByteArray conteudo;
+    const ProblemaAnexo problema = verificaAnexo(nome, TipoAnexo::Projeto, &conteudo);
+    if (problema != ProblemaAnexo::Nenhum) {
+        app::message(mensagemProblemaAnexo(problema), app::Icon::Warning, app::Buttons::Ok, QString(), this);
+        return;
+    }
+    abaArquivo_->feArquivo->setText(nome);
+    bufferAnexo = conteudo;
+}
+
+void TFDadosProjetos::VisualizaArquivo()
+{
+    app::Shell *shell = app::Shell::instance();
+    app::TFrame1 *aguarde = shell->AguardeProcessando(QStringLiteral("Aguarde ..."), this);
+    const QString escolhido = abaArquivo_->feArquivo->text().trimmed();
+    if (!escolhido.isEmpty()) {
+        shell->ExecFile(escolhido);
+        shell->DestroiAguardeProcessando(aguarde);
+        return;
+    }
+    if (bufferAnexo.isEmpty()) {
+        shell->DestroiAguardeProcessando(aguarde);
+        app::message(QString::fromUtf8(MensagemSemAnexo), app::Icon::Warning, app::Buttons::Ok, QString(), this);
+        return;
+    }
+    const QString temporario = arquivoVisualizacaoProjeto(codPessoa);
+    if (!gravaArquivoVisualizacao(temporario, bufferAnexo))
+        // open elsewhere: the earlier copy is shown
+        app::message(QString::fromUtf8(MensagemVisualizacaoAberta), app::Icon::Warning, app::Buttons::Ok, QString(),
+                     this);
+    shell->ExecFile(temporario);
+    shell->DestroiAguardeProcessando(aguarde);
+}
+
+void TFDadosProjetos::instalaTeclas()
+{
+    camposDigitos_ = {abaDadosBasicos_->edCHSemanal,           abaEquipe_->edCHOrientador,
+                      abaEquipe_->edCHAuxiliar,                abaEquipe_->edCHParticipante,
+                      abaDadosComplementares_->edQuantidade,   abaDadosComplementares_->edVagasMin,
+                      abaDadosComplementares_->edVagasMax,     abaDadosComplementares_->edCargaHoraria,
+                      abaDadosComplementares_->edFrequencia};
+    for (QTabWidget *t : {PgDados_, pgExtensao_}) {
+        for (QLineEdit *e : t->findChildren<QLineEdit *>())
+            if (!qobject_cast<QComboBox *>(e->parentWidget()))
+                e->installEventFilter(this);
+        for (QComboBox *c : t->findChildren<QComboBox *>())
+            c->installEventFilter(this);
+    }
+}
+
+bool TFDadosProjetos::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (ev->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(obj, ev);
+    auto *tecla = static_cast<QKeyEvent *>(ev);
+    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+        auto *campo = qobject_cast<QWidget *>(obj);
+        // the next control in tab order that can take the focus
+        for (QWidget *w = campo->nextInFocusChain(); w && w != campo; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy()
+                && w->window() == campo->window()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+    const QString texto = tecla->text();
+    const bool caractere = !texto.isEmpty() && texto.at(0).isPrint() && !(tecla->modifiers() & Qt::ControlModifier);
+    if (obj == abaArquivo_->feArquivo && caractere)
+        return true; // the file comes only through the dialog
+    if (camposDigitos_.contains(obj) && caractere) {
+        for (QChar c : texto)
+            if (c < u'0' || c > u'9')
+                return true;
+    }
+    return QWidget::eventFilter(obj, ev);
 }
 
 void TFDadosProjetos::showEvent(QShowEvent *ev)

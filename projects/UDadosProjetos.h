@@ -65,10 +65,19 @@ public:
     int abaAtual() const;
     void LimpaForm();
     void RecarregaListas();
+    // "Anexar Arquivo / Formulário:": the file dialog; a file that passes the
+    // format and size rules goes to the field and to the attachment buffer.
+    void ProcuraArquivo();
+    // "Visualizar Arquivo": the chosen file, or else the attachment buffer
+    // through the view file, opened by the main window.
+    void VisualizaArquivo();
 
 protected:
     void showEvent(QShowEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
+    // Key handling of the fields: Enter moves to the next field, the
+    // digit-only fields take digits only, the file field takes no typing.
+    bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     QWidget *criaToolbar();
@@ -79,6 +88,7 @@ private:
     void abaMudou(QTabWidget *conjunto);
     void editalEscolhido(int modalidadeEdital, bool comEdital);
     void fechar();
+    void instalaTeclas();
     QWidget *paginaDoNumero(int numeroAba) const;
 
     projects::TDMDadosProjetos *dm_;
@@ -105,4 +115,5 @@ private:
     projects::AbaCaracterizacao *abaCaracterizacao_;
     projects::AbaDadosComplementares *abaDadosComplementares_;
     QList<projects::PainelInsercao *> paineis_;
+    QList<QObject *> camposDigitos_;
 };
