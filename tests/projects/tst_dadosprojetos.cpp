@@ -29,36 +29,6 @@
 
 namespace {
 
-const QStringList TabelasDeReferencia = {
-    QStringLiteral("GER_INSTITUICAO"), QStringLiteral("GER_PESSOA"), QStringLiteral("PROF_PROFESSOR"),
-    QStringLiteral("GER_MODALIDADE"), QStringLiteral("GER_EDITAL"), QStringLiteral("GER_PERIODOXEDITAL"),
-    QStringLiteral("GER_FINANCIAMENTO"), QStringLiteral("GER_EDITALXFINANCIAMENTO"),
-    QStringLiteral("GER_AREACONHECIMENTO"), QStringLiteral("PESQ_TIPOGRUPOPESQUISA"),
-    QStringLiteral("PESQ_GRUPOPESQUISA"), QStringLiteral("PESQ_LINHAPESQUISA"), QStringLiteral("IC_ORIENTADOR"),
-    QStringLiteral("GER_QUESTIONARIO"), QStringLiteral("GER_AUXILIAR"), QStringLiteral("GER_TIPOPARTICIPANTE"),
-    QStringLiteral("GER_RECURSOS"), QStringLiteral("GER_AREAVINCULADA"), QStringLiteral("CUR_CURSOS"),
-    QStringLiteral("EXT_ATIVIDADE"), QStringLiteral("EXT_PROGRAMA"), QStringLiteral("EXT_LINHAPROGRAMATICA"),
-    QStringLiteral("GER_AREATEMATICA"), QStringLiteral("GER_DEPARTAMENTO"), QStringLiteral("GER_PUBLICO"),
-    QStringLiteral("PROJ_OUTROSDOCUMENTOS")};
-
-void copia(fb::Database &central, fb::Database &local, const QString &tabela)
-{
-    fb::Query origem(central, QStringLiteral("select * from ") + tabela);
-    origem.open();
-    const QStringList colunas = origem.columnNames();
-    QStringList parametros;
-    for (const QString &c : colunas)
-        parametros << u':' + c;
-    fb::Query destino(local);
-    destino.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                       .arg(tabela, colunas.join(u','), parametros.join(u',')));
-    for (; !origem.eof(); origem.next()) {
-        for (const QString &c : colunas)
-            destino.setFrom(c, origem.field(c));
-        destino.exec();
-    }
-}
-
 QStringList textos(const QComboBox *c)
 {
     QStringList r;
@@ -109,20 +79,7 @@ private slots:
 void TstDadosProjetos::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local.fdb"));
-    const QString central =
-        testsupport::freshDatabase(schema::Kind::Central, dir_.path(), QStringLiteral("central.fdb"), true);
-    fb::Database l(local_, testsupport::sysdba());
-    l.connect();
-    {
-        fb::Database c(central, testsupport::sysdba());
-        c.connect();
-        for (const QString &t : TabelasDeReferencia)
-            copia(c, l, t);
-        c.disconnect();
-    }
-    l.defaultTransaction().commit();
-    l.disconnect();
+    local_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local.fdb"));
 }
 
 void TstDadosProjetos::init()

@@ -29,19 +29,6 @@ QList<int> chaves(const ListaOpcoes &lista)
     return r;
 }
 
-// Reference tables the editor's lists read, copied from the demo university.
-const QStringList TabelasDeReferencia = {
-    QStringLiteral("GER_INSTITUICAO"), QStringLiteral("GER_PESSOA"), QStringLiteral("PROF_PROFESSOR"),
-    QStringLiteral("GER_MODALIDADE"), QStringLiteral("GER_EDITAL"), QStringLiteral("GER_PERIODOXEDITAL"),
-    QStringLiteral("GER_FINANCIAMENTO"), QStringLiteral("GER_EDITALXFINANCIAMENTO"),
-    QStringLiteral("GER_AREACONHECIMENTO"), QStringLiteral("PESQ_TIPOGRUPOPESQUISA"),
-    QStringLiteral("PESQ_GRUPOPESQUISA"), QStringLiteral("PESQ_LINHAPESQUISA"), QStringLiteral("IC_ORIENTADOR"),
-    QStringLiteral("GER_QUESTIONARIO"), QStringLiteral("GER_AUXILIAR"), QStringLiteral("GER_TIPOPARTICIPANTE"),
-    QStringLiteral("GER_RECURSOS"), QStringLiteral("GER_AREAVINCULADA"), QStringLiteral("CUR_CURSOS"),
-    QStringLiteral("EXT_ATIVIDADE"), QStringLiteral("EXT_PROGRAMA"), QStringLiteral("EXT_LINHAPROGRAMATICA"),
-    QStringLiteral("GER_AREATEMATICA"), QStringLiteral("GER_DEPARTAMENTO"), QStringLiteral("GER_PUBLICO"),
-    QStringLiteral("PROJ_OUTROSDOCUMENTOS")};
-
 // Rows the demo lacks, on the edges of the filters.
 const QStringList LinhasDeBorda = {
     // an inactive edital with an open inscription period
@@ -102,48 +89,17 @@ private slots:
     void tabelasEsvaziadas();
 
 private:
-    void copia(fb::Database &central, const QString &tabela);
-
     QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/dmdadosprojetos-XXXXXX")};
     std::unique_ptr<fb::Database> local_;
     std::unique_ptr<TDMDadosProjetos> dm_;
 };
 
-void TstDMDadosProjetos::copia(fb::Database &central, const QString &tabela)
-{
-    fb::Query origem(central, QStringLiteral("select * from ") + tabela);
-    origem.open();
-    const QStringList colunas = origem.columnNames();
-    QStringList parametros;
-    for (const QString &c : colunas)
-        parametros << u':' + c;
-    fb::Query destino(*local_);
-    destino.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                       .arg(tabela, colunas.join(u','), parametros.join(u',')));
-    for (; !origem.eof(); origem.next()) {
-        for (const QString &c : colunas)
-            destino.setFrom(c, origem.field(c));
-        destino.exec();
-    }
-}
-
 void TstDMDadosProjetos::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    const QString caminhoLocal =
-        testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local.fdb"));
-    const QString caminhoCentral =
-        testsupport::freshDatabase(schema::Kind::Central, dir_.path(), QStringLiteral("central.fdb"), true);
-
+    const QString caminhoLocal = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local.fdb"));
     local_ = std::make_unique<fb::Database>(caminhoLocal, testsupport::sysdba());
     local_->connect();
-    {
-        fb::Database central(caminhoCentral, testsupport::sysdba());
-        central.connect();
-        for (const QString &t : TabelasDeReferencia)
-            copia(central, t);
-        central.disconnect();
-    }
     for (const QString &sql : LinhasDeBorda)
         fb::Query(*local_, sql).exec();
     local_->defaultTransaction().commitRetaining();

@@ -1,6 +1,7 @@
 #include "TestDatabases.h"
 
 #include "fb/Query.h"
+#include "fb/Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -64,6 +65,51 @@ QString freshDatabase(schema::Kind kind, const QString &dir, const QString &file
         throw fb::Error(QStringLiteral("Não foi possível copiar %1 para %2").arg(tpl, target), 0, 0);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     return target;
+}
+
+void copyTable(fb::Database &from, fb::Database &to, const QString &table)
+{
+    fb::Query source(from, QStringLiteral("select * from ") + table);
+    source.open();
+    const QStringList columns = source.columnNames();
+    QStringList params;
+    for (const QString &c : columns)
+        params << u':' + c;
+    fb::Query target(to);
+    target.setSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), params.join(u',')));
+    for (; !source.eof(); source.next()) {
+        for (const QString &c : columns)
+            target.setFrom(c, source.field(c));
+        target.exec();
+    }
+}
+
+QString localWithReferenceData(const QString &dir, const QString &fileName)
+{
+    static const QStringList tables = {
+        QStringLiteral("GER_INSTITUICAO"), QStringLiteral("GER_PESSOA"), QStringLiteral("PROF_PROFESSOR"),
+        QStringLiteral("GER_MODALIDADE"), QStringLiteral("GER_EDITAL"), QStringLiteral("GER_PERIODOXEDITAL"),
+        QStringLiteral("GER_FINANCIAMENTO"), QStringLiteral("GER_EDITALXFINANCIAMENTO"),
+        QStringLiteral("GER_AREACONHECIMENTO"), QStringLiteral("PESQ_TIPOGRUPOPESQUISA"),
+        QStringLiteral("PESQ_GRUPOPESQUISA"), QStringLiteral("PESQ_LINHAPESQUISA"), QStringLiteral("IC_ORIENTADOR"),
+        QStringLiteral("GER_QUESTIONARIO"), QStringLiteral("GER_AUXILIAR"), QStringLiteral("GER_TIPOPARTICIPANTE"),
+        QStringLiteral("GER_RECURSOS"), QStringLiteral("GER_AREAVINCULADA"), QStringLiteral("CUR_CURSOS"),
+        QStringLiteral("EXT_ATIVIDADE"), QStringLiteral("EXT_PROGRAMA"), QStringLiteral("EXT_LINHAPROGRAMATICA"),
+        QStringLiteral("GER_AREATEMATICA"), QStringLiteral("GER_DEPARTAMENTO"), QStringLiteral("GER_PUBLICO"),
+        QStringLiteral("PROJ_OUTROSDOCUMENTOS")};
+    const QString localPath = freshDatabase(schema::Kind::Local, dir, fileName);
+    const QString centralPath = freshDatabase(schema::Kind::Central, dir, QStringLiteral("referencias-") + fileName, true);
+    fb::Database local(localPath, sysdba());
+    local.connect();
+    {
+        fb::Database central(centralPath, sysdba());
+        central.connect();
+        for (const QString &t : tables)
+            copyTable(central, local, t);
+    }
+    local.defaultTransaction().commit();
+    local.disconnect();
+    return localPath;
 }
 
 QStringList rows(fb::Database &db, const QString &sql)

@@ -20,6 +20,15 @@ QString freshDatabase(schema::Kind kind, const QString &dir, const QString &file
 // Folder for the temporary files of the tests.
 QString testTmpRoot();
 
+// Copies every row of a table from one database into the same table of
+// another, column by column with the values' own types.
+void copyTable(fb::Database &from, fb::Database &to, const QString &table);
+
+// A fresh local database in dir holding the demonstration university's
+// reference tables that the project editor reads (copied from a fresh demo
+// central database); returns its path.
+QString localWithReferenceData(const QString &dir, const QString &fileName);
+
 // Every row of a select as one text ("a|b|<null>"), in the order returned.
 QStringList rows(fb::Database &db, const QString &sql);
 // The same on a database file, opened for the occasion as SYSDBA.
