@@ -6,6 +6,7 @@
 #include "projects/Anexos.h"
 #include "projects/PainelInsercao.h"
 #include "projects/UDMDadosProjetos.h"
+#include "projects/Validacao.h"
 
 #include "app/MessageService.h"
 #include "app/Shell.h"
@@ -36,9 +37,6 @@ using namespace projects;
 namespace {
 
 const char *const NumeroAba = "numeroAba";
-
-// COD_MODALIDADE of extension activities.
-constexpr int ModalidadeExtensao = 3;
 
 
 QToolButton *botao(const QString &nome, const QString &texto, QWidget *parent)
@@ -464,7 +462,7 @@ void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
     codProjetoImp = 0;
     codProjetoExtensao = 0;
     codPessoa = app::Shell::instance()->CodPessoaLogada;
-    modalidade = atividadeExtensao ? ModalidadeExtensao : 0;
+    modalidade = atividadeExtensao ? projects::ModalidadeExtensao : 0;
     bufferAnexo = QByteArray();
     LimpaForm();
     RecarregaListas();
@@ -485,7 +483,7 @@ void TFDadosProjetos::editalEscolhido(int modalidadeEdital, bool comEdital)
         PgDados_->setTabEnabled(posPlanos, false);
         return;
     }
-    if (modalidadeEdital == ModalidadeExtensao) {
+    if (modalidadeEdital == projects::ModalidadeExtensao) {
         PgPrincipal_->setTabEnabled(1, true);
         preencheCombo(abaCaracterizacao_->rxAtividade, dm_->atividadesDoTipo(QStringLiteral("B")));
     } else {

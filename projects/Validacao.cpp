@@ -69,7 +69,7 @@ ResultadoValidacao validaProjeto(const DadosValidacao &d, const PerguntaComite &
     if (precisaConfirmarComite(d)) {
         const QString questao = texto(MensagemConfirmaComite);
         if (!pergunta || !pergunta(questao)) {
-            ResultadoValidacao r = falha(1, questao, gridCEP, AbaComiteEtica, NumeroAbaComiteEtica);
+            ResultadoValidacao r = falha(1, questao, gridCEP, TituloAbaComiteEtica, NumeroAbaComiteEtica);
             r.jaPerguntado = true;
             return r;
         }
@@ -78,61 +78,61 @@ ResultadoValidacao validaProjeto(const DadosValidacao &d, const PerguntaComite &
     const bool extensao = d.modalidade == ModalidadeExtensao;
 
     if (!extensao && d.TreeEdital <= 0)
-        return falha(2, texto(MensagemSemFontes), BtAddFonteFin, AbaEdital, NumeroAbaEdital);
+        return falha(2, texto(MensagemSemFontes), BtAddFonteFin, TituloAbaEdital, NumeroAbaEdital);
     if (d.edTitulo.isEmpty())
-        return falha(3, texto(MensagemSemTitulo), edTitulo, AbaIdentificacao, NumeroAbaIdentificacao);
+        return falha(3, texto(MensagemSemTitulo), edTitulo, TituloAbaIdentificacao, NumeroAbaIdentificacao);
     if (d.rxCampusProjeto <= 0)
-        return falha(4, texto(MensagemSemCampus), rxCampusProjeto, AbaIdentificacao,
+        return falha(4, texto(MensagemSemCampus), rxCampusProjeto, TituloAbaIdentificacao,
                      NumeroAbaIdentificacao);
     if (d.edCHSemanal.isEmpty())
-        return falha(5, texto(MensagemSemCHSemanal), edCHSemanal, AbaDadosBasicos,
+        return falha(5, texto(MensagemSemCHSemanal), edCHSemanal, TituloAbaDadosBasicos,
                      NumeroAbaDadosBasicos);
     if (!d.dtInicio.isValid())
-        return falha(6, texto(MensagemSemInicio), dtInicio, AbaDadosBasicos, NumeroAbaDadosBasicos);
+        return falha(6, texto(MensagemSemInicio), dtInicio, TituloAbaDadosBasicos, NumeroAbaDadosBasicos);
     if (!d.dtTermino.isValid())
-        return falha(7, texto(MensagemSemTermino), dtTermino, AbaDadosBasicos, NumeroAbaDadosBasicos);
+        return falha(7, texto(MensagemSemTermino), dtTermino, TituloAbaDadosBasicos, NumeroAbaDadosBasicos);
     if (d.mmResumo.isEmpty())
-        return falha(8, texto(MensagemSemResumo), mmResumo, AbaArquivo, NumeroAbaArquivo);
+        return falha(8, texto(MensagemSemResumo), mmResumo, TituloAbaArquivo, NumeroAbaArquivo);
     if (d.edPalavrasChave.isEmpty())
-        return falha(9, texto(MensagemSemPalavrasChave), edPalavrasChave, AbaArquivo,
+        return falha(9, texto(MensagemSemPalavrasChave), edPalavrasChave, TituloAbaArquivo,
                      NumeroAbaArquivo);
 
     // 10 to 12. A project that keeps the attachment it already had passes;
     // a newly chosen file must follow the file rules.
     if (d.feArquivo.isEmpty()) {
         if (d.bufferAnexo.isEmpty())
-            return falha(10, texto(MensagemSemArquivoAnexado), feArquivo, AbaArquivo, NumeroAbaArquivo);
+            return falha(10, texto(MensagemSemArquivoAnexado), feArquivo, TituloAbaArquivo, NumeroAbaArquivo);
     } else {
         if (!extensaoAnexoAceita(d.feArquivo))
-            return falha(11, mensagemProblemaAnexo(ProblemaAnexo::Formato), feArquivo, AbaArquivo,
+            return falha(11, mensagemProblemaAnexo(ProblemaAnexo::Formato), feArquivo, TituloAbaArquivo,
                          NumeroAbaArquivo);
         if (anexoExcedeTamanho(d.feArquivo))
-            return falha(12, mensagemProblemaAnexo(ProblemaAnexo::Tamanho), feArquivo, AbaArquivo,
+            return falha(12, mensagemProblemaAnexo(ProblemaAnexo::Tamanho), feArquivo, TituloAbaArquivo,
                          NumeroAbaArquivo);
     }
 
     if (d.modalidade == 0)
-        return falha(13, texto(MensagemSemEdital), rxEdital, AbaEdital, NumeroAbaEdital);
+        return falha(13, texto(MensagemSemEdital), rxEdital, TituloAbaEdital, NumeroAbaEdital);
     if (!extensao)
         return {};
 
     if (d.rxAtividade <= 0)
-        return falha(14, texto(MensagemSemAtividade), rxAtividade, AbaCaracterizacao,
+        return falha(14, texto(MensagemSemAtividade), rxAtividade, TituloAbaCaracterizacao,
                      NumeroAbaCaracterizacao);
     if (d.rxLinhaExtensao <= 0)
-        return falha(15, texto(MensagemSemLinhaExtensao), rxLinhaExtensao, AbaCaracterizacao,
+        return falha(15, texto(MensagemSemLinhaExtensao), rxLinhaExtensao, TituloAbaCaracterizacao,
                      NumeroAbaCaracterizacao);
     if (d.rxAreaTematicaPrincipal <= 0)
         return falha(16, texto(MensagemSemAreaPrincipal), rxAreaTematicaPrincipal,
-                     AbaCaracterizacao, NumeroAbaCaracterizacao);
+                     TituloAbaCaracterizacao, NumeroAbaCaracterizacao);
     if (d.treeDepartamentos <= 0)
-        return falha(17, texto(MensagemSemDepartamento), BtAddDepartamento, AbaCaracterizacao,
+        return falha(17, texto(MensagemSemDepartamento), BtAddDepartamento, TituloAbaCaracterizacao,
                      NumeroAbaCaracterizacao);
     if (!algumMarcado(d.clAreaConhecimento))
         return falha(18, texto(MensagemSemAreaConhecimento), clAreaConhecimento,
-                     AbaCaracterizacao, NumeroAbaCaracterizacao);
+                     TituloAbaCaracterizacao, NumeroAbaCaracterizacao);
     if (!algumMarcado(d.clDemaisAreas))
-        return falha(19, texto(MensagemSemDemaisAreas), clDemaisAreas, AbaCaracterizacao,
+        return falha(19, texto(MensagemSemDemaisAreas), clDemaisAreas, TituloAbaCaracterizacao,
                      NumeroAbaCaracterizacao);
 
     // 20 to 24. The event numbers count only once event dates were entered.
@@ -141,19 +141,19 @@ ResultadoValidacao validaProjeto(const DadosValidacao &d, const PerguntaComite &
     const int vagasMin = inteiro(d.edVagasMin);
     const int vagasMax = inteiro(d.edVagasMax);
     if (vagasMin == 0)
-        return falha(20, texto(MensagemVagasMinZero), edVagasMin, AbaDadosComplementares,
+        return falha(20, texto(MensagemVagasMinZero), edVagasMin, TituloAbaDadosComplementares,
                      NumeroAbaDadosComplementares);
     if (vagasMax == 0)
-        return falha(21, texto(MensagemVagasMaxZero), edVagasMax, AbaDadosComplementares,
+        return falha(21, texto(MensagemVagasMaxZero), edVagasMax, TituloAbaDadosComplementares,
                      NumeroAbaDadosComplementares);
     if (vagasMax < vagasMin)
-        return falha(22, texto(MensagemVagasMaxMenor), edVagasMax, AbaDadosComplementares,
+        return falha(22, texto(MensagemVagasMaxMenor), edVagasMax, TituloAbaDadosComplementares,
                      NumeroAbaDadosComplementares);
     if (inteiro(d.edCargaHoraria) == 0)
-        return falha(23, texto(MensagemCargaHorariaZero), edCargaHoraria, AbaDadosComplementares,
+        return falha(23, texto(MensagemCargaHorariaZero), edCargaHoraria, TituloAbaDadosComplementares,
                      NumeroAbaDadosComplementares);
     if (!(decimal(d.edFrequencia) > 0.0))
-        return falha(24, texto(MensagemFrequenciaZero), edFrequencia, AbaDadosComplementares,
+        return falha(24, texto(MensagemFrequenciaZero), edFrequencia, TituloAbaDadosComplementares,
                      NumeroAbaDadosComplementares);
     return {};
 }
@@ -161,7 +161,7 @@ ResultadoValidacao validaProjeto(const DadosValidacao &d, const PerguntaComite &
 ResultadoValidacao verificaCHSemanal(const QString &valor)
 {
     if (!valor.isEmpty() && inteiro(valor) > LimiteCHSemanal)
-        return falha(0, texto(MensagemCHSemanalExcedida), componente::edCHSemanal, AbaDadosBasicos,
+        return falha(0, texto(MensagemCHSemanalExcedida), componente::edCHSemanal, TituloAbaDadosBasicos,
                      NumeroAbaDadosBasicos);
     return {};
 }
@@ -169,7 +169,7 @@ ResultadoValidacao verificaCHSemanal(const QString &valor)
 ResultadoValidacao verificaDataTermino(const QDate &inicio, const QDate &termino)
 {
     if (termino.isValid() && inicio.isValid() && inicio > termino)
-        return falha(0, texto(MensagemTerminoAnterior), componente::dtTermino, AbaDadosBasicos,
+        return falha(0, texto(MensagemTerminoAnterior), componente::dtTermino, TituloAbaDadosBasicos,
                      NumeroAbaDadosBasicos);
     return {};
 }
@@ -178,7 +178,7 @@ ResultadoValidacao verificaPalavrasChave(const QString &valor)
 {
     const int palavras = contaPalavras(valor);
     if (palavras >= 1 && palavras < MinimoPalavrasChave)
-        return falha(0, texto(MensagemMinimoPalavrasChave), componente::edPalavrasChave, AbaArquivo,
+        return falha(0, texto(MensagemMinimoPalavrasChave), componente::edPalavrasChave, TituloAbaArquivo,
                      NumeroAbaArquivo, app::Icon::None);
     return {};
 }

@@ -16,13 +16,13 @@ namespace projects {
 
 // Captions and numbers of the tabs the checks show (the numbers are those the
 // navigation tree carries).
-inline constexpr auto AbaEdital = "Edital";
-inline constexpr auto AbaIdentificacao = "Identificação";
-inline constexpr auto AbaDadosBasicos = "Dados Básicos";
-inline constexpr auto AbaArquivo = "Arquivo";
-inline constexpr auto AbaComiteEtica = "Comitê de Ética";
-inline constexpr auto AbaCaracterizacao = "Caracterização";
-inline constexpr auto AbaDadosComplementares = "Dados Complementares";
+inline constexpr auto TituloAbaEdital = "Edital";
+inline constexpr auto TituloAbaIdentificacao = "Identificação";
+inline constexpr auto TituloAbaDadosBasicos = "Dados Básicos";
+inline constexpr auto TituloAbaArquivo = "Arquivo";
+inline constexpr auto TituloAbaComiteEtica = "Comitê de Ética";
+inline constexpr auto TituloAbaCaracterizacao = "Caracterização";
+inline constexpr auto TituloAbaDadosComplementares = "Dados Complementares";
 
 inline constexpr int NumeroAbaEdital = 101;
 inline constexpr int NumeroAbaIdentificacao = 102;
