@@ -65,6 +65,28 @@ public:
     static void setInstance(Shell *shell);
 };
 
+// The wait panel over a window for as long as the guard lives (also when
+// the work fails); remove() takes it away earlier.
+class PainelAguarde {
+public:
+    PainelAguarde(const QString &texto, QWidget *host)
+        : panel_(Shell::instance()->AguardeProcessando(texto, host))
+    {
+    }
+    ~PainelAguarde() { remove(); }
+    PainelAguarde(const PainelAguarde &) = delete;
+    PainelAguarde &operator=(const PainelAguarde &) = delete;
+    void remove()
+    {
+        if (panel_)
+            Shell::instance()->DestroiAguardeProcessando(panel_);
+        panel_ = nullptr;
+    }
+
+private:
+    TFrame1 *panel_;
+};
+
 // The size of the screen the application runs on; tests may pretend another.
 QSize screenSize();
 void setScreenSizeOverride(QSize size); // an empty size restores the real one

@@ -186,8 +186,10 @@ AbaComiteEtica::AbaComiteEtica(QWidget *parent)
                                     QStringLiteral("Documentos de Outros Órgãos (ex. Comitê de Ética)"),
                                     QStringLiteral("BtAddDocumento"), QStringLiteral("Adicionar Documento"),
                                     QStringLiteral("BtExcDocumento"), QStringLiteral("Excluir Documento"), this);
+    edNumDocumento = novoEdit(QStringLiteral("edNumDocumento"), this, 40);
     rxDocOrgaos = novoCombo(QStringLiteral("rxDocOrgaos"), this);
-    noPainel(documentos, QString(), rxDocOrgaos);
+    noPainel(documentos, QStringLiteral("Documentos de Outros Órgãos:"), edNumDocumento);
+    noPainel(documentos, QStringLiteral("Órgão Emissor"), rxDocOrgaos);
     rotulado(l, QStringLiteral("Questões do Comitê de Ética na Pesquisa (CEP)"), gridCEP);
     l->addWidget(mmObsCEP);
     l->addWidget(documentos);
@@ -221,11 +223,11 @@ AbaEquipe::AbaEquipe(QWidget *parent)
 
     auxiliares = new PainelInsercao(QStringLiteral("TreeAuxiliares"),
                                     QStringLiteral("Auxiliar(es) Técnico e/ou Administrativo"),
-                                    QStringLiteral("BtAddAuxiliar"), QStringLiteral("Adicionar Auxiliar"),
+                                    QStringLiteral("BtAddAuxiliar"), QStringLiteral("Adiconar Auxiliar"),
                                     QStringLiteral("BtExcAuxiliar"), QStringLiteral("Excluir Auxiliar"), this);
     rxAuxiliares = novoCombo(QStringLiteral("rxAuxiliares"), this);
     edCHAuxiliar = digitos(QStringLiteral("edCHAuxiliar"), this, 2);
-    noPainel(auxiliares, QStringLiteral("Auxiliar:"), rxAuxiliares);
+    noPainel(auxiliares, QStringLiteral("Auxiliar Técnico e/ou Administrativo"), rxAuxiliares);
     noPainel(auxiliares, QStringLiteral("CH Sem. dedicada ao Projeto:"), edCHAuxiliar);
 
     participantes = new PainelInsercao(QStringLiteral("treeParticipantes"), QStringLiteral("Demais Participantes:"),
@@ -233,10 +235,10 @@ AbaEquipe::AbaEquipe(QWidget *parent)
                                        QStringLiteral("BtExcParticipante"), QStringLiteral("Excluir Participante"),
                                        this);
     rxTipoParticipante = novoCombo(QStringLiteral("rxTipoParticipante"), this);
-    edNomeParticipante = novoEdit(QStringLiteral("edNomeParticipante"), this, 200);
+    edNomeParticipante = novoEdit(QStringLiteral("edNomeParticipante"), this, 150);
     edCHParticipante = digitos(QStringLiteral("edCHParticipante"), this, 2);
-    noPainel(participantes, QStringLiteral("Tipo de Participante:"), rxTipoParticipante);
     noPainel(participantes, QStringLiteral("Nome:"), edNomeParticipante);
+    noPainel(participantes, QStringLiteral("Tipo Participante:"), rxTipoParticipante);
     noPainel(participantes, QStringLiteral("CH Sem. dedicada ao Projeto:"), edCHParticipante);
 
     l->addWidget(orientadores);
@@ -251,8 +253,8 @@ AbaParcerias::AbaParcerias(QWidget *parent)
     entidades = new PainelInsercao(QStringLiteral("treeEntidades"), QStringLiteral("Entidades Parceiras:"),
                                    QStringLiteral("BtAddEntidade"), QStringLiteral("Adicionar Entidade"),
                                    QStringLiteral("BtExcEntidade"), QStringLiteral("Excluir Entidade"), this);
-    edEntidade = novoEdit(QStringLiteral("edEntidade"), this, 200);
-    noPainel(entidades, QStringLiteral("Entidade:"), edEntidade);
+    edEntidade = novoEdit(QStringLiteral("edEntidade"), this, 150);
+    noPainel(entidades, QStringLiteral("Entidade Parceira:"), edEntidade);
     l->addWidget(entidades);
 }
 
@@ -263,6 +265,31 @@ AbaVinculos::AbaVinculos(QWidget *parent)
     projetos = new PainelInsercao(QStringLiteral("treeVincProjetos"), QStringLiteral("Vinculação com outros Projetos:"),
                                   QStringLiteral("BtAddVincProjeto"), QStringLiteral("Adicionar Projeto"),
                                   QStringLiteral("BtExcVincProjeto"), QStringLiteral("Excluir Projeto"), this);
+    pnVincProjeto = new QWidget(projetos);
+    pnVincProjeto->setObjectName(QStringLiteral("pnVincProjeto"));
+    rxProjetoVinculo = novoCombo(QStringLiteral("rxProjetoVinculo"), pnVincProjeto);
+    BtConfirmaVincProjeto = botao(QStringLiteral("BtConfirmaVincProjeto"), QStringLiteral("Confirmar"), pnVincProjeto);
+    auto *lp = new QVBoxLayout(pnVincProjeto);
+    rotulado(lp, QStringLiteral("Título do Projeto"), rxProjetoVinculo);
+    lp->addWidget(BtConfirmaVincProjeto, 0, Qt::AlignRight);
+    pnOutraInst = new QWidget(projetos);
+    pnOutraInst->setObjectName(QStringLiteral("pnOutraInst"));
+    edTituloOutraInst = novoEdit(QStringLiteral("edTituloOutraInst"), pnOutraInst, 150);
+    edInstituicaoOutra = novoEdit(QStringLiteral("edInstituicaoOutra"), pnOutraInst, 50);
+    BtConfirmaOutraInst = botao(QStringLiteral("BtConfirmaOutraInst"), QStringLiteral("Confirmar"), pnOutraInst);
+    auto *lo = new QVBoxLayout(pnOutraInst);
+    rotulado(lo, QStringLiteral("Título do Projeto"), edTituloOutraInst);
+    rotulado(lo, QStringLiteral("Instituição do Projeto"), edInstituicaoOutra);
+    lo->addWidget(BtConfirmaOutraInst, 0, Qt::AlignRight);
+    auto *lvp = qobject_cast<QVBoxLayout *>(projetos->layout());
+    const int posLista = lvp->indexOf(projetos->view());
+    lvp->insertWidget(posLista + 1, pnVincProjeto);
+    lvp->insertWidget(posLista + 2, pnOutraInst);
+    pnVincProjeto->hide();
+    pnOutraInst->hide();
+    BtAddOutraInst = botao(QStringLiteral("BtAddOutraInst"), QStringLiteral("Ad. Projetos outras Inst."), projetos);
+    BtAddOutraInst->setToolTip(QStringLiteral("Adicionar Projeto não existente"));
+    lvp->addWidget(BtAddOutraInst, 0, Qt::AlignLeft);
     orgaos = new PainelInsercao(QStringLiteral("treeVincOrgaos"), QStringLiteral("Vínculação com órgãos/setores da ZUV:"),
                                 QStringLiteral("BtAddVincOrgao"), QStringLiteral("Adicionar Órgão/Setor"),
                                 QStringLiteral("BtExcVincOrgao"), QStringLiteral("Excluir Órgão/Setor"), this);
@@ -278,18 +305,34 @@ AbaVinculos::AbaVinculos(QWidget *parent)
     l->addWidget(cursos);
 }
 
+void AbaVinculos::mostraPainelProjetos(QWidget *painel)
+{
+    for (QWidget *w : {pnVincProjeto, pnOutraInst})
+        w->setVisible(w == painel);
+    projetos->view()->setVisible(painel == nullptr);
+}
+
 AbaRecursos::AbaRecursos(QWidget *parent)
     : QWidget(parent)
 {
     auto *l = coluna(this, QStringLiteral("TabRecursos"));
     gridRecursos = grade(QStringLiteral("gridRecursos"), {QStringLiteral("Tipo de Recurso"), QStringLiteral("Valor")}, this);
-    rxRecursos = novoCombo(QStringLiteral("rxRecursos"), this);
-    edValorRecurso = novoEdit(QStringLiteral("edValorRecurso"), this);
+    pnRecurso = new QWidget(this);
+    pnRecurso->setObjectName(QStringLiteral("pnRecurso"));
+    auto *pl = new QVBoxLayout(pnRecurso);
+    rxRecursos = novoCombo(QStringLiteral("rxRecursos"), pnRecurso);
+    edValorRecurso = novoEdit(QStringLiteral("edValorRecurso"), pnRecurso);
+    edValorRecurso->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,13}([,.]\\d{0,2})?")), edValorRecurso));
+    BtConfirmaRecurso = botao(QStringLiteral("BtConfirmaRecurso"), QStringLiteral("Confirmar"), pnRecurso);
+    rotulado(pl, QStringLiteral("Recursos Financeiros:"), rxRecursos);
+    rotulado(pl, QStringLiteral("Valor"), edValorRecurso);
+    pl->addWidget(BtConfirmaRecurso, 0, Qt::AlignRight);
+    pnRecurso->hide();
     BtAddRecurso = botao(QStringLiteral("BtAddRecurso"), QStringLiteral("Adicionar Recurso"), this);
     BtExcRecurso = botao(QStringLiteral("BtExcRecurso"), QStringLiteral("Excluir Recurso"), this);
     rotulado(l, QStringLiteral("Recursos Financeiros:"), gridRecursos);
-    l->addWidget(rxRecursos);
-    l->addWidget(edValorRecurso);
+    l->addWidget(pnRecurso);
     l->addWidget(BtAddRecurso, 0, Qt::AlignLeft);
     l->addWidget(BtExcRecurso, 0, Qt::AlignLeft);
 }
@@ -313,10 +356,16 @@ AbaPlanos::AbaPlanos(QWidget *parent)
     rxCampusPlano = novoCombo(QStringLiteral("rxCampusPlano"), pnPlano);
     rxCampusPlano->setToolTip(QStringLiteral("Câmpus onde o Plano de Trabalho será Implementado"));
     feArquivoPlano = novoEdit(QStringLiteral("feArquivoPlano"), pnPlano);
+    BtProcuraArquivoPlano = botao(QStringLiteral("BtProcuraArquivoPlano"), QStringLiteral("..."), pnPlano);
+    BtProcuraArquivoPlano->setToolTip(QStringLiteral("Procurar Arquivo"));
     BtConfirmaPlano = botao(QStringLiteral("BtConfirmaPlano"), QStringLiteral("Confirmar"), pnPlano);
     rotulado(pl, QStringLiteral("Título do Subprojeto/PTB:"), edTituloPlano);
     rotulado(pl, QStringLiteral("Campus onde será Implementado:"), rxCampusPlano);
-    rotulado(pl, QStringLiteral("Anexar Arquivo:"), feArquivoPlano);
+    pl->addWidget(new QLabel(QStringLiteral("Anexar Arquivo:"), pnPlano));
+    auto *arquivoPlano = new QHBoxLayout;
+    arquivoPlano->addWidget(feArquivoPlano, 1);
+    arquivoPlano->addWidget(BtProcuraArquivoPlano);
+    pl->addLayout(arquivoPlano);
     pl->addWidget(BtConfirmaPlano, 0, Qt::AlignRight);
     pnPlano->hide();
     l->addWidget(gridPlanos);

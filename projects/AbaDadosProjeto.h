@@ -82,6 +82,7 @@ public:
     QTableWidget *gridCEP;
     QPlainTextEdit *mmObsCEP;
     PainelInsercao *documentos;  // treeDocumentos
+    QLineEdit *edNumDocumento;
     QComboBox *rxDocOrgaos;
 };
 
@@ -118,6 +119,16 @@ class AbaVinculos : public QWidget {
 public:
     explicit AbaVinculos(QWidget *parent = nullptr);
     PainelInsercao *projetos;      // treeVincProjetos (panels of their own)
+    QWidget *pnVincProjeto;        // candidate projects of the central database
+    QComboBox *rxProjetoVinculo;
+    QPushButton *BtConfirmaVincProjeto;
+    QPushButton *BtAddOutraInst;   // "Ad. Projetos outras Inst."
+    QWidget *pnOutraInst;
+    QLineEdit *edTituloOutraInst;
+    QLineEdit *edInstituicaoOutra;
+    QPushButton *BtConfirmaOutraInst;
+    // Shows a panel of its own in the list's place, or the list again.
+    void mostraPainelProjetos(QWidget *painel);
     PainelInsercao *orgaos;        // treeVincOrgaos
     QComboBox *rxVincOrgaos;
     PainelInsercao *cursos;        // treeVincCursos
@@ -130,8 +141,10 @@ class AbaRecursos : public QWidget {
 public:
     explicit AbaRecursos(QWidget *parent = nullptr);
     QTableWidget *gridRecursos;
+    QWidget *pnRecurso;
     QComboBox *rxRecursos;
     QLineEdit *edValorRecurso;
+    QPushButton *BtConfirmaRecurso;
     QPushButton *BtAddRecurso;
     QPushButton *BtExcRecurso;
 };
@@ -150,6 +163,7 @@ public:
     QLineEdit *edTituloPlano;
     QComboBox *rxCampusPlano;
     QLineEdit *feArquivoPlano;
+    QPushButton *BtProcuraArquivoPlano; // the file dialog of feArquivoPlano
     QPushButton *BtConfirmaPlano;
 };
 

@@ -71,6 +71,23 @@ void AbaDoEdital::escolheEdital()
     emit editalEscolhido(edital.extra(QStringLiteral("COD_MODALIDADE")).toInt(), true);
 }
 
+void AbaDoEdital::mostraEdital(int codEdital)
+{
+    selecionaChave(rxEdital, codEdital);
+    if (rxEdital->signalsBlocked() && rxEdital->currentIndex() >= 0) {
+        lbModalidade->setText(editais_.at(rxEdital->currentIndex()).extra(QStringLiteral("MODALIDADE")).toString());
+        lbModalidade->show();
+        preencheCombo(rxFinanciamento, dm_.financiamentos(codEdital));
+    }
+}
+
+void AbaDoEdital::mostraEditalDoProjeto(int codEdital)
+{
+    editais_ = dm_.editalDoProjeto(codEdital);
+    preencheCombo(rxEdital, editais_);
+    selecionaChave(rxEdital, codEdital);
+}
+
 void AbaDoEdital::cancelaEdital()
 {
     fontes->lista()->limpa();

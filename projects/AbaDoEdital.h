@@ -26,6 +26,10 @@ public:
     void escolheEdital();
     // Escape in the edital choice.
     void cancelaEdital();
+    // Chooses an edital of the list by key (none when absent).
+    void mostraEdital(int codEdital);
+    // An opened project: the list holds only its edital, chosen.
+    void mostraEditalDoProjeto(int codEdital);
 
     QComboBox *rxEdital;
     QLabel *lbModalidade;

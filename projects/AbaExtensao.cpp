@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -101,31 +102,42 @@ AbaDadosComplementares::AbaDadosComplementares(QWidget *parent)
     setObjectName(QStringLiteral("TabDadosComplementares"));
     auto *l = new QVBoxLayout(this);
     publico = new PainelInsercao(QStringLiteral("treePublico"), QStringLiteral("Público Alvo:"),
-                                 QStringLiteral("BtAddPublico"), QStringLiteral("Adicionar Público"),
-                                 QStringLiteral("BtExcPublico"), QStringLiteral("Excluir Público"), this);
+                                 QStringLiteral("BtAddPublico"), QStringLiteral("Adicionar Público Alvo"),
+                                 QStringLiteral("BtExcPublico"), QStringLiteral("Excluir Público Alvo"), this);
     rxPublicoAlvo = novoCombo(QStringLiteral("rxPublicoAlvo"), publico->painel());
     edQuantidade = numero(QStringLiteral("edQuantidade"), publico->painel());
     auto *pl = qobject_cast<QVBoxLayout *>(publico->painel()->layout());
-    pl->insertWidget(0, rxPublicoAlvo);
-    pl->insertWidget(1, edQuantidade);
+    pl->insertWidget(0, new QLabel(QStringLiteral("Público Alvo"), publico->painel()));
+    pl->insertWidget(1, rxPublicoAlvo);
+    pl->insertWidget(2, new QLabel(QStringLiteral("Qtde.:"), publico->painel()));
+    pl->insertWidget(3, edQuantidade);
     edVagasMin = numero(QString::fromLatin1(componente::edVagasMin), this);
     edVagasMax = numero(QString::fromLatin1(componente::edVagasMax), this);
     edCargaHoraria = numero(QString::fromLatin1(componente::edCargaHoraria), this);
     edFrequencia = numero(QString::fromLatin1(componente::edFrequencia), this);
-    gridEventos = new QTableWidget(0, 3, this);
+    mmComplemento = new QPlainTextEdit(this);
+    mmComplemento->setObjectName(QStringLiteral("mmComplemento"));
+    mmComplemento->setToolTip(QStringLiteral("0"));
+    gridEventos = new QTableWidget(0, 5, this);
     gridEventos->setObjectName(QStringLiteral("gridEventos"));
-    gridEventos->setHorizontalHeaderLabels({QStringLiteral("Local"), QStringLiteral("Data"), QStringLiteral("Taxa")});
+    gridEventos->setHorizontalHeaderLabels({QStringLiteral("Dt. Início"), QStringLiteral("Dt. Término"),
+                                            QStringLiteral("Local"), QStringLiteral("Tipo de Taxa"),
+                                            QStringLiteral("Valor")});
     gridEventos->horizontalHeader()->setStretchLastSection(true);
-    BtAddEvento = new QPushButton(QStringLiteral("Adicionar Data"), this);
+    gridEventos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridEventos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BtAddEvento = new QPushButton(QStringLiteral("Adicionar Data - Evento"), this);
     BtAddEvento->setObjectName(QStringLiteral("BtAddEvento"));
-    BtExcEvento = new QPushButton(QStringLiteral("Excluir Data"), this);
+    BtExcEvento = new QPushButton(QStringLiteral("Excluir Data - Evento"), this);
     BtExcEvento->setObjectName(QStringLiteral("BtExcEvento"));
     l->addWidget(publico);
+    l->addWidget(new QLabel(QStringLiteral(" Eventos "), this));
+    rotulado(l, QStringLiteral("Complemento:"), mmComplemento);
     rotulado(l, QStringLiteral("Mínimo de Vagas:"), edVagasMin);
     rotulado(l, QStringLiteral("Máximo de Vagas:"), edVagasMax);
     rotulado(l, QStringLiteral("Carga Horária:"), edCargaHoraria);
     rotulado(l, QStringLiteral("Freqüência Mínima:"), edFrequencia);
-    l->addWidget(gridEventos);
+    rotulado(l, QStringLiteral("Datas Do Evento:"), gridEventos);
     l->addWidget(BtAddEvento, 0, Qt::AlignLeft);
     l->addWidget(BtExcEvento, 0, Qt::AlignLeft);
 }

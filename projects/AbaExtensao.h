@@ -8,6 +8,7 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QTableWidget;
 class QPushButton;
 
@@ -49,6 +50,7 @@ public:
     QLineEdit *edVagasMax;
     QLineEdit *edCargaHoraria;
     QLineEdit *edFrequencia;
+    QPlainTextEdit *mmComplemento;
     QTableWidget *gridEventos;
     QPushButton *BtAddEvento;
     QPushButton *BtExcEvento;

@@ -47,15 +47,16 @@ PainelInsercao::PainelInsercao(const QString &nomeLista, const QString &rotulo, 
     l->addWidget(painel_);
     l->addLayout(botoes);
 
-    connect(btAdd_, &QPushButton::clicked, this, &PainelInsercao::abrePainel);
+    connect(btAdd_, &QPushButton::clicked, this, [this] {
+        if (!antesDeAbrir || antesDeAbrir())
+            abrePainel();
+    });
     connect(btExcluir_, &QPushButton::clicked, this, [this] {
         const QModelIndex i = view_->currentIndex();
         if (i.isValid())
             lista_->remove(i.row());
     });
-    // Adding the typed entry belongs to the sub-record handling; here the
-    // panel only gives the list its place back.
-    connect(btConfirmar_, &QPushButton::clicked, this, &PainelInsercao::fechaPainel);
+    connect(btConfirmar_, &QPushButton::clicked, this, &PainelInsercao::confirmado);
 }
 
 bool PainelInsercao::estaAberto() const
@@ -93,13 +94,30 @@ void preencheCombo(QComboBox *combo, const ListaOpcoes &opcoes)
     const QSignalBlocker bloqueio(combo);
     combo->clear();
     for (const OpcaoLista &o : opcoes)
+    {
         combo->addItem(o.texto, o.chave);
+        combo->setItemData(combo->count() - 1, o.extras, ExtrasRole);
+    }
     combo->setCurrentIndex(-1);
 }
 
 int chaveCombo(const QComboBox *combo)
 {
     return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
+}
+
+QVariant extraCombo(const QComboBox *combo, const QString &coluna)
+{
+    if (combo->currentIndex() < 0)
+        return {};
+    return combo->currentData(ExtrasRole).toMap().value(coluna);
+}
+
+bool selecionaChave(QComboBox *combo, int chave)
+{
+    const int i = chave > 0 ? combo->findData(chave) : -1;
+    combo->setCurrentIndex(i);
+    return i >= 0;
 }
 
 QComboBox *novoCombo(const QString &nome, QWidget *parent)

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractItemView;
 class QPushButton;
 
@@ -30,11 +32,16 @@ public:
     QPushButton *btConfirmar() const { return btConfirmar_; }
     bool estaAberto() const;
 
+    // Runs before "Adicionar ..." opens the panel; false keeps it closed.
+    std::function<bool()> antesDeAbrir;
+
     // Shows the panel in the list's place, or the list again.
     void abrePainel();
     void fechaPainel();
 
 signals:
+    // "Confirmar" pressed: the owner adds the entry and closes the panel.
+    void confirmado();
     void painelAberto(projects::PainelInsercao *painel);
     void painelFechado(projects::PainelInsercao *painel);
 
@@ -54,10 +61,15 @@ class QLineEdit;
 
 namespace projects {
 
-// Choice lists keep the key of each row as its item data; no value is
-// index -1 and key 0.
+// Choice lists keep the key of each row as its item data and the further
+// columns in ExtrasRole; no value is index -1 and key 0.
+inline constexpr int ExtrasRole = Qt::UserRole + 1;
 void preencheCombo(QComboBox *combo, const ListaOpcoes &opcoes);
 int chaveCombo(const QComboBox *combo);
+// A further column of the chosen row (invalid when nothing is chosen).
+QVariant extraCombo(const QComboBox *combo, const QString &coluna);
+// Chooses the row with this key (none when absent); true when found.
+bool selecionaChave(QComboBox *combo, int chave);
 QComboBox *novoCombo(const QString &nome, QWidget *parent);
 QLineEdit *novoEdit(const QString &nome, QWidget *parent, int maximo = 0);
 QLineEdit *novaData(const QString &nome, QWidget *parent);

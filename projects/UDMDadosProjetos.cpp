@@ -54,7 +54,8 @@ QString sqlGrupos(bool somenteAtivos)
 {
     return QStringLiteral(
                "select distinct G.COD_GRUPOPESQUISA, G.DESCRICAO, T.DESCRICAO as TIPO, "
-               "GA.DESCRICAO as GAREACONHECIMENTO, A.DESCRICAO as AREACONHECIMENTO, A.CODIGO "
+               "GA.DESCRICAO as GAREACONHECIMENTO, A.DESCRICAO as AREACONHECIMENTO, A.CODIGO, "
+               "G.COD_AREACONHECIMENTO, G.COD_GAREACONHECIMENTO "
                "from IC_ORIENTADOR O "
                "join PESQ_LINHAPESQUISA L on L.COD_LINHAPESQUISA = O.COD_LINHAPESQUISA "
                "join PESQ_GRUPOPESQUISA G on G.COD_GRUPOPESQUISA = L.COD_GRUPOPESQUISA "
@@ -128,6 +129,10 @@ const QString SqlDepartamentos = QStringLiteral(
     "select COD_DEPARTAMENTO, DESCRICAO from GER_DEPARTAMENTO order by DESCRICAO");
 const QString SqlPublicos = QStringLiteral(
     "select COD_PUBLICO, DESCRICAO from GER_PUBLICO order by DESCRICAO");
+const QString SqlTiposDatas = QStringLiteral(
+    "Select COD_TIPODATA, DESCRICAO From GER_TIPODATAS Order By ORDEM");
+const QString SqlTiposTaxas = QStringLiteral(
+    "Select COD_TIPOTAXA, DESCRICAO From GER_TIPOTAXA Order By DESCRICAO");
 const QString SqlDocOutros = QStringLiteral(
     "select COD_OUTROSDOC, DESCRICAO from PROJ_OUTROSDOCUMENTOS order by DESCRICAO");
 
@@ -164,6 +169,7 @@ TDMDadosProjetos::TDMDadosProjetos(fb::Database &db, fb::Transaction &tr, QObjec
     : QObject(parent)
     , db_(db)
     , tr_(tr)
+    , DBReitoria_(std::make_unique<fb::Database>())
 {
     setObjectName(QStringLiteral("DMDadosProjetos"));
 }
@@ -355,6 +361,16 @@ ListaOpcoes TDMDadosProjetos::publicos()
 ListaOpcoes TDMDadosProjetos::docOutros()
 {
     return le(SqlDocOutros, QStringLiteral("COD_OUTROSDOC"), QStringLiteral("DESCRICAO"));
+}
+
+ListaOpcoes TDMDadosProjetos::tiposDatas()
+{
+    return le(SqlTiposDatas, QStringLiteral("COD_TIPODATA"), QStringLiteral("DESCRICAO"));
+}
+
+ListaOpcoes TDMDadosProjetos::tiposTaxas()
+{
+    return le(SqlTiposTaxas, QStringLiteral("COD_TIPOTAXA"), QStringLiteral("DESCRICAO"));
 }
 
 QString TDMDadosProjetos::nomePessoa(int codPessoa)

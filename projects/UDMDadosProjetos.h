@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 namespace fb {
 class Database;
@@ -16,6 +17,10 @@ class Transaction;
 } // namespace fb
 
 namespace projects {
+
+struct DadosProjeto;
+struct Entrada;
+struct SubRegistros;
 
 // One row of a lookup list: the key, the text shown and, by column name,
 // the further columns the list carries (the edital's modality, the group's
@@ -138,6 +143,40 @@ public:
     ListaOpcoes departamentos();
     ListaOpcoes publicos();
     ListaOpcoes docOutros();
+    // The event dialog's lists: date types by ORDEM, fee types by DESCRICAO.
+    ListaOpcoes tiposDatas();
+    ListaOpcoes tiposTaxas();
+
+    // ---- Projects ----
+
+    // Writes the project through the local routines, in the order the
+    // sending relies on, and commits once at the end. Any failure rolls the
+    // whole save back, so the stored project stays exactly as it was, and is
+    // rethrown. On success the new keys are written back into dados
+    // (project, extension complement, each plan written with its edital).
+    void gravaProjeto(DadosProjeto &dados);
+    // Deletes a project never sent with its plans and sub-records.
+    void excluiProjeto(int codProjeto);
+    // Deletes one plan at once.
+    void excluiPlano(int codPlano);
+    // QLocaliza: the search rows of the user's projects whose title
+    // matches; each row by column name, ARQUIVO_RTF as bytes, RESUMO as text.
+    QList<QVariantMap> localizaProjetos(const QString &titulo, int codPessoa);
+    // PROJ_PROJETOS_ALT_REN: COD_ALTERACAO, COD_EDITAL, COD_EDITAL_RENOVACAO
+    // (COD_ALTERACAO 0 when the routine gives no row).
+    QVariantMap alteracaoPermitida(int codProjeto, int codProjetoImp, int codPlano, int codPessoa);
+    // The stored sub-records of a project, as the editor shows them.
+    SubRegistros carregaSubRegistros(int codProjeto, int codProjetoImp, int codEdital, int codProjetoExtensao);
+    // Funding sources of the project's scholarship holders whose plan
+    // belongs to the edital (the renewal's list).
+    QList<Entrada> fontesDosBolsistas(int codProjeto, int codEdital);
+    // QReitoria: candidate projects to link, read from the central database
+    // through DBReitoria (connected by the caller) into CDSProjetos.
+    void buscaCandidatos(int codPessoa, int codProjetoImp);
+
+    // The module's own central connection (candidate projects to link);
+    // configured and opened by whoever uses it.
+    fb::Database &DBReitoria() { return *DBReitoria_; }
 
     // NOMECOMPLETO of a person (the coordinator label); empty when unknown.
     QString nomePessoa(int codPessoa);
@@ -161,6 +200,7 @@ private:
 
     fb::Database &db_;
     fb::Transaction &tr_;
+    std::unique_ptr<fb::Database> DBReitoria_;
 };
 
 } // namespace projects

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -84,6 +85,19 @@ TFDadosProjetos::TFDadosProjetos(QWidget *parent)
 
     connect(abaArquivo_->BtProcuraArquivo, &QPushButton::clicked, this, &TFDadosProjetos::ProcuraArquivo);
     connect(abaArquivo_->BtVisualizarArquivo, &QPushButton::clicked, this, &TFDadosProjetos::VisualizaArquivo);
+    connect(BtGravar_, &QToolButton::clicked, this, &TFDadosProjetos::Gravar);
+    connect(BtAlterar_, &QToolButton::clicked, this, &TFDadosProjetos::Alterar);
+    connect(BtRenovar_, &QToolButton::clicked, this, &TFDadosProjetos::Renovar);
+    connect(BtExcluir_, &QToolButton::clicked, this, &TFDadosProjetos::Excluir);
+    connect(abaDadosBasicos_->edCHSemanal, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        const ResultadoValidacao r = verificaCHSemanal(texto);
+        if (!r) {
+            app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
+            abaDadosBasicos_->edCHSemanal->setFocus();
+        }
+    });
+    criaLocalizar();
+    ligaSubRegistros();
     instalaTeclas();
 
     BotoesEstado(Estado::Navegacao);
@@ -348,10 +362,10 @@ void TFDadosProjetos::BotoesEstado(Estado estado)
         for (QWidget *w : std::initializer_list<QWidget *>{
                  abaPlanos_->gridPlanos, abaPlanos_->BtAddPlano, abaPlanos_->BtAltPlano, abaPlanos_->BtExcPlano,
                  abaPlanos_->BtVisualizaPlano, abaPlanos_->edTituloPlano, abaPlanos_->rxCampusPlano,
-                 abaPlanos_->feArquivoPlano, abaPlanos_->BtConfirmaPlano})
+                 abaPlanos_->feArquivoPlano, abaPlanos_->BtProcuraArquivoPlano, abaPlanos_->BtConfirmaPlano})
             w->setEnabled(true);
         abaPlanos_->edTituloPlano->setReadOnly(false);
-        abaPlanos_->feArquivoPlano->setReadOnly(false);
+        abaPlanos_->feArquivoPlano->setReadOnly(true); // the file comes through its dialog
         PgPrincipal_->setTabEnabled(0, true);
         PgDados_->setTabEnabled(PgDados_->indexOf(abaPlanos_), true);
         SelecionaNo(110);
@@ -414,6 +428,10 @@ void TFDadosProjetos::LimpaForm()
         p->view()->show();
     }
     abaPlanos_->pnPlano->hide();
+    abaPlanos_->gridPlanos->show();
+    abaRecursos_->pnRecurso->hide();
+    abaRecursos_->gridRecursos->show();
+    abaVinculos_->mostraPainelProjetos(nullptr);
     pnArvore_->hide();
     pnAbas_->hide();
     abaCaracterizacao_->desmarca();
@@ -450,6 +468,9 @@ void TFDadosProjetos::RecarregaListas()
     preencheCombo(abaPlanos_->rxCampusPlano, dm_->campi(app::Shell::instance()->CodPessoaLogada));
     preencheCombo(abaCaracterizacao_->rxProgramaExtensao, dm_->programas());
     abaCaracterizacao_->recarregaAreasConhecimento(dm_->areasConhecimento());
+    mostraRecursos();
+    mostraPlanos();
+    mostraEventos();
 }
 
 void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
@@ -472,7 +493,7 @@ void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
     pnArvore_->show();
     pnAbas_->show();
     imgFundo_->hide();
-    // The search is run again by the search page, when it exists.
+    Busca(tituloBusca_);
     SelecionaNo(atividadeExtensao ? 102 : 100);
 }
 
@@ -507,7 +528,7 @@ void TFDadosProjetos::fechar()
         close();
         return;
     }
-    // Cancelling an edit belongs to the saving routines.
+    Cancelar();
 }
 
 void TFDadosProjetos::ProcuraArquivo()
@@ -525,7 +546,6 @@ void TFDadosProjetos::ProcuraArquivo()
         return;
     }
     abaArquivo_->feArquivo->setText(nome);
-    bufferAnexo = conteudo;
 }
 
 void TFDadosProjetos::VisualizaArquivo()
@@ -570,9 +590,30 @@ void TFDadosProjetos::instalaTeclas()
 
 bool TFDadosProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
+    if (ev->type() == QEvent::FocusOut) {
+        saidaDeCampo(obj);
+        return QWidget::eventFilter(obj, ev);
+    }
     if (ev->type() != QEvent::KeyPress)
         return QWidget::eventFilter(obj, ev);
     auto *tecla = static_cast<QKeyEvent *>(ev);
+    if (obj == gridLocaliza_) {
+        if (!tecla->text().isEmpty() && (tecla->text().at(0).isPrint() || tecla->key() == Qt::Key_Return
+                                          || tecla->key() == Qt::Key_Enter)) {
+            AbreProjeto();
+            return true;
+        }
+        return QWidget::eventFilter(obj, ev);
+    }
+    if (obj == abaComiteEtica_->gridCEP) {
+        const bool navega = tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down
+                            || tecla->key() == Qt::Key_Left || tecla->key() == Qt::Key_Right;
+        if (abaComiteEtica_->gridCEP->currentColumn() == 1 && teclaAlternaResposta(tecla->key()) && !navega) {
+            respostaCEP(abaComiteEtica_->gridCEP->currentRow());
+            return true;
+        }
+        return QWidget::eventFilter(obj, ev);
+    }
     if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
         auto *campo = qobject_cast<QWidget *>(obj);
         // the next control in tab order that can take the focus
@@ -595,6 +636,36 @@ bool TFDadosProjetos::eventFilter(QObject *obj, QEvent *ev)
                 return true;
     }
     return QWidget::eventFilter(obj, ev);
+}
+
+void TFDadosProjetos::saidaDeCampo(QObject *campo)
+{
+    if (campo == abaArquivo_->edPalavrasChave) {
+        const ResultadoValidacao r = verificaPalavrasChave(abaArquivo_->edPalavrasChave->text());
+        if (!r) {
+            saidaRecusada_ = true;
+            app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
+            MostraCampo(r.foco, r.numeroAba);
+        }
+        return;
+    }
+    auto *data = qobject_cast<QLineEdit *>(campo);
+    if (!data || data->inputMask().isEmpty())
+        return;
+    const QDate valor = QDate::fromString(data->text(), QStringLiteral("dd/MM/yyyy"));
+    if (!valor.isValid() && data->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
+        // a date the mask took but the calendar does not know
+        app::message(QStringLiteral("Data inválida: ") + data->text(), app::Icon::Warning, app::Buttons::Ok,
+                     QString(), this);
+        data->clear();
+        return;
+    }
+    if (campo == abaDadosBasicos_->dtTermino) {
+        const ResultadoValidacao r = verificaDataTermino(
+            QDate::fromString(abaDadosBasicos_->dtInicio->text(), QStringLiteral("dd/MM/yyyy")), valor);
+        if (!r)
+            app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
+    }
 }
 
 void TFDadosProjetos::showEvent(QShowEvent *ev)

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QVariantMap>
 #include <QWidget>
 
+class TFInsereEventos;
+
 class QLabel;
+class QLineEdit;
+class QTableWidget;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -24,6 +30,9 @@ class AbaRecursos;
 class AbaVinculos;
 class PainelInsercao;
 class TDMDadosProjetos;
+struct DadosProjeto;
+struct DadosValidacao;
+struct ResultadoValidacao;
 } // namespace projects
 
 // "Inserção / Alteração Projetos": the professor's project editor. The
@@ -72,6 +81,31 @@ public:
     // through the view file, opened by the main window.
     void VisualizaArquivo();
 
+    // Toolbar operations.
+    void Gravar();           // "Gravar Dados"
+    void Alterar();          // "Alterar Projeto"
+    void Renovar();          // "Renovar Projeto/PTB"
+    void Excluir();          // "Excluir Projeto"
+    void Cancelar();         // "Cancelar"
+    void Localizar();        // "Localizar": the search page
+    // Runs the search with a title ("%" = every project of the user).
+    void Busca(const QString &titulo);
+    // Opens the current row of the search into every tab.
+    void AbreProjeto();
+    // The search rows and the current one (-1 without rows).
+    const QList<QVariantMap> &linhasBusca() const { return busca_; }
+    int linhaBuscaAtual() const;
+
+    // Shows the tab of a component with the component focused (wait panel
+    // closed first).
+    void MostraCampo(const QString &componente, int numeroAba);
+    // The values the save checks read, as the screen holds them.
+    projects::DadosValidacao dadosValidacao() const;
+    // Everything a save writes, as the screen holds it.
+    projects::DadosProjeto dadosProjeto() const;
+    // The lighter reload after a cancel, an alteration or a renewal.
+    void RecarregaListasLeve();
+
 protected:
     void showEvent(QShowEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
@@ -89,6 +123,30 @@ private:
     void editalEscolhido(int modalidadeEdital, bool comEdital);
     void fechar();
     void instalaTeclas();
+    bool tiraFoco();
+    void saidaDeCampo(QObject *campo); // the exit checks of the fields
+    bool gravar();
+    void mostraFalha(const projects::ResultadoValidacao &r);
+    void ajustaPelaBusca();
+    QVariantMap linhaAtual() const;
+    int tipoAtividade() const; // 'E', 'B', ... of the chosen activity (0 none)
+    void criaLocalizar();
+    void ligaSubRegistros();
+    void ligaPlanos();
+    void ligaEventos();
+    void mostraRecursos();
+    void mostraPlanos();
+    void mostraEventos();
+    void abreInsercao(QWidget *painel, QWidget *lista, int numeroAba);
+    void fechaInsercao(QWidget *painel, QWidget *lista);
+    void confirmaPlano();
+    void alteraPlano();
+    void excluiPlano();
+    void visualizaPlano();
+    void adicionaVincProjeto();
+    void buscaCandidatos();
+    void areaPrincipalMudou();
+    void respostaCEP(int linha);
     QWidget *paginaDoNumero(int numeroAba) const;
 
     projects::TDMDadosProjetos *dm_;
@@ -116,4 +174,17 @@ private:
     projects::AbaDadosComplementares *abaDadosComplementares_;
     QList<projects::PainelInsercao *> paineis_;
     QList<QObject *> camposDigitos_;
+
+    // The search page.
+    QLineEdit *edBusca_ = nullptr;
+    QTableWidget *gridLocaliza_ = nullptr;
+    QLabel *lbBuscaModalidade_ = nullptr, *lbBuscaSituacao_ = nullptr, *lbBuscaTipo_ = nullptr;
+    QList<QVariantMap> busca_;
+    QString tituloBusca_ = QStringLiteral("%");
+
+    TFInsereEventos *FInsereEventos_ = nullptr;
+    bool saidaRecusada_ = false;   // an exit check refused to let the focus go
+    bool planoNovo_ = false;       // the plan panel holds a new row
+    int planoEditado_ = -1;        // row of CDSPlanoTrabalho being edited
+    bool recursoPendente_ = false; // the resource panel holds a new row
 };

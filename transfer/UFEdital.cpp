@@ -23,25 +23,6 @@ app::Shell &shell()
     return *app::Shell::instance();
 }
 
-// The wait panel stays up until the download ends, also when it fails.
-class PainelAguarde {
-public:
-    PainelAguarde(const QString &texto, QWidget *host)
-        : panel_(shell().AguardeProcessando(texto, host))
-    {
-    }
-    ~PainelAguarde() { remove(); }
-    void remove()
-    {
-        if (panel_)
-            shell().DestroiAguardeProcessando(panel_);
-        panel_ = nullptr;
-    }
-
-private:
-    app::TFrame1 *panel_;
-};
-
 QString consultaEditais(const QString &tabela)
 {
     return QStringLiteral("Select COD_EDITAL, NUM_EDITAL, ATIVO From ") + tabela;
@@ -120,7 +101,7 @@ void TFEdital::BtConectaClick()
     }
     s.ConectaLocal();
     {
-        PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
+        app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
         baixaPrograma(IniciacaoCientifica());
         baixaPrograma(Extensao());
     }

@@ -7,6 +7,7 @@
 #include "UPrincipal.h"
 
 #include "projects/EntryList.h"
+#include "projects/PainelInsercao.h"
 #include "projects/UDMDadosProjetos.h"
 #include "projects/UDadosProjetos.h"
 
@@ -185,6 +186,12 @@ void TstDadosProjetos::painelRecusaTrocaDeAba()
 {
     testsupport::ScriptedMessages mensagens;
     novoProjeto(QStringLiteral("InserirPesquisa"));
+    // without an edital the sources panel does not open
+    QTest::mouseClick(achar<QPushButton>(QStringLiteral("BtAddFonteFin")), Qt::LeftButton);
+    QCOMPARE(mensagens.texts(), QStringList{QStringLiteral("Selecione o Edital!")});
+    QVERIFY(!f_->painelAberto);
+    mensagens.clear();
+    projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 1);
     QTest::mouseClick(achar<QPushButton>(QStringLiteral("BtAddFonteFin")), Qt::LeftButton);
     QVERIFY(f_->painelAberto);
     QVERIFY(!achar<QToolButton>(QStringLiteral("BtGravar"))->isEnabled());

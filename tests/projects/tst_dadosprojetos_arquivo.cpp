@@ -196,14 +196,15 @@ void TstDadosProjetosArquivo::rtfAceitoEVisualizado()
     escolhe(mensagens, u'"' + caminho + u'"');
     QVERIFY2(mensagens.shown.isEmpty(), qPrintable(mensagens.texts().join(u'|')));
     QCOMPARE(achar<QLineEdit>(QStringLiteral("feArquivo"))->text(), caminho);
-    QCOMPARE(f_->bufferAnexo, rtf);
+    QVERIFY(f_->bufferAnexo.isEmpty()); // the buffer takes the file when the project is saved
 
     // the chosen file opens as it is
     QTest::mouseClick(achar<QPushButton>(QStringLiteral("BtVisualizarArquivo")), Qt::LeftButton);
     QCOMPARE(aberto(), caminho);
 
-    // without a chosen file the buffer goes through the view file
+    // without a chosen file the buffer (as a save leaves it) goes through the view file
     achar<QLineEdit>(QStringLiteral("feArquivo"))->clear();
+    f_->bufferAnexo = rtf;
     QTest::mouseClick(achar<QPushButton>(QStringLiteral("BtVisualizarArquivo")), Qt::LeftButton);
     const QString visualizacao = projects::arquivoVisualizacaoProjeto(2);
     QVERIFY(visualizacao.endsWith(QStringLiteral("/2-PROJETO.rtf")));
@@ -227,7 +228,7 @@ void TstDadosProjetosArquivo::novoProjetoEsvaziaAnexo()
 {
     testsupport::ScriptedMessages mensagens;
     escolhe(mensagens, arquivo(QStringLiteral("anterior.doc"), QByteArray("DOC anterior")));
-    QCOMPARE(f_->bufferAnexo, QByteArray("DOC anterior"));
+    f_->bufferAnexo = QByteArray("DOC anterior"); // as a save leaves it
     achar<QAction>(QStringLiteral("InserirExtensao"))->trigger();
     QVERIFY(f_->bufferAnexo.isEmpty());
     QVERIFY(achar<QLineEdit>(QStringLiteral("feArquivo"))->text().isEmpty());

@@ -96,7 +96,7 @@ QString localWithReferenceData(const QString &dir, const QString &fileName)
         QStringLiteral("GER_RECURSOS"), QStringLiteral("GER_AREAVINCULADA"), QStringLiteral("CUR_CURSOS"),
         QStringLiteral("EXT_ATIVIDADE"), QStringLiteral("EXT_PROGRAMA"), QStringLiteral("EXT_LINHAPROGRAMATICA"),
         QStringLiteral("GER_AREATEMATICA"), QStringLiteral("GER_DEPARTAMENTO"), QStringLiteral("GER_PUBLICO"),
-        QStringLiteral("PROJ_OUTROSDOCUMENTOS")};
+        QStringLiteral("PROJ_OUTROSDOCUMENTOS"), QStringLiteral("GER_TIPODATAS"), QStringLiteral("GER_TIPOTAXA")};
     const QString localPath = freshDatabase(schema::Kind::Local, dir, fileName);
     const QString centralPath = freshDatabase(schema::Kind::Central, dir, QStringLiteral("referencias-") + fileName, true);
     fb::Database local(localPath, sysdba());

@@ -1,0 +1,579 @@
+// Saving and opening projects through the editor window: a research project
+// and an extension activity built entry by entry, saved, found by title and
+// opened again field by field; the rows the save leaves for the sending; a
+// save that fails half way; deleting; altering a sent project and its plans.
+#include "ScriptedMessages.h"
+#include "TestDatabases.h"
+#include "UPrincipal.h"
+
+#include "projects/Anexos.h"
+#include "projects/EntryList.h"
+#include "projects/DadosProjeto.h"
+#include "projects/PainelInsercao.h"
+#include "projects/UDMDadosProjetos.h"
+#include "projects/UDadosProjetos.h"
+#include "projects/Validacao.h"
+
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using testsupport::rows;
+
+namespace {
+
+const QByteArray Rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Plano de trabalho \\'e1gua\\par}";
+
+// Entries as (value, key, leading text): what a save stores of them.
+QStringList guardado(const QList<projects::Entrada> &lista)
+{
+    QStringList r;
+    for (const projects::Entrada &e : lista)
+        r << QStringLiteral("%1|%2|%3").arg(e.valor).arg(e.chave).arg(projects::textoInicial(e.texto));
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// Entries as (value, key): what a save stores of advisors and auxiliaries.
+QStringList chaves(const QList<projects::Entrada> &lista)
+{
+    QStringList r;
+    for (const projects::Entrada &e : lista)
+        r << QStringLiteral("%1|%2").arg(e.valor).arg(e.chave);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+} // namespace
+
+class TstGravacaoProjeto : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/gravacaoprojeto-XXXXXX")};
+    QString local_;
+    int n_ = 0;
+    std::unique_ptr<TFormPrincipal> w_;
+    QPointer<TFDadosProjetos> f_;
+    std::unique_ptr<testsupport::ScriptedMessages> msg_;
+
+    template <typename T>
+    T *achar(const QString &nome)
+    {
+        T *c = f_->findChild<T *>(nome);
+        if (!c)
+            qWarning("sem o componente %s", qPrintable(nome));
+        return c;
+    }
+    void clica(const QString &nome) { achar<QAbstractButton>(nome)->click(); }
+    void escolhe(const QString &combo, int indice = 0) { achar<QComboBox>(combo)->setCurrentIndex(indice); }
+    void digita(const QString &campo, const QString &texto) { achar<QLineEdit>(campo)->setText(texto); }
+    QString arquivo(const QString &nome, const QByteArray &conteudo)
+    {
+        const QString caminho = dir_.filePath(nome);
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write(conteudo);
+        return caminho;
+    }
+    QStringList consulta(const QString &sql) { return rows(local_, sql); }
+
+    // The fields every project needs, the project file included.
+    void preencheBasico(const QString &titulo)
+    {
+        digita(QStringLiteral("edTitulo"), titulo);
+        digita(QStringLiteral("edCHSemanal"), QStringLiteral("20"));
+        digita(QStringLiteral("dtInicio"), QStringLiteral("01/03/2027"));
+        digita(QStringLiteral("dtTermino"), QStringLiteral("28/02/2028"));
+        achar<QPlainTextEdit>(QStringLiteral("mmResumo"))->setPlainText(QStringLiteral("Resumo do projeto."));
+        digita(QStringLiteral("edPalavrasChave"), QStringLiteral("solo, água, clima"));
+        msg_->fileNames.enqueue(arquivo(QStringLiteral("projeto.rtf"), Rtf + " projeto"));
+        clica(QStringLiteral("BtProcuraArquivo"));
+    }
+    // A research project under the single-source edital 2, saved.
+    void salvaPesquisa(const QString &titulo)
+    {
+        achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+        projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 2);
+        preencheBasico(titulo);
+        clica(QStringLiteral("BtGravar"));
+    }
+    void abre(const QString &titulo)
+    {
+        f_->Localizar();
+        achar<QLineEdit>(QStringLiteral("edBusca"))->clear();
+        QTest::keyClicks(achar<QLineEdit>(QStringLiteral("edBusca")), titulo);
+        QCOMPARE(f_->linhasBusca().size(), 1);
+        QTest::keyClick(achar<QTableWidget>(QStringLiteral("gridLocaliza")), Qt::Key_Return);
+    }
+    void adicionaPlano(const QString &titulo)
+    {
+        clica(QStringLiteral("BtAddPlano"));
+        digita(QStringLiteral("edTituloPlano"), titulo);
+        msg_->fileNames.enqueue(arquivo(titulo + QStringLiteral(".rtf"), Rtf + titulo.toUtf8()));
+        clica(QStringLiteral("BtProcuraArquivoPlano"));
+        clica(QStringLiteral("BtConfirmaPlano"));
+    }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pesquisaGravadaEReaberta();
+    void extensaoComEventos();
+    void gravacaoRepetidaNaoDuplica();
+    void falhaNoMeioNaoAlteraNada();
+    void excluir();
+    void projetoEnviadoEPlanos();
+    void subRegistrosRecusados_data();
+    void subRegistrosRecusados();
+};
+
+void TstGravacaoProjeto::init()
+{
+    QVERIFY(dir_.isValid());
+    local_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local-%1.fdb").arg(++n_));
+    msg_ = std::make_unique<testsupport::ScriptedMessages>();
+    w_ = std::make_unique<TFormPrincipal>();
+    w_->DBLocal0().setDatabaseName(local_);
+    w_->DBLocal0().setParams(testsupport::sysdba());
+    w_->CodPessoaLogada = 2;
+    w_->registerWindow(QStringLiteral("FDProjeto"),
+                       {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
+    w_->show();
+    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    QVERIFY(f_);
+}
+
+void TstGravacaoProjeto::cleanup()
+{
+    delete f_.data();
+    w_.reset();
+    msg_.reset();
+}
+
+void TstGravacaoProjeto::pesquisaGravadaEReaberta()
+{
+    const QString titulo = QStringLiteral("Solos d'água \"rasos\" do Sul");
+    achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+    projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 1);
+    // edital 1 has several sources: one added by hand, a repeat refused
+    clica(QStringLiteral("BtAddFonteFin"));
+    escolhe(QStringLiteral("rxFinanciamento"), 0);
+    clica(QStringLiteral("BtConfirmaTreeEdital"));
+    clica(QStringLiteral("BtAddFonteFin"));
+    escolhe(QStringLiteral("rxFinanciamento"), 0);
+    clica(QStringLiteral("BtConfirmaTreeEdital"));
+    QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Financiamento já cadastrado para esse Edital")});
+    msg_->clear();
+    digita(QStringLiteral("edEditalExterno"), QStringLiteral("CNPq 12/2026"));
+    preencheBasico(titulo);
+    digita(QStringLiteral("edSubtitulo"), QStringLiteral("Subtítulo"));
+    escolhe(QStringLiteral("rxGrupoPesquisa"));
+    escolhe(QStringLiteral("rxLinhaPesquisa"));
+    escolhe(QStringLiteral("rxSubArea"));
+    emit achar<QTableWidget>(QStringLiteral("gridCEP"))->cellClicked(1, 1);
+
+    clica(QStringLiteral("BtAddDocumento"));
+    digita(QStringLiteral("edNumDocumento"), QStringLiteral("123/26"));
+    escolhe(QStringLiteral("rxDocOrgaos"));
+    clica(QStringLiteral("BtConfirmatreeDocumentos"));
+    clica(QStringLiteral("BtAddOrientador"));
+    escolhe(QStringLiteral("rxOrientadores"));
+    digita(QStringLiteral("edCHOrientador"), QStringLiteral("6"));
+    clica(QStringLiteral("BtConfirmaTreeOrientadores"));
+    clica(QStringLiteral("BtAddAuxiliar"));
+    escolhe(QStringLiteral("rxAuxiliares"));
+    digita(QStringLiteral("edCHAuxiliar"), QStringLiteral("8"));
+    clica(QStringLiteral("BtConfirmaTreeAuxiliares"));
+    clica(QStringLiteral("BtAddParticipante"));
+    digita(QStringLiteral("edNomeParticipante"), QStringLiteral("Ana Beatriz"));
+    escolhe(QStringLiteral("rxTipoParticipante"));
+    digita(QStringLiteral("edCHParticipante"), QStringLiteral("4"));
+    clica(QStringLiteral("BtConfirmatreeParticipantes"));
+    clica(QStringLiteral("BtAddEntidade"));
+    digita(QStringLiteral("edEntidade"), QStringLiteral("Cooperativa do Vale"));
+    clica(QStringLiteral("BtConfirmatreeEntidades"));
+    clica(QStringLiteral("BtAddVincOrgao"));
+    escolhe(QStringLiteral("rxVincOrgaos"));
+    clica(QStringLiteral("BtConfirmatreeVincOrgaos"));
+    clica(QStringLiteral("BtAddVincCurso"));
+    escolhe(QStringLiteral("rxVincCursos"));
+    clica(QStringLiteral("BtConfirmatreeVincCursos"));
+    clica(QStringLiteral("BtAddOutraInst"));
+    digita(QStringLiteral("edTituloOutraInst"), QStringLiteral("Projeto Irmão"));
+    digita(QStringLiteral("edInstituicaoOutra"), QStringLiteral("UFX"));
+    clica(QStringLiteral("BtConfirmaOutraInst"));
+    clica(QStringLiteral("BtAddRecurso"));
+    escolhe(QStringLiteral("rxRecursos"));
+    digita(QStringLiteral("edValorRecurso"), QStringLiteral("1500,50"));
+    clica(QStringLiteral("BtConfirmaRecurso"));
+    QVERIFY(!f_->painelAberto);
+    adicionaPlano(QStringLiteral("Plano A"));
+    QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+
+    QVERIFY(!f_->painelAberto);
+    QVERIFY(achar<QToolButton>(QStringLiteral("BtGravar"))->isEnabled());
+    clica(QStringLiteral("BtGravar"));
+    QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
+    const projects::DadosProjeto antes = f_->dadosProjeto();
+    QVERIFY(antes.codProjeto > 0);
+
+    // The rows the sending needs: change flags and checksums.
+    const QString p = QString::number(antes.codProjeto);
+    QCOMPARE(consulta("select TITULO, ALTENV_IMP from PROJ_PROJETOS"), QStringList{titulo + QStringLiteral("|S")});
+    QCOMPARE(consulta("select ALTENV_IMP, CRC_MD5 from PROJ_ARQUIVO where COD_PROJETO = " + p),
+             QStringList{QStringLiteral("S|") + projects::md5Hex(Rtf + " projeto")});
+    QCOMPARE(consulta("select TITULO, CRC_MD5, COD_EDITAL, COD_PESSOA from PROJ_PLANOTRABALHO"),
+             QStringList{QStringLiteral("Plano A|%1|1|2").arg(projects::md5Hex(Rtf + "Plano A"))});
+    QCOMPARE(consulta("select COD_EDITAL from PROJ_EDITAL where COD_PROJETO = " + p), QStringList{"1"});
+    QCOMPARE(consulta("select EDITAL from PROJ_FINANCIAMENTO"), QStringList{"CNPq 12/2026"});
+    QCOMPARE(consulta("select NOME_PARTICIPANTE, CARGA_HORARIA from PROJ_PARTICIPANTES"),
+             QStringList{"Ana Beatriz|4"});
+    QCOMPARE(consulta("select COD_PROJETOVINCULADO, TITULO from PROJ_VINCULOS"), QStringList{"0|Projeto Irmão - UFX"});
+    QCOMPARE(consulta("select NUM_PROTOCOLO from PROJ_OUTROSDOCXPROJETO"), QStringList{"Doc. Nº: 123/26"});
+    QCOMPARE(consulta("select VALOR from PROJ_RECURSOSFINANCEIROS"), QStringList{"1500.50"});
+
+    // A new project empties the screen; the search finds the saved one.
+    achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+    QVERIFY(achar<QLineEdit>(QStringLiteral("edTitulo"))->text().isEmpty());
+    abre(QStringLiteral("rasos"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
+    const projects::DadosProjeto depois = f_->dadosProjeto();
+
+    QCOMPARE(depois.codProjeto, antes.codProjeto);
+    QCOMPARE(depois.titulo, antes.titulo);
+    QCOMPARE(depois.subtitulo, antes.subtitulo);
+    QCOMPARE(depois.codInstituicao, antes.codInstituicao);
+    QCOMPARE(depois.codGrupoPesquisa, antes.codGrupoPesquisa);
+    QCOMPARE(depois.codLinhaPesquisa, antes.codLinhaPesquisa);
+    QCOMPARE(depois.codSAreaConhecimento, antes.codSAreaConhecimento);
+    QCOMPARE(depois.inicio, antes.inicio);
+    QCOMPARE(depois.termino, antes.termino);
+    QCOMPARE(depois.cargaHoraria, antes.cargaHoraria);
+    QCOMPARE(depois.resumo, antes.resumo);
+    QCOMPARE(depois.arquivo, Rtf + " projeto");
+    QCOMPARE(depois.palavrasChave, antes.palavrasChave);
+    QCOMPARE(depois.codEdital, 1);
+    QCOMPARE(depois.editalExterno, antes.editalExterno);
+    QCOMPARE(depois.modalidade, antes.modalidade);
+    QCOMPARE(guardado(depois.fontes), guardado(antes.fontes));
+    QCOMPARE(guardado(depois.documentos), guardado(antes.documentos));
+    QCOMPARE(chaves(depois.orientadores), chaves(antes.orientadores));
+    QCOMPARE(chaves(depois.auxiliares), chaves(antes.auxiliares));
+    QCOMPARE(guardado(depois.participantes), guardado(antes.participantes));
+    QCOMPARE(guardado(depois.entidades), guardado(antes.entidades));
+    QCOMPARE(guardado(depois.vincOrgaos), guardado(antes.vincOrgaos));
+    QCOMPARE(guardado(depois.vincCursos), guardado(antes.vincCursos));
+    QCOMPARE(guardado(depois.vincProjetos), guardado(antes.vincProjetos));
+    QCOMPARE(depois.questionario.size(), antes.questionario.size());
+    for (int i = 0; i < antes.questionario.size(); ++i)
+        QCOMPARE(depois.questionario.at(i).RESPOSTA, antes.questionario.at(i).RESPOSTA);
+    QCOMPARE(depois.questionario.at(1).RESPOSTA, QStringLiteral("S"));
+    QCOMPARE(depois.recursos.size(), 1);
+    QCOMPARE(depois.recursos.first().VALOR, 1500.50);
+    QCOMPARE(depois.planos.size(), 1);
+    QCOMPARE(depois.planos.first().TITULO, QStringLiteral("Plano A"));
+    QCOMPARE(depois.planos.first().COD_PLANO, antes.planos.first().COD_PLANO);
+    QCOMPARE(depois.planos.first().ARQUIVO, Rtf + "Plano A");
+    QCOMPARE(depois.planos.first().IMPLEMENTADO, QStringLiteral("N"));
+}
+
+void TstGravacaoProjeto::extensaoComEventos()
+{
+    achar<QAction>(QStringLiteral("InserirExtensao"))->trigger();
+    QCOMPARE(f_->modalidade, 3);
+    preencheBasico(QStringLiteral("Curso de Verão"));
+    projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxAtividade")), 4); // a 'E' activity
+    escolhe(QStringLiteral("rxProgramaExtensao"));
+    escolhe(QStringLiteral("rxLinhaExtensao"));
+    escolhe(QStringLiteral("rxAreaTematicaPrincipal"));
+    auto *demais = achar<QListWidget>(QStringLiteral("clDemaisAreas"));
+    QCOMPARE(demais->count(), achar<QComboBox>(QStringLiteral("rxAreaTematicaPrincipal"))->count() - 1);
+    demais->item(0)->setCheckState(Qt::Checked);
+    achar<QListWidget>(QStringLiteral("clAreaConhecimento"))->item(1)->setCheckState(Qt::Checked);
+    clica(QStringLiteral("BtAddDepartamento"));
+    escolhe(QStringLiteral("rxDepartamento"));
+    clica(QStringLiteral("BtConfirmatreeDepartamentos"));
+    clica(QStringLiteral("BtAddPublico"));
+    escolhe(QStringLiteral("rxPublicoAlvo"));
+    digita(QStringLiteral("edQuantidade"), QStringLiteral("30"));
+    clica(QStringLiteral("BtConfirmatreePublico"));
+    digita(QStringLiteral("edVagasMin"), QStringLiteral("10"));
+    digita(QStringLiteral("edVagasMax"), QStringLiteral("40"));
+    digita(QStringLiteral("edCargaHoraria"), QStringLiteral("8"));
+    digita(QStringLiteral("edFrequencia"), QStringLiteral("75"));
+    achar<QPlainTextEdit>(QStringLiteral("mmComplemento"))->setPlainText(QStringLiteral("Na praça."));
+    // one event date through the dialog
+    QTimer::singleShot(0, this, [this] {
+        auto *d = f_->findChild<QDialog *>(QStringLiteral("FInsereEventos"));
+        QVERIFY(d);
+        d->findChild<QComboBox *>(QStringLiteral("rxTipoData"))->setCurrentIndex(0);
+        d->findChild<QLineEdit *>(QStringLiteral("dtInicio"))->setText(QStringLiteral("10/01/2027"));
+        d->findChild<QLineEdit *>(QStringLiteral("dtTermino"))->setText(QStringLiteral("12/01/2027"));
+        d->findChild<QLineEdit *>(QStringLiteral("edLocal"))->setText(QStringLiteral("Auditório"));
+        d->findChild<QComboBox *>(QStringLiteral("rxTipoTaxa"))->setCurrentIndex(0);
+        d->findChild<QLineEdit *>(QStringLiteral("edValor"))->setText(QStringLiteral("25,00"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtInserir")), Qt::LeftButton);
+    });
+    clica(QStringLiteral("BtAddEvento"));
+    QCOMPARE(achar<QTableWidget>(QStringLiteral("gridEventos"))->rowCount(), 1);
+
+    clica(QStringLiteral("BtGravar"));
+    // no document and no 'S' answer: the ethics question, answered Yes
+    QCOMPARE(msg_->texts(), QStringList{QString::fromUtf8(projects::MensagemConfirmaComite)});
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
+    const projects::DadosProjeto antes = f_->dadosProjeto();
+    QVERIFY(antes.codProjetoExtensao > 0);
+    // an activity without edital: no edital link, source or plan
+    QCOMPARE(consulta("select count(*) from PROJ_EDITAL"), QStringList{"0"});
+    QCOMPARE(consulta("select COD_MODALIDADE from PROJ_MODALIDADE"), QStringList{"3"});
+    QCOMPARE(consulta("select LOCAL_EVENTO from EXT_DATAEVENTOS"), QStringList{"Auditório"});
+    QCOMPARE(consulta("select VALOR from EXT_TAXAEVENTOS"), QStringList{"25.00"});
+
+    achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+    abre(QStringLiteral("curso de ver"));
+    const projects::DadosProjeto depois = f_->dadosProjeto();
+    QVERIFY(achar<QTabWidget>(QStringLiteral("PgPrincipal"))->isTabEnabled(1));
+    QCOMPARE(depois.modalidade, 3);
+    QCOMPARE(depois.codAtividade, 4);
+    QCOMPARE(depois.codPrograma, antes.codPrograma);
+    QCOMPARE(depois.codLinhaProgramatica, antes.codLinhaProgramatica);
+    QCOMPARE(depois.codAreaTematica, antes.codAreaTematica);
+    QCOMPARE(depois.demaisAreas, antes.demaisAreas);
+    QCOMPARE(depois.areasConhecimento, antes.areasConhecimento);
+    QCOMPARE(guardado(depois.departamentos), guardado(antes.departamentos));
+    QCOMPARE(chaves(depois.publicos), chaves(antes.publicos));
+    QCOMPARE(depois.vagasMin, 10);
+    QCOMPARE(depois.vagasMax, 40);
+    QCOMPARE(depois.cargaHorariaEvento, 8);
+    QCOMPARE(depois.frequencia, 75.0);
+    QCOMPARE(depois.complemento, QStringLiteral("Na praça."));
+    QCOMPARE(depois.eventos.size(), 1);
+    QCOMPARE(depois.eventos.first().LOCAL_EVENTO, QStringLiteral("Auditório"));
+    QCOMPARE(depois.eventos.first().DT_INICIO.date(), QDate(2027, 1, 10));
+    QCOMPARE(depois.eventos.first().COD_TIPOTAXA, antes.eventos.first().COD_TIPOTAXA);
+    QCOMPARE(depois.eventos.first().VALOR, 25.0);
+}
+
+void TstGravacaoProjeto::gravacaoRepetidaNaoDuplica()
+{
+    salvaPesquisa(QStringLiteral("Duas vezes"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
+    const int chave = f_->codProjeto;
+    f_->Alterar();
+    adicionaPlano(QStringLiteral("Plano B"));
+    clica(QStringLiteral("BtGravar"));
+    f_->Alterar();
+    clica(QStringLiteral("BtGravar"));
+    QCOMPARE(f_->codProjeto, chave);
+    QCOMPARE(consulta("select count(*) from PROJ_PROJETOS"), QStringList{"1"});
+    QCOMPARE(consulta("select count(*) from PROJ_ARQUIVO"), QStringList{"1"});
+    QCOMPARE(consulta("select count(*) from PROJ_PLANOTRABALHO"), QStringList{"1"});
+    QCOMPARE(consulta("select count(*) from PROJ_FINANCIAMENTO"), QStringList{"1"});
+    QCOMPARE(consulta("select count(*) from PROJ_PROJETOXQUESTIONARIO"),
+             consulta("select count(*) from GER_QUESTIONARIO"));
+}
+
+void TstGravacaoProjeto::falhaNoMeioNaoAlteraNada()
+{
+    salvaPesquisa(QStringLiteral("Original"));
+    const QStringList tabelas = {"PROJ_PROJETOS", "PROJ_ARQUIVO", "PROJ_EDITAL", "PROJ_FINANCIAMENTO",
+                                 "PROJ_PROJETOXQUESTIONARIO", "PROJ_PARTICIPANTES", "PROJ_CURSOS"};
+    auto retrato = [&] {
+        QStringList r;
+        for (const QString &t : tabelas)
+            r << consulta(QStringLiteral("select * from ") + t);
+        return r;
+    };
+    const QStringList antes = retrato();
+    {
+        fb::Database ddl;
+        ddl.setDatabaseName(local_);
+        ddl.setParams(testsupport::sysdba());
+        ddl.connect();
+        fb::Transaction tr(ddl);
+        fb::Query q(ddl, tr);
+        q.setSql(QStringLiteral("create exception E_RECUSADO 'curso recusado'"));
+        q.exec();
+        tr.commit();
+        fb::Transaction tr2(ddl);
+        fb::Query t(ddl, tr2);
+        t.setParamCheck(false);
+        t.setSql(QStringLiteral("create trigger RECUSA_CURSO for PROJ_CURSOS before insert as "
+                                "begin exception E_RECUSADO; end"));
+        t.exec();
+        tr2.commit();
+    }
+    f_->Alterar();
+    digita(QStringLiteral("edTitulo"), QStringLiteral("Mudado"));
+    clica(QStringLiteral("BtAddParticipante"));
+    digita(QStringLiteral("edNomeParticipante"), QStringLiteral("Novo"));
+    escolhe(QStringLiteral("rxTipoParticipante"));
+    clica(QStringLiteral("BtConfirmatreeParticipantes"));
+    clica(QStringLiteral("BtAddVincCurso"));
+    escolhe(QStringLiteral("rxVincCursos"));
+    clica(QStringLiteral("BtConfirmatreeVincCursos"));
+    projects::DadosProjeto d = f_->dadosProjeto();
+    QVERIFY_THROWS_EXCEPTION(fb::Error, f_->DMDadosProjetos()->gravaProjeto(d));
+    QCOMPARE(retrato(), antes);
+    QCOMPARE(d.codProjeto, f_->codProjeto);
+}
+
+void TstGravacaoProjeto::excluir()
+{
+    for (const QString &titulo : {QStringLiteral("Fica"), QStringLiteral("Sai")}) {
+        salvaPesquisa(titulo);
+        f_->Alterar();
+        adicionaPlano(QStringLiteral("Plano de ") + titulo);
+        clica(QStringLiteral("BtGravar"));
+    }
+    QCOMPARE(consulta("select count(*) from PROJ_PLANOTRABALHO"), QStringList{"2"});
+    const QString fica = consulta("select COD_PROJETO from PROJ_PROJETOS where TITULO = 'Fica'").value(0);
+    const QStringList deFica = consulta("select count(*) from PROJ_PROJETOXQUESTIONARIO where COD_PROJETO = " + fica);
+
+    abre(QStringLiteral("Sai"));
+    msg_->answers.enqueue(app::Answer::No);
+    clica(QStringLiteral("BtExcluir"));
+    QCOMPARE(consulta("select count(*) from PROJ_PROJETOS"), QStringList{"2"});
+    clica(QStringLiteral("BtExcluir"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Navegacao);
+    QCOMPARE(consulta("select TITULO from PROJ_PROJETOS"), QStringList{"Fica"});
+    for (const char *t : {"PROJ_ARQUIVO", "PROJ_EDITAL", "PROJ_FINANCIAMENTO", "PROJ_MODALIDADE",
+                          "PROJ_PROJETOXQUESTIONARIO", "PROJ_PLANOTRABALHO"})
+        QCOMPARE(consulta(QStringLiteral("select distinct COD_PROJETO from %1").arg(QLatin1String(t))),
+                 QStringList{fica});
+    QCOMPARE(consulta("select count(*) from PROJ_PROJETOXQUESTIONARIO where COD_PROJETO = " + fica), deFica);
+
+    // A project already sent stays.
+    {
+        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        q.setSql(QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = 900"));
+        q.exec();
+        w_->IBTransact().commitRetaining();
+    }
+    abre(QStringLiteral("Fica"));
+    msg_->clear();
+    f_->Excluir();
+    QCOMPARE(msg_->texts().last(),
+             QStringLiteral("Projetos já enviados a Reitoria não podem ser excluídos localmente! \r"
+                            "Entre em contato com a Reitoria"));
+    QCOMPARE(consulta("select TITULO from PROJ_PROJETOS"), QStringList{"Fica"});
+}
+
+void TstGravacaoProjeto::projetoEnviadoEPlanos()
+{
+    salvaPesquisa(QStringLiteral("Enviado"));
+    f_->Alterar();
+    adicionaPlano(QStringLiteral("Meu plano"));
+    clica(QStringLiteral("BtGravar"));
+    {
+        // as if sent; another advisor's plan and an implemented plan
+        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        for (const char *sql :
+             {"update PROJ_PROJETOS set COD_PROJETO_IMP = 500, ALTENV_IMP = 'N'",
+              "update PROJ_PLANOTRABALHO set COD_PLANOTRABALHO_IMP = 700",
+              "insert into PROJ_PLANOTRABALHO (COD_PROJETO, COD_EDITAL, TITULO, COD_PESSOA, COD_INSTITUICAO, "
+              "COD_PLANOTRABALHO_IMP) select COD_PROJETO, 2, 'Plano de outro', 3, 1, 701 from PROJ_PROJETOS"}) {
+            q.setSql(QString::fromLatin1(sql));
+            q.exec();
+        }
+        w_->IBTransact().commitRetaining();
+    }
+    abre(QStringLiteral("Enviado"));
+    // edital 2 is open: the project may be altered, not deleted
+    QVERIFY(achar<QToolButton>(QStringLiteral("BtAlterar"))->isEnabled());
+    QVERIFY(!achar<QToolButton>(QStringLiteral("BtRenovar"))->isEnabled());
+    f_->Alterar();
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Edicao);
+    auto *grade = achar<QTableWidget>(QStringLiteral("gridPlanos"));
+    QCOMPARE(grade->rowCount(), 2);
+    const int deOutro = grade->item(0, 0)->text() == QLatin1String("Plano de outro") ? 0 : 1;
+    grade->setCurrentCell(deOutro, 0);
+    msg_->clear();
+    clica(QStringLiteral("BtAltPlano"));
+    QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Plano não pode ser Alterado!")});
+    // a sent plan cannot be deleted
+    msg_->clear();
+    clica(QStringLiteral("BtExcPlano"));
+    QCOMPARE(msg_->texts().size(), 1);
+    QCOMPARE(grade->rowCount(), 2);
+    // once implemented, the own plan is refused as well
+    {
+        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        q.setSql(QStringLiteral("insert into PROJ_SITUACAOPROJETO (COD_PROJETO, COD_PLANOTRABALHO, COD_TIPOSITUACAO, "
+                                "ATIVO) values (500, 700, 4, 'S')"));
+        q.exec();
+        w_->IBTransact().commitRetaining();
+    }
+    grade->setCurrentCell(1 - deOutro, 0);
+    msg_->clear();
+    clica(QStringLiteral("BtAltPlano"));
+    QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Plano não pode ser Alterado!")});
+    // the save writes neither the other advisor's plan nor touches the sent rows' keys
+    clica(QStringLiteral("BtGravar"));
+    QCOMPARE(consulta("select TITULO, COD_PESSOA from PROJ_PLANOTRABALHO order by TITULO"),
+             (QStringList{"Meu plano|2", "Plano de outro|3"}));
+    QCOMPARE(consulta("select ALTENV_IMP, COD_PROJETO_IMP from PROJ_PROJETOS"), QStringList{"S|500"});
+}
+
+void TstGravacaoProjeto::subRegistrosRecusados_data()
+{
+    QTest::addColumn<QString>("adicionar");
+    QTest::addColumn<QString>("escolha");
+    QTest::addColumn<QString>("confirmar");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("orientador") << "BtAddOrientador" << "rxOrientadores" << "BtConfirmaTreeOrientadores"
+                                << "Orientador já cadastrado!";
+    QTest::newRow("auxiliar") << "BtAddAuxiliar" << "rxAuxiliares" << "BtConfirmaTreeAuxiliares"
+                              << "Auxiliar já cadastrado!";
+    QTest::newRow("órgão") << "BtAddVincOrgao" << "rxVincOrgaos" << "BtConfirmatreeVincOrgaos"
+                           << "Área/Setor já cadastrado!";
+    QTest::newRow("curso") << "BtAddVincCurso" << "rxVincCursos" << "BtConfirmatreeVincCursos"
+                           << "Curso já cadastrado!";
+    QTest::newRow("departamento") << "BtAddDepartamento" << "rxDepartamento" << "BtConfirmatreeDepartamentos"
+                                  << "Departamento já cadastrado!";
+}
+
+void TstGravacaoProjeto::subRegistrosRecusados()
+{
+    QFETCH(QString, adicionar);
+    QFETCH(QString, escolha);
+    QFETCH(QString, confirmar);
+    QFETCH(QString, mensagem);
+    achar<QAction>(QStringLiteral("InserirExtensao"))->trigger();
+    for (int vez = 0; vez < 2; ++vez) {
+        clica(adicionar);
+        escolhe(escolha);
+        clica(confirmar);
+    }
+    QCOMPARE(msg_->texts(), QStringList{mensagem});
+    QVERIFY(!f_->painelAberto);
+
+    // a participant needs a type; the panel stays open without one
+    msg_->clear();
+    clica(QStringLiteral("BtAddParticipante"));
+    digita(QStringLiteral("edNomeParticipante"), QStringLiteral("Sem tipo"));
+    clica(QStringLiteral("BtConfirmatreeParticipantes"));
+    QCOMPARE(msg_->texts(), QStringList{QStringLiteral("É preciso selecionar o tipo de Participante!")});
+    QVERIFY(f_->painelAberto);
+}
+
+QTEST_MAIN(TstGravacaoProjeto)
+#include "tst_gravacaoprojeto.moc"
