@@ -183,6 +183,15 @@ QWidget *TFDadosProjetos::criaArvore()
     lbEnviar_->setObjectName(QStringLiteral("lbEnviar"));
     le->addWidget(lbAviso_);
     le->addWidget(lbEnviar_);
+    connect(lbEnviar_, &QLabel::linkActivated, this, [this] {
+        // The sending window takes the editor's place.
+        app::Shell *shell = app::Shell::instance();
+        if (!shell->openWindow(QStringLiteral("GerarRecibo1")))
+            return; // not available in this build
+        close();
+        shell->setSideBarVisible(false);
+        shell->TravaForm(false);
+    });
     l->addWidget(treeAbas_, 1);
     l->addWidget(pnEnvio_);
     return pnArvore_;

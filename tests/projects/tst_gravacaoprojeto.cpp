@@ -140,6 +140,9 @@ private slots:
     void falhaNoMeioNaoAlteraNada();
     void excluir();
     void projetoEnviadoEPlanos();
+    void renovacao();
+    void cancelarEValidacao();
+    void documentosGrandes();
     void subRegistrosRecusados_data();
     void subRegistrosRecusados();
 };
@@ -531,6 +534,124 @@ void TstGravacaoProjeto::projetoEnviadoEPlanos()
     QCOMPARE(consulta("select TITULO, COD_PESSOA from PROJ_PLANOTRABALHO order by TITULO"),
              (QStringList{"Meu plano|2", "Plano de outro|3"}));
     QCOMPARE(consulta("select ALTENV_IMP, COD_PROJETO_IMP from PROJ_PROJETOS"), QStringList{"S|500"});
+}
+
+void TstGravacaoProjeto::renovacao()
+{
+    salvaPesquisa(QStringLiteral("Renovável"));
+    f_->Alterar();
+    adicionaPlano(QStringLiteral("Plano antigo"));
+    clica(QStringLiteral("BtGravar"));
+    const QString p = QString::number(f_->codProjeto);
+    {
+        // sent under last year's closed call 5, with a holder paid by source 3;
+        // call 60 of the same modality is open now
+        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        for (const QString &sql :
+             {QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = 500, ALTENV_IMP = 'N', "
+                             "TITULO = 'Renovável'"),
+              QStringLiteral("update PROJ_EDITAL set COD_EDITAL = 5"),
+              QStringLiteral("update PROJ_MODALIDADE set COD_MODALIDADE = 1"),
+              QStringLiteral("update PROJ_PLANOTRABALHO set COD_EDITAL = 5, COD_PLANOTRABALHO_IMP = 700"),
+              QStringLiteral("insert into PROJ_BOLSISTAXPROJETO (COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, "
+                             "COD_FINANCIAMENTO, ATIVO) select COD_PROJETO, COD_PLANOTRABALHO, 7, 3, 'S' "
+                             "from PROJ_PLANOTRABALHO"),
+              QStringLiteral("insert into GER_EDITAL (COD_EDITAL, NUM_EDITAL, COD_MODALIDADE, ATIVO) "
+                             "values (60, '060/renovação', 1, 'S')"),
+              QStringLiteral("insert into GER_PERIODOXEDITAL (COD_PERIODOXEDITAL, COD_EDITAL, COD_MODALIDADE, "
+                             "COD_PERIODO, DT_INICIO, DT_FIM) values (60, 60, 1, 2, current_timestamp - 1, "
+                             "current_timestamp + 1)")}) {
+            q.setSql(sql);
+            q.exec();
+        }
+        w_->IBTransact().commitRetaining();
+    }
+    const QStringList projetoAntes = consulta("select * from PROJ_PROJETOS");
+    abre(QStringLiteral("Renov"));
+    QVERIFY(achar<QToolButton>(QStringLiteral("BtRenovar"))->isEnabled());
+    QVERIFY(!achar<QToolButton>(QStringLiteral("BtAlterar"))->isEnabled());
+    QVERIFY(!achar<QToolButton>(QStringLiteral("BtExcluir"))->isEnabled());
+
+    clica(QStringLiteral("BtRenovar"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::SomentePlanos);
+    QVERIFY(f_->renovacao);
+    QCOMPARE(f_->abaAtual(), 110);
+    QCOMPARE(projects::chaveCombo(achar<QComboBox>(QStringLiteral("rxEdital"))), 60);
+    const auto *fontes = achar<QListView>(QStringLiteral("TreeEdital"))->model();
+    QCOMPARE(fontes->rowCount(), 1);
+    QCOMPARE(fontes->index(0, 0).data(projects::EntryList::ChaveRole).toInt(), 3);
+    adicionaPlano(QStringLiteral("Plano renovado"));
+    msg_->clear();
+    clica(QStringLiteral("BtGravar"));
+    QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
+
+    // only the link to the renewal call, its sources and the plans
+    QCOMPARE(consulta("select * from PROJ_PROJETOS"), projetoAntes);
+    QCOMPARE(consulta("select COD_EDITAL from PROJ_EDITAL where COD_PROJETO = " + p + " order by COD_EDITAL"),
+             (QStringList{"5", "60"}));
+    QCOMPARE(consulta("select COD_FINANCIAMENTO, COD_EDITAL from PROJ_FINANCIAMENTO where COD_EDITAL = 60"),
+             QStringList{"3|60"});
+    QCOMPARE(consulta("select TITULO, COD_EDITAL from PROJ_PLANOTRABALHO order by TITULO"),
+             (QStringList{"Plano antigo|60", "Plano renovado|60"}));
+}
+
+void TstGravacaoProjeto::cancelarEValidacao()
+{
+    achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+    projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 2);
+    // "Cancelar", Yes: the save runs and stops at the first missing entry
+    QCOMPARE(achar<QToolButton>(QStringLiteral("BtFechar"))->text(), QStringLiteral("Cancelar"));
+    clica(QStringLiteral("BtFechar"));
+    QCOMPARE(msg_->texts(),
+             (QStringList{QStringLiteral("Deseja gravar as alterações antes de prosseguir?"),
+                          QString::fromUtf8(projects::MensagemConfirmaComite),
+                          QString::fromUtf8(projects::MensagemSemTitulo)}));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Edicao);
+    QCOMPARE(f_->abaAtual(), 102);
+    QCOMPARE(consulta("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
+
+    // a document of another organ spares the question; an impossible date is refused
+    preencheBasico(QStringLiteral("Validado"));
+    digita(QStringLiteral("dtInicio"), QStringLiteral("31/02/2027"));
+    msg_->clear();
+    clica(QStringLiteral("BtGravar"));
+    QCOMPARE(msg_->texts().last(), QString::fromUtf8(projects::MensagemSemInicio));
+    QCOMPARE(f_->abaAtual(), 103);
+
+    // "Cancelar", No: nothing saved, the editor back to its start
+    digita(QStringLiteral("dtInicio"), QString());
+    msg_->clear();
+    msg_->answers.enqueue(app::Answer::No);
+    clica(QStringLiteral("BtFechar"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Navegacao);
+    QCOMPARE(achar<QToolButton>(QStringLiteral("BtFechar"))->text(), QStringLiteral("Fechar"));
+    QVERIFY(achar<QLineEdit>(QStringLiteral("edTitulo"))->text().isEmpty());
+    QVERIFY(!achar<QWidget>(QStringLiteral("pnAbas"))->isVisible());
+    QCOMPARE(consulta("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
+}
+
+void TstGravacaoProjeto::documentosGrandes()
+{
+    QString resumo;
+    for (int i = 0; i < 10000; ++i)
+        resumo += QStringLiteral("palavra%1 ").arg(i % 97);
+    QByteArray rtf = Rtf;
+    rtf += QByteArray(3000000 - rtf.size(), 'x');
+    achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+    projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 2);
+    preencheBasico(QStringLiteral("Grande"));
+    achar<QPlainTextEdit>(QStringLiteral("mmResumo"))->setPlainText(resumo);
+    msg_->fileNames.enqueue(arquivo(QStringLiteral("grande.rtf"), rtf));
+    clica(QStringLiteral("BtProcuraArquivo"));
+    clica(QStringLiteral("BtGravar"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
+    QCOMPARE(consulta("select CRC_MD5 from PROJ_ARQUIVO"), QStringList{projects::md5Hex(rtf)});
+
+    achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+    abre(QStringLiteral("Grande"));
+    QCOMPARE(f_->bufferAnexo, rtf);
+    QCOMPARE(achar<QPlainTextEdit>(QStringLiteral("mmResumo"))->toPlainText(), resumo);
 }
 
 void TstGravacaoProjeto::subRegistrosRecusados_data()
