@@ -180,6 +180,10 @@ AbaComiteEtica::AbaComiteEtica(QWidget *parent)
 {
     auto *l = coluna(this, QStringLiteral("TabComiteEtica"));
     gridCEP = grade(QString::fromLatin1(componente::gridCEP), {QStringLiteral("O Projeto envolve"), QString()}, this);
+    gridCEP->horizontalHeader()->setStretchLastSection(false);
+    gridCEP->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    gridCEP->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    gridCEP->setWordWrap(true);
     mmObsCEP = new QPlainTextEdit(this);
     mmObsCEP->setObjectName(QStringLiteral("mmObsCEP"));
     documentos = new PainelInsercao(QString::fromLatin1(componente::treeDocumentos),
@@ -199,9 +203,17 @@ void AbaComiteEtica::mostraQuestionario(const QList<LinhaCEP> &cep)
 {
     gridCEP->setRowCount(int(cep.size()));
     for (int i = 0; i < cep.size(); ++i) {
-        gridCEP->setItem(i, 0, new QTableWidgetItem(cep.at(i).DESCRICAO));
-        gridCEP->setItem(i, 1, new QTableWidgetItem(cep.at(i).RESPOSTA));
+        auto *pergunta = new QTableWidgetItem(cep.at(i).DESCRICAO);
+        pergunta->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        gridCEP->setItem(i, 0, pergunta);
+        // the answer as a tick: checked for 'S'; flipped by the editor only
+        auto *resposta = new QTableWidgetItem;
+        resposta->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        resposta->setCheckState(cep.at(i).RESPOSTA == QLatin1String("S") ? Qt::Checked : Qt::Unchecked);
+        gridCEP->setItem(i, 1, resposta);
     }
+    if (!cep.isEmpty() && gridCEP->currentRow() < 0)
+        gridCEP->setCurrentCell(0, 0);
 }
 
 AbaEquipe::AbaEquipe(QWidget *parent)
@@ -343,6 +355,11 @@ AbaPlanos::AbaPlanos(QWidget *parent)
     auto *l = coluna(this, QStringLiteral("TabPlanos"));
     gridPlanos = grade(QStringLiteral("gridPlanos"),
                        {QStringLiteral("Título"), QStringLiteral("Edital"), QStringLiteral("Orientador")}, this);
+    gridPlanos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridPlanos->horizontalHeader()->setStretchLastSection(false);
+    gridPlanos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    gridPlanos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    gridPlanos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     BtAddPlano = botao(QStringLiteral("BtAddPlano"), QStringLiteral("Adicionar SubProjeto/PTB"), this);
     BtAltPlano = botao(QStringLiteral("BtAltPlano"), QStringLiteral("Alterar Subprojeto/PTB"), this);
     BtExcPlano = botao(QStringLiteral("BtExcPlano"), QStringLiteral("Excluir Subprojeto/PTB"), this);

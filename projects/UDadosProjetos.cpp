@@ -341,6 +341,8 @@ void TFDadosProjetos::abaMudou(QTabWidget *conjunto)
         return;
     }
     QWidget *pagina = conjunto->currentWidget();
+    if (auto *interno = qobject_cast<QTabWidget *>(pagina))
+        pagina = interno->currentWidget(); // a group shows the node of its tab on screen
     if (!pagina)
         return;
     const int numero = pagina->property(NumeroAba).toInt();

@@ -501,7 +501,6 @@ void TFDadosProjetos::Localizar()
     pnArvore_->show();
     pnAbas_->show();
     imgFundo_->hide();
-    PgPrincipal_->setTabVisible(2, true);
     PgPrincipal_->setCurrentWidget(TabLocalizar_);
     edBusca_->setEnabled(true);
     edBusca_->setReadOnly(false);
@@ -516,12 +515,15 @@ void TFDadosProjetos::Busca(const QString &titulo)
     tituloBusca_ = titulo;
     app::Shell *shell = app::Shell::instance();
     busca_ = dm_->localizaProjetos(titulo, shell->CodPessoaLogada);
-    const QSignalBlocker b(gridLocaliza_);
-    gridLocaliza_->setRowCount(int(busca_.size()));
-    for (int i = 0; i < busca_.size(); ++i)
-        gridLocaliza_->setItem(i, 0, new QTableWidgetItem(busca_.at(i).value(QStringLiteral("TITULO")).toString()));
-    if (!busca_.isEmpty())
-        gridLocaliza_->setCurrentCell(0, 0);
+    {
+        const QSignalBlocker b(gridLocaliza_);
+        gridLocaliza_->setRowCount(int(busca_.size()));
+        for (int i = 0; i < busca_.size(); ++i)
+            gridLocaliza_->setItem(i, 0,
+                                   new QTableWidgetItem(busca_.at(i).value(QStringLiteral("TITULO")).toString()));
+        if (!busca_.isEmpty())
+            gridLocaliza_->setCurrentCell(0, 0);
+    }
     emit gridLocaliza_->currentCellChanged(0, 0, -1, -1);
 }
 
