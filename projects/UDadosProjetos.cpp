@@ -410,12 +410,20 @@ void TFDadosProjetos::BotoesEstado(Estado estado)
     BtFechar_->setText(gravar ? QStringLiteral("Cancelar") : QStringLiteral("Fechar"));
     BtFechar_->setToolTip(BtFechar_->text());
     lbAviso_->setEnabled(!gravar);
-    lbEnviar_->setEnabled(!gravar && PgPrincipal_->currentWidget() != TabLocalizar_);
+    habilitaEnvio(!gravar && PgPrincipal_->currentWidget() != TabLocalizar_);
     abaArquivo_->BtVisualizarArquivo->setEnabled(true);
     abaPlanos_->BtVisualizaPlano->setEnabled(true);
     abaPlanos_->gridPlanos->setEnabled(true);
     if (bufferAnexo.isEmpty())
         bufferAnexo = QByteArray();
+}
+
+void TFDadosProjetos::habilitaEnvio(bool habilitado)
+{
+    // A disabled link would still be drawn as a link: it shows as plain text.
+    lbEnviar_->setEnabled(habilitado);
+    lbEnviar_->setText(habilitado ? QStringLiteral("<a href=\"#\">Clique aqui para enviar</a>")
+                                  : QStringLiteral("Clique aqui para enviar"));
 }
 
 void TFDadosProjetos::LimpaForm()

@@ -124,6 +124,7 @@ private:
     void fechar();
     void instalaTeclas();
     bool tiraFoco();
+    void habilitaEnvio(bool habilitado);
     void saidaDeCampo(QObject *campo); // the exit checks of the fields
     bool gravar();
     void mostraFalha(const projects::ResultadoValidacao &r);

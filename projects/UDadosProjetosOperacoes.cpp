@@ -505,7 +505,7 @@ void TFDadosProjetos::Localizar()
     edBusca_->setEnabled(true);
     edBusca_->setReadOnly(false);
     gridLocaliza_->setEnabled(true);
-    lbEnviar_->setEnabled(false);
+    habilitaEnvio(false);
     edBusca_->setFocus();
     Busca(QStringLiteral("%"));
 }

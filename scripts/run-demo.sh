@@ -15,6 +15,14 @@ app_dir=$(cd "$app_dir" && pwd)
 central="$app_dir/dados/central.fdb"
 local_db="$app_dir/dados/local.fdb"
 [ -f "$central" ] || "$build/bin/talvo-db" create central "$central" --demo
+# A local database made by an older build lacks the editor's routines: it
+# is put aside and made again (the demonstration keeps nothing of value).
+if [ -f "$local_db" ] &&
+  ! echo "select count(*) from rdb\$procedures where rdb\$procedure_name = 'PROJ_PROJETOS_LOCALIZA';" |
+    isql-fb -q -user SYSDBA "$local_db" 2>/dev/null | grep -Eq '^ +1 *$'; then
+  echo "run: $local_db comes from an older build; keeping it as local.fdb.old and making a new one." >&2
+  mv -f "$local_db" "$local_db.old"
+fi
 [ -f "$local_db" ] || "$build/bin/talvo-db" create local "$local_db"
 [ -f "$app_dir/kebocfg.ini" ] ||
   "$build/bin/kebocfg" write "$app_dir/kebocfg.ini" --local "$local_db" --central "$central" \
