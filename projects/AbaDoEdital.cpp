@@ -1,5 +1,6 @@
 #include "projects/AbaDoEdital.h"
 
+#include "projects/CamposAba.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
 
@@ -42,6 +43,31 @@ AbaDoEdital::AbaDoEdital(TDMDadosProjetos &dm, QWidget *parent)
     rxEdital->installEventFilter(this);
     connect(rxEdital, &QComboBox::currentIndexChanged, this, &AbaDoEdital::escolheEdital);
     connect(rxEdital, &QComboBox::activated, this, &AbaDoEdital::escolheEdital);
+
+    // The funding sources are those of the edital chosen.
+    fontes->antesDeAbrir = [this] {
+        if (chaveCombo(rxEdital) > 0)
+            return true;
+        aviso(QStringLiteral("Selecione o Edital!"), this);
+        rxEdital->setFocus();
+        return false;
+    };
+    connect(fontes, &PainelInsercao::confirmado, this, &AbaDoEdital::confirmaFonte);
+}
+
+void AbaDoEdital::confirmaFonte()
+{
+    const int k = chaveCombo(rxFinanciamento);
+    if (k > 0) {
+        if (fontes->lista()->indiceDaChave(k) >= 0) {
+            aviso(QStringLiteral("Financiamento já cadastrado para esse Edital"), this);
+            rxFinanciamento->setFocus();
+        } else {
+            fontes->lista()->adiciona(rxFinanciamento->currentText(), 0, k);
+            rxFinanciamento->setCurrentIndex(-1);
+        }
+    }
+    fontes->fechaPainel();
 }
 
 void AbaDoEdital::recarregaEditais()

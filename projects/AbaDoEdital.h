@@ -12,8 +12,8 @@ namespace projects {
 
 class PainelInsercao;
 
-// "Edital": the edital choice with its modality, the funding sources and
-// the external edital.
+// "Edital": the edital choice with its modality, the funding sources of the
+// edital chosen (none can be added without one) and the external edital.
 class AbaDoEdital : public QWidget {
     Q_OBJECT
 
@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
+    void confirmaFonte();
+
     TDMDadosProjetos &dm_;
     ListaOpcoes editais_;
 };

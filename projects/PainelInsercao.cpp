@@ -1,5 +1,8 @@
 #include "projects/PainelInsercao.h"
 
+#include "projects/CamposAba.h"
+
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -80,6 +83,58 @@ void PainelInsercao::fechaPainel()
     btAdd_->setEnabled(true);
     btExcluir_->setEnabled(true);
     emit painelFechado(this);
+}
+
+void PainelInsercao::aceitaPorChave(QComboBox *escolha, const QString &duplicado)
+{
+    connect(this, &PainelInsercao::confirmado, this, [this, escolha, duplicado] {
+        const int k = chaveCombo(escolha);
+        if (k > 0) {
+            if (lista_->indiceDaChave(k) >= 0) {
+                aviso(duplicado, this);
+                escolha->setFocus();
+            } else {
+                lista_->adiciona(escolha->currentText(), 0, k);
+            }
+            escolha->setCurrentIndex(-1);
+        }
+        fechaPainel();
+    });
+}
+
+void AbaComGrade::defineInsercao(QWidget *painel, QWidget *grade)
+{
+    painel_ = painel;
+    grade_ = grade;
+}
+
+void AbaComGrade::abreInsercao()
+{
+    grade_->hide();
+    painel_->show();
+    emit painelAberto(this);
+    habilitaBotoes(false);
+}
+
+void AbaComGrade::fechaInsercao()
+{
+    grade_->show();
+    painel_->hide();
+    emit painelFechado(this);
+    habilitaBotoes(true);
+}
+
+void AbaComGrade::escondePainel()
+{
+    painel_->hide();
+    grade_->show();
+}
+
+void AbaComGrade::habilitaBotoes(bool habilitados)
+{
+    // the tab's own buttons, beside the grid (not those of the panel)
+    for (QPushButton *b : painel_->parentWidget()->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        b->setEnabled(habilitados);
 }
 
 } // namespace projects

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QComboBox;
 class QPushButton;
 
 namespace projects {
@@ -39,6 +40,11 @@ public:
     void abrePainel();
     void fechaPainel();
 
+    // "Confirmar" adds the row chosen in escolha by its key, refusing a key
+    // already listed with the message duplicado; the choice is reset either
+    // way and the panel closes.
+    void aceitaPorChave(QComboBox *escolha, const QString &duplicado);
+
 signals:
     // "Confirmar" pressed: the owner adds the entry and closes the panel.
     void confirmado();
@@ -52,6 +58,35 @@ private:
     QPushButton *btAdd_;
     QPushButton *btExcluir_;
     QPushButton *btConfirmar_;
+};
+
+// A tab whose grid gives its place to an insertion panel while a row is
+// typed: the tab's own buttons rest meanwhile, and the window hears of it as
+// it hears of the panels of the lists.
+class AbaComGrade : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The grid again, without a word to the window (the form being cleared).
+    void escondePainel();
+
+signals:
+    void painelAberto(QWidget *aba);
+    void painelFechado(QWidget *aba);
+
+protected:
+    // The panel and the grid whose place it takes.
+    void defineInsercao(QWidget *painel, QWidget *grade);
+    void abreInsercao();
+    void fechaInsercao();
+
+private:
+    void habilitaBotoes(bool habilitados);
+
+    QWidget *painel_ = nullptr;
+    QWidget *grade_ = nullptr;
 };
 
 } // namespace projects

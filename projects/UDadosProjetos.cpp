@@ -1,8 +1,17 @@
 #include "projects/UDadosProjetos.h"
 
-#include "projects/AbaDadosProjeto.h"
+#include "projects/AbaArquivo.h"
+#include "projects/AbaCaracterizacao.h"
+#include "projects/AbaComiteEtica.h"
+#include "projects/AbaDadosBasicos.h"
+#include "projects/AbaDadosComplementares.h"
 #include "projects/AbaDoEdital.h"
-#include "projects/AbaExtensao.h"
+#include "projects/AbaEquipe.h"
+#include "projects/AbaIdentificacao.h"
+#include "projects/AbaParcerias.h"
+#include "projects/AbaPlanos.h"
+#include "projects/AbaRecursos.h"
+#include "projects/AbaVinculos.h"
 #include "projects/Anexos.h"
 #include "projects/PainelInsercao.h"
 #include "projects/UDMDadosProjetos.h"
@@ -18,7 +27,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,7 +34,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -37,9 +44,6 @@ using namespace projects;
 
 namespace {
 
-const char *const NumeroAba = "numeroAba";
-
-
 QToolButton *botao(const QString &nome, const QString &texto, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
@@ -48,11 +52,6 @@ QToolButton *botao(const QString &nome, const QString &texto, QWidget *parent)
     b->setToolTip(texto);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
-}
-
-void numera(QWidget *w, int numero)
-{
-    w->setProperty(NumeroAba, numero);
 }
 
 } // namespace
@@ -89,15 +88,8 @@ TFDadosProjetos::TFDadosProjetos(QWidget *parent)
     connect(BtAlterar_, &QToolButton::clicked, this, &TFDadosProjetos::Alterar);
     connect(BtRenovar_, &QToolButton::clicked, this, &TFDadosProjetos::Renovar);
     connect(BtExcluir_, &QToolButton::clicked, this, &TFDadosProjetos::Excluir);
-    connect(abaDadosBasicos_->edCHSemanal, &QLineEdit::textEdited, this, [this](const QString &texto) {
-        const ResultadoValidacao r = verificaCHSemanal(texto);
-        if (!r) {
-            app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
-            abaDadosBasicos_->edCHSemanal->setFocus();
-        }
-    });
     criaLocalizar();
-    ligaSubRegistros();
+    ligaAbas();
     instalaTeclas();
 
     BotoesEstado(Estado::Navegacao);
@@ -208,17 +200,18 @@ QWidget *TFDadosProjetos::criaAbas()
 
     PgDados_ = new QTabWidget;
     PgDados_->setObjectName(QStringLiteral("PgDados"));
+    auto numera = [](QWidget *w, int numero) { w->setProperty(NumeroAba, numero); };
     numera(PgDados_, 100);
     abaEdital_ = new AbaDoEdital(*dm_);
     abaIdentificacao_ = new AbaIdentificacao;
     abaDadosBasicos_ = new AbaDadosBasicos(*dm_);
     abaArquivo_ = new AbaArquivo;
-    abaComiteEtica_ = new AbaComiteEtica;
+    abaComiteEtica_ = new AbaComiteEtica(*dm_);
     abaEquipe_ = new AbaEquipe;
     abaParcerias_ = new AbaParcerias;
-    abaVinculos_ = new AbaVinculos;
-    abaRecursos_ = new AbaRecursos;
-    abaPlanos_ = new AbaPlanos;
+    abaVinculos_ = new AbaVinculos(*dm_);
+    abaRecursos_ = new AbaRecursos(*dm_);
+    abaPlanos_ = new AbaPlanos(*dm_, this);
     const QList<std::tuple<QWidget *, QString, int>> dados = {
         {abaEdital_, QStringLiteral("Edital"), 101},
         {abaIdentificacao_, QStringLiteral("Identificação"), 102},
@@ -238,8 +231,8 @@ QWidget *TFDadosProjetos::criaAbas()
     pgExtensao_ = new QTabWidget;
     pgExtensao_->setObjectName(QStringLiteral("pgExtensao"));
     numera(pgExtensao_, 200);
-    abaCaracterizacao_ = new AbaCaracterizacao;
-    abaDadosComplementares_ = new AbaDadosComplementares;
+    abaCaracterizacao_ = new AbaCaracterizacao(*dm_);
+    abaDadosComplementares_ = new AbaDadosComplementares(*dm_, this);
     numera(abaCaracterizacao_, 201);
     numera(abaDadosComplementares_, 202);
     pgExtensao_->addTab(abaCaracterizacao_, QStringLiteral("Caracterização"));
@@ -251,37 +244,8 @@ QWidget *TFDadosProjetos::criaAbas()
     PgPrincipal_->addTab(pgExtensao_, QStringLiteral("Complemento - Extensão"));
     PgPrincipal_->addTab(TabLocalizar_, QStringLiteral("Localizar"));
 
-    for (PainelInsercao *p : {abaEdital_->fontes, abaComiteEtica_->documentos, abaEquipe_->orientadores,
-                              abaEquipe_->auxiliares, abaEquipe_->participantes, abaParcerias_->entidades,
-                              abaVinculos_->orgaos, abaVinculos_->cursos, abaCaracterizacao_->departamentos,
-                              abaDadosComplementares_->publico})
-        registraPainel(p);
-    paineis_ << abaVinculos_->projetos; // panels of their own, outside the mechanism
-
     connect(abaEdital_, &AbaDoEdital::editalEscolhido, this, &TFDadosProjetos::editalEscolhido);
     return pnAbas_;
-}
-
-void TFDadosProjetos::registraPainel(PainelInsercao *p)
-{
-    paineis_ << p;
-    connect(p, &PainelInsercao::painelAberto, this, [this, p] {
-        painelAberto = true;
-        QWidget *w = p->parentWidget();
-        while (w && !w->property(NumeroAba).isValid())
-            w = w->parentWidget();
-        abaPainel = w;
-        BtGravar_->setEnabled(false);
-        BtFechar_->setEnabled(false);
-        treeAbas_->setEnabled(false);
-    });
-    connect(p, &PainelInsercao::painelFechado, this, [this] {
-        painelAberto = false;
-        abaPainel = nullptr;
-        BtGravar_->setEnabled(true);
-        BtFechar_->setEnabled(true);
-        treeAbas_->setEnabled(true);
-    });
 }
 
 QWidget *TFDadosProjetos::paginaDoNumero(int numeroAba) const
@@ -446,10 +410,8 @@ void TFDadosProjetos::LimpaForm()
         p->painel()->hide();
         p->view()->show();
     }
-    abaPlanos_->pnPlano->hide();
-    abaPlanos_->gridPlanos->show();
-    abaRecursos_->pnRecurso->hide();
-    abaRecursos_->gridRecursos->show();
+    abaPlanos_->escondePainel();
+    abaRecursos_->escondePainel();
     abaVinculos_->mostraPainelProjetos(nullptr);
     pnArvore_->hide();
     pnAbas_->hide();
@@ -487,9 +449,9 @@ void TFDadosProjetos::RecarregaListas()
     preencheCombo(abaPlanos_->rxCampusPlano, dm_->campi(app::Shell::instance()->CodPessoaLogada));
     preencheCombo(abaCaracterizacao_->rxProgramaExtensao, dm_->programas());
     abaCaracterizacao_->recarregaAreasConhecimento(dm_->areasConhecimento());
-    mostraRecursos();
-    mostraPlanos();
-    mostraEventos();
+    abaRecursos_->mostraRecursos();
+    abaPlanos_->mostraPlanos();
+    abaDadosComplementares_->mostraEventos();
 }
 
 void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
@@ -589,102 +551,6 @@ void TFDadosProjetos::VisualizaArquivo()
                      this);
     shell->ExecFile(temporario);
     shell->DestroiAguardeProcessando(aguarde);
-}
-
-void TFDadosProjetos::instalaTeclas()
-{
-    camposDigitos_ = {abaDadosBasicos_->edCHSemanal,           abaEquipe_->edCHOrientador,
-                      abaEquipe_->edCHAuxiliar,                abaEquipe_->edCHParticipante,
-                      abaDadosComplementares_->edQuantidade,   abaDadosComplementares_->edVagasMin,
-                      abaDadosComplementares_->edVagasMax,     abaDadosComplementares_->edCargaHoraria,
-                      abaDadosComplementares_->edFrequencia};
-    for (QTabWidget *t : {PgDados_, pgExtensao_}) {
-        for (QLineEdit *e : t->findChildren<QLineEdit *>())
-            if (!qobject_cast<QComboBox *>(e->parentWidget()))
-                e->installEventFilter(this);
-        for (QComboBox *c : t->findChildren<QComboBox *>())
-            c->installEventFilter(this);
-    }
-}
-
-bool TFDadosProjetos::eventFilter(QObject *obj, QEvent *ev)
-{
-    if (ev->type() == QEvent::FocusOut) {
-        saidaDeCampo(obj);
-        return QWidget::eventFilter(obj, ev);
-    }
-    if (ev->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(obj, ev);
-    auto *tecla = static_cast<QKeyEvent *>(ev);
-    if (obj == gridLocaliza_) {
-        if (!tecla->text().isEmpty() && (tecla->text().at(0).isPrint() || tecla->key() == Qt::Key_Return
-                                          || tecla->key() == Qt::Key_Enter)) {
-            AbreProjeto();
-            return true;
-        }
-        return QWidget::eventFilter(obj, ev);
-    }
-    if (obj == abaComiteEtica_->gridCEP) {
-        const bool navega = tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down
-                            || tecla->key() == Qt::Key_Left || tecla->key() == Qt::Key_Right;
-        if (abaComiteEtica_->gridCEP->currentColumn() == 1 && teclaAlternaResposta(tecla->key()) && !navega) {
-            respostaCEP(abaComiteEtica_->gridCEP->currentRow());
-            return true;
-        }
-        return QWidget::eventFilter(obj, ev);
-    }
-    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-        auto *campo = qobject_cast<QWidget *>(obj);
-        // the next control in tab order that can take the focus
-        for (QWidget *w = campo->nextInFocusChain(); w && w != campo; w = w->nextInFocusChain()) {
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy()
-                && w->window() == campo->window()) {
-                w->setFocus(Qt::TabFocusReason);
-                break;
-            }
-        }
-        return true;
-    }
-    const QString texto = tecla->text();
-    const bool caractere = !texto.isEmpty() && texto.at(0).isPrint() && !(tecla->modifiers() & Qt::ControlModifier);
-    if (obj == abaArquivo_->feArquivo && caractere)
-        return true; // the file comes only through the dialog
-    if (camposDigitos_.contains(obj) && caractere) {
-        for (QChar c : texto)
-            if (c < u'0' || c > u'9')
-                return true;
-    }
-    return QWidget::eventFilter(obj, ev);
-}
-
-void TFDadosProjetos::saidaDeCampo(QObject *campo)
-{
-    if (campo == abaArquivo_->edPalavrasChave) {
-        const ResultadoValidacao r = verificaPalavrasChave(abaArquivo_->edPalavrasChave->text());
-        if (!r) {
-            saidaRecusada_ = true;
-            app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
-            MostraCampo(r.foco, r.numeroAba);
-        }
-        return;
-    }
-    auto *data = qobject_cast<QLineEdit *>(campo);
-    if (!data || data->inputMask().isEmpty())
-        return;
-    const QDate valor = QDate::fromString(data->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!valor.isValid() && data->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
-        // a date the mask took but the calendar does not know
-        app::message(QStringLiteral("Data inválida: ") + data->text(), app::Icon::Warning, app::Buttons::Ok,
-                     QString(), this);
-        data->clear();
-        return;
-    }
-    if (campo == abaDadosBasicos_->dtTermino) {
-        const ResultadoValidacao r = verificaDataTermino(
-            QDate::fromString(abaDadosBasicos_->dtInicio->text(), QStringLiteral("dd/MM/yyyy")), valor);
-        if (!r)
-            app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
-    }
 }
 
 void TFDadosProjetos::showEvent(QShowEvent *ev)

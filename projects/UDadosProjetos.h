@@ -5,8 +5,6 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class TFInsereEventos;
-
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -114,6 +112,9 @@ protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
+    // The property that numbers the pages (the tab numbers of the tree).
+    static constexpr const char *NumeroAba = "numeroAba";
+
     QWidget *criaToolbar();
     QWidget *criaArvore();
     QWidget *criaAbas();
@@ -132,22 +133,13 @@ private:
     QVariantMap linhaAtual() const;
     int tipoAtividade() const; // 'E', 'B', ... of the chosen activity (0 none)
     void criaLocalizar();
-    void ligaSubRegistros();
-    void ligaPlanos();
-    void ligaEventos();
-    void mostraRecursos();
-    void mostraPlanos();
-    void mostraEventos();
-    void abreInsercao(QWidget *painel, QWidget *lista, int numeroAba);
-    void fechaInsercao(QWidget *painel, QWidget *lista);
-    void confirmaPlano();
-    void alteraPlano();
-    void excluiPlano();
-    void visualizaPlano();
-    void adicionaVincProjeto();
+    // The window's side of the tabs: the panels and grids that hold the
+    // window while open, and what the tabs ask of the window.
+    void ligaAbas();
+    void painelAbriu(QWidget *origem);
+    void painelFechou();
+    // The candidate projects to link, from the central database.
     void buscaCandidatos();
-    void areaPrincipalMudou();
-    void respostaCEP(int linha);
     QWidget *paginaDoNumero(int numeroAba) const;
 
     projects::TDMDadosProjetos *dm_;
@@ -183,9 +175,5 @@ private:
     QList<QVariantMap> busca_;
     QString tituloBusca_ = QStringLiteral("%");
 
-    TFInsereEventos *FInsereEventos_ = nullptr;
     bool saidaRecusada_ = false;   // an exit check refused to let the focus go
-    bool planoNovo_ = false;       // the plan panel holds a new row
-    int planoEditado_ = -1;        // row of CDSPlanoTrabalho being edited
-    bool recursoPendente_ = false; // the resource panel holds a new row
 };

@@ -2,9 +2,18 @@
 // deleting and cancelling, the search page and the opening of a project.
 #include "projects/UDadosProjetos.h"
 
-#include "projects/AbaDadosProjeto.h"
+#include "projects/AbaArquivo.h"
+#include "projects/AbaCaracterizacao.h"
+#include "projects/AbaComiteEtica.h"
+#include "projects/AbaDadosBasicos.h"
+#include "projects/AbaDadosComplementares.h"
 #include "projects/AbaDoEdital.h"
-#include "projects/AbaExtensao.h"
+#include "projects/AbaEquipe.h"
+#include "projects/AbaIdentificacao.h"
+#include "projects/AbaParcerias.h"
+#include "projects/AbaPlanos.h"
+#include "projects/AbaRecursos.h"
+#include "projects/AbaVinculos.h"
 #include "projects/Anexos.h"
 #include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
@@ -318,7 +327,7 @@ bool TFDadosProjetos::gravar()
     codProjeto = d.codProjeto;
     codProjetoExtensao = d.codProjetoExtensao;
     dm_->CDSPlanoTrabalho = d.planos;
-    mostraPlanos();
+    abaPlanos_->mostraPlanos();
 
     BotoesEstado(Estado::Visualizacao);
     const int tipo = tipoAtividade();
@@ -603,9 +612,9 @@ void TFDadosProjetos::AbreProjeto()
     preencheLista(abaVinculos_->projetos->lista(), s.vincProjetos);
     preencheLista(abaVinculos_->cursos->lista(), s.vincCursos);
     dm_->CDSRecursos = s.recursos;
-    mostraRecursos();
+    abaRecursos_->mostraRecursos();
     dm_->CDSPlanoTrabalho = s.planos;
-    mostraPlanos();
+    abaPlanos_->mostraPlanos();
 
     const int atividade = num("COD_ATIVIDADE");
     preencheCombo(abaCaracterizacao_->rxAtividade, dm_->atividadeDoProjeto(atividade));
@@ -614,7 +623,7 @@ void TFDadosProjetos::AbreProjeto()
     selecionaChave(abaCaracterizacao_->rxProgramaExtensao, num("COD_PROGRAMA"));
     selecionaChave(abaCaracterizacao_->rxLinhaExtensao, num("COD_LINHAPROGRAMATICA"));
     selecionaChave(abaCaracterizacao_->rxAreaTematicaPrincipal, num("COD_AREATEMATICA"));
-    areaPrincipalMudou();
+    abaCaracterizacao_->areaPrincipalMudou();
     marca(abaCaracterizacao_->clAreaConhecimento, abaCaracterizacao_->chavesAreaConhecimento, s.areasConhecimento);
     marca(abaCaracterizacao_->clDemaisAreas, abaCaracterizacao_->chavesDemaisAreas, s.demaisAreas);
     preencheLista(abaCaracterizacao_->departamentos->lista(), s.departamentos);
@@ -623,11 +632,17 @@ void TFDadosProjetos::AbreProjeto()
         abaDadosComplementares_->edVagasMin->setText(QString::number(s.vagasMin));
         abaDadosComplementares_->edVagasMax->setText(QString::number(s.vagasMax));
         abaDadosComplementares_->edCargaHoraria->setText(QString::number(s.cargaHorariaEvento));
-        abaDadosComplementares_->edFrequencia->setText(textoNumero(s.frequencia));
+        // The field takes whole percentages; a fraction stored elsewhere
+        // is shown with its decimals rather than cut to the field's length.
+        QLineEdit *frequencia = abaDadosComplementares_->edFrequencia;
+        const QString texto = s.frequencia == qRound(s.frequencia) ? QString::number(qRound(s.frequencia))
+                                                                  : textoNumero(s.frequencia);
+        frequencia->setMaxLength(qMax(3, int(texto.size())));
+        frequencia->setText(texto);
         abaDadosComplementares_->mmComplemento->setPlainText(s.complemento);
     }
     dm_->CDSEventos = s.eventos;
-    mostraEventos();
+    abaDadosComplementares_->mostraEventos();
 
     // 13. View state, with the search row's rules.
     pnArvore_->show();

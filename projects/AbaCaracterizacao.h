@@ -6,25 +6,26 @@
 #include <QWidget>
 
 class QComboBox;
-class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QTableWidget;
-class QPushButton;
 
 namespace projects {
 
 class PainelInsercao;
 
-// "Caracterização" of the extension complement.
+// "Caracterização" of the extension complement: the activity, programme and
+// line, the main thematic area (the other areas offered are the rest), the
+// knowledge areas and the departments.
 class AbaCaracterizacao : public QWidget {
     Q_OBJECT
+
 public:
-    explicit AbaCaracterizacao(QWidget *parent = nullptr);
+    AbaCaracterizacao(TDMDadosProjetos &dm, QWidget *parent = nullptr);
     // The knowledge areas of level 1 and their description-to-key map.
     void recarregaAreasConhecimento(const ListaOpcoes &areas);
     void recarregaDemaisAreas(const ListaOpcoes &areas);
     void desmarca();
+    // The main thematic area chosen: the other areas, without it, unticked.
+    void areaPrincipalMudou();
 
     QComboBox *rxAtividade;
     QComboBox *rxProgramaExtensao;
@@ -36,24 +37,9 @@ public:
     QComboBox *rxDepartamento;
     QHash<QString, int> chavesAreaConhecimento;
     QHash<QString, int> chavesDemaisAreas;
-};
 
-// "Dados Complementares": target audiences and the event block.
-class AbaDadosComplementares : public QWidget {
-    Q_OBJECT
-public:
-    explicit AbaDadosComplementares(QWidget *parent = nullptr);
-    PainelInsercao *publico;     // treePublico
-    QComboBox *rxPublicoAlvo;
-    QLineEdit *edQuantidade;
-    QLineEdit *edVagasMin;
-    QLineEdit *edVagasMax;
-    QLineEdit *edCargaHoraria;
-    QLineEdit *edFrequencia;
-    QPlainTextEdit *mmComplemento;
-    QTableWidget *gridEventos;
-    QPushButton *BtAddEvento;
-    QPushButton *BtExcEvento;
+private:
+    TDMDadosProjetos &dm_;
 };
 
 } // namespace projects

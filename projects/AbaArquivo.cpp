@@ -1,0 +1,54 @@
+#include "projects/AbaArquivo.h"
+
+#include "projects/CamposAba.h"
+#include "projects/ContaPalavras.h"
+#include "projects/PainelInsercao.h"
+#include "projects/Validacao.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace projects {
+
+AbaArquivo::AbaArquivo(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *l = coluna(this, QStringLiteral("TabArquivo"));
+    mmResumo = new QPlainTextEdit(this);
+    mmResumo->setObjectName(QString::fromLatin1(componente::mmResumo));
+    lbPalavras = new QLabel(this);
+    lbPalavras->setObjectName(QStringLiteral("lbPalavras"));
+    edPalavrasChave = novoEdit(QString::fromLatin1(componente::edPalavrasChave), this, 200);
+    feArquivo = novoEdit(QString::fromLatin1(componente::feArquivo), this);
+    BtProcuraArquivo = botao(QStringLiteral("BtProcuraArquivo"), QStringLiteral("..."), this);
+    BtProcuraArquivo->setToolTip(QStringLiteral("Procurar Arquivo"));
+    BtVisualizarArquivo = botao(QStringLiteral("BtVisualizarArquivo"), QStringLiteral("Visualizar Arquivo"), this);
+    auto *legenda = new QHBoxLayout;
+    legenda->addWidget(new QLabel(QStringLiteral("Resumo do Projeto:"), this));
+    legenda->addWidget(lbPalavras);
+    legenda->addStretch();
+    l->addLayout(legenda);
+    l->addWidget(mmResumo);
+    rotulado(l, QStringLiteral("Palavras-Chave (mínimo 3 - separadas por vírgula):"), edPalavrasChave);
+    l->addWidget(new QLabel(QStringLiteral("Anexar Arquivo / Formulário:"), this));
+    auto *arquivo = new QHBoxLayout;
+    arquivo->addWidget(feArquivo, 1);
+    arquivo->addWidget(BtProcuraArquivo);
+    l->addLayout(arquivo);
+    l->addWidget(BtVisualizarArquivo, 0, Qt::AlignLeft);
+    connect(mmResumo, &QPlainTextEdit::textChanged, this, &AbaArquivo::resumoMudou);
+}
+
+void AbaArquivo::resumoMudou()
+{
+    const int palavras = contaPalavras(mmResumo->toPlainText());
+    lbPalavras->setText(rotuloPalavras(palavras));
+    if (resumoExcedeLimite(palavras))
+        aviso(QString::fromUtf8(MensagemResumoExcedido), this, app::Icon::None);
+}
+
+} // namespace projects

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace projects {
+
+// "Arquivo": the summary with its word count, the keywords and the project
+// file (its dialog and its viewing are the window's, which keeps the
+// attachment).
+class AbaArquivo : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AbaArquivo(QWidget *parent = nullptr);
+
+    QPlainTextEdit *mmResumo;
+    QLabel *lbPalavras;
+    QLineEdit *edPalavrasChave;
+    QLineEdit *feArquivo;
+    QPushButton *BtProcuraArquivo;   // the file dialog of feArquivo
+    QPushButton *BtVisualizarArquivo;
+
+private:
+    // "Resumo do Projeto:" changed: the word count beside the caption, and
+    // the warning while it stays above the limit.
+    void resumoMudou();
+};
+
+} // namespace projects

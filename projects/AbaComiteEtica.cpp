@@ -1,0 +1,114 @@
+#include "projects/AbaComiteEtica.h"
+
+#include "projects/CamposAba.h"
+#include "projects/PainelInsercao.h"
+#include "projects/Validacao.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace projects {
+
+AbaComiteEtica::AbaComiteEtica(TDMDadosProjetos &dm, QWidget *parent)
+    : QWidget(parent)
+    , dm_(dm)
+{
+    auto *l = coluna(this, QStringLiteral("TabComiteEtica"));
+    gridCEP = grade(QString::fromLatin1(componente::gridCEP), {QStringLiteral("O Projeto envolve"), QString()}, this);
+    gridCEP->horizontalHeader()->setStretchLastSection(false);
+    gridCEP->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    gridCEP->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    gridCEP->setWordWrap(true);
+    mmObsCEP = new QPlainTextEdit(this);
+    mmObsCEP->setObjectName(QStringLiteral("mmObsCEP"));
+    documentos = new PainelInsercao(QString::fromLatin1(componente::treeDocumentos),
+                                    QStringLiteral("Documentos de Outros Órgãos (ex. Comitê de Ética)"),
+                                    QStringLiteral("BtAddDocumento"), QStringLiteral("Adicionar Documento"),
+                                    QStringLiteral("BtExcDocumento"), QStringLiteral("Excluir Documento"), this);
+    edNumDocumento = novoEdit(QStringLiteral("edNumDocumento"), this, 40);
+    rxDocOrgaos = novoCombo(QStringLiteral("rxDocOrgaos"), this);
+    noPainel(documentos, QStringLiteral("Documentos de Outros Órgãos:"), edNumDocumento);
+    noPainel(documentos, QStringLiteral("Órgão Emissor"), rxDocOrgaos);
+    rotulado(l, QStringLiteral("Questões do Comitê de Ética na Pesquisa (CEP)"), gridCEP);
+    l->addWidget(mmObsCEP);
+    l->addWidget(documentos);
+
+    connect(documentos, &PainelInsercao::confirmado, this, &AbaComiteEtica::confirmaDocumento);
+
+    // The answers change only through their column: a click or a key.
+    gridCEP->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridCEP->installEventFilter(this);
+    connect(gridCEP, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
+        if (coluna == 1)
+            alternaResposta(linha);
+    });
+    connect(gridCEP, &QTableWidget::currentCellChanged, this, [this](int linha) {
+        mmObsCEP->setPlainText(linha >= 0 && linha < dm_.CDSCEP.size() ? dm_.CDSCEP.at(linha).OBS : QString());
+    });
+    mmObsCEP->setReadOnly(true);
+}
+
+void AbaComiteEtica::mostraQuestionario(const QList<LinhaCEP> &cep)
+{
+    gridCEP->setRowCount(int(cep.size()));
+    for (int i = 0; i < cep.size(); ++i) {
+        auto *pergunta = new QTableWidgetItem(cep.at(i).DESCRICAO);
+        pergunta->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        gridCEP->setItem(i, 0, pergunta);
+        // the answer as a tick: checked for 'S'; flipped by the editor only
+        auto *resposta = new QTableWidgetItem;
+        resposta->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        resposta->setCheckState(cep.at(i).RESPOSTA == QLatin1String("S") ? Qt::Checked : Qt::Unchecked);
+        gridCEP->setItem(i, 1, resposta);
+    }
+    if (!cep.isEmpty() && gridCEP->currentRow() < 0)
+        gridCEP->setCurrentCell(0, 0);
+}
+
+void AbaComiteEtica::alternaResposta(int linha)
+{
+    if (linha < 0 || linha >= dm_.CDSCEP.size() || !gridCEP->isEnabled())
+        return;
+    LinhaCEP &l = dm_.CDSCEP[linha];
+    l.RESPOSTA = projects::alternaResposta(l.RESPOSTA);
+    mostraQuestionario(dm_.CDSCEP);
+    gridCEP->setCurrentCell(linha, 1);
+}
+
+bool AbaComiteEtica::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == gridCEP && ev->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(ev)->key();
+        const bool navega =
+            tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_Left || tecla == Qt::Key_Right;
+        if (gridCEP->currentColumn() == 1 && teclaAlternaResposta(tecla) && !navega) {
+            alternaResposta(gridCEP->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void AbaComiteEtica::confirmaDocumento()
+{
+    if (!edNumDocumento->text().isEmpty()) {
+        if (chaveCombo(rxDocOrgaos) <= 0) {
+            aviso(QStringLiteral("Selecione o Órgão Emissor!"), this);
+            rxDocOrgaos->setFocus();
+            return;
+        }
+        documentos->lista()->adiciona(QStringLiteral("Doc. Nº: ") + edNumDocumento->text()
+                                          + QStringLiteral(" | Órgão Emissor: ") + rxDocOrgaos->currentText(),
+                                      0, chaveCombo(rxDocOrgaos));
+        edNumDocumento->clear();
+        rxDocOrgaos->setCurrentIndex(-1);
+    }
+    documentos->fechaPainel();
+}
+
+} // namespace projects

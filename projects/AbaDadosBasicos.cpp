@@ -1,0 +1,79 @@
+#include "projects/AbaDadosBasicos.h"
+
+#include "projects/CamposAba.h"
+#include "projects/PainelInsercao.h"
+#include "projects/Validacao.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace projects {
+
+AbaDadosBasicos::AbaDadosBasicos(TDMDadosProjetos &dm, QWidget *parent)
+    : QWidget(parent)
+    , dm_(dm)
+{
+    auto *l = coluna(this, QStringLiteral("TabDadosBasicos"));
+    edCHSemanal = digitos(QString::fromLatin1(componente::edCHSemanal), this, 2);
+    edCHSemanal->clear();
+    dtInicio = novaData(QString::fromLatin1(componente::dtInicio), this);
+    dtTermino = novaData(QString::fromLatin1(componente::dtTermino), this);
+    rxGrupoPesquisa = novoCombo(QStringLiteral("rxGrupoPesquisa"), this);
+    lbTipoGrupo = new QLabel(this);
+    lbTipoGrupo->setObjectName(QStringLiteral("lbTipoGrupo"));
+    lbGArea = new QLabel(this);
+    lbGArea->setObjectName(QStringLiteral("lbGArea"));
+    lbArea = new QLabel(this);
+    lbArea->setObjectName(QStringLiteral("lbArea"));
+    rxLinhaPesquisa = novoCombo(QStringLiteral("rxLinhaPesquisa"), this);
+    rxSubArea = novoCombo(QStringLiteral("rxSubArea"), this);
+    rotulado(l, QStringLiteral("C.H. Semanal do Orientador dedicada ao Projeto:"), edCHSemanal);
+    rotulado(l, QStringLiteral("Data Início Projeto"), dtInicio);
+    rotulado(l, QStringLiteral("Data Término Projeto"), dtTermino);
+    rotulado(l, QStringLiteral("Grupo de Pesquisa"), rxGrupoPesquisa);
+    rotulado(l, QStringLiteral("Tipo do Grupo de Pesquisa: "), lbTipoGrupo);
+    rotulado(l, QStringLiteral("Grande Área de Conhecimento"), lbGArea);
+    rotulado(l, QStringLiteral("Área do Conhecimento"), lbArea);
+    rotulado(l, QStringLiteral("Linha de Pesquisa"), rxLinhaPesquisa);
+    rotulado(l, QStringLiteral("Sub-Área do Conhecimento"), rxSubArea);
+    l->addStretch();
+    connect(rxGrupoPesquisa, &QComboBox::currentIndexChanged, this, &AbaDadosBasicos::escolheGrupo);
+    connect(edCHSemanal, &QLineEdit::textEdited, this, &AbaDadosBasicos::horasMudaram);
+}
+
+void AbaDadosBasicos::horasMudaram(const QString &texto)
+{
+    const ResultadoValidacao r = verificaCHSemanal(texto);
+    if (!r) {
+        app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
+        edCHSemanal->setFocus();
+    }
+}
+
+void AbaDadosBasicos::recarregaGrupos(int pessoa, bool somenteAtivos)
+{
+    pessoa_ = pessoa;
+    grupos_ = dm_.gruposPesquisa(pessoa, somenteAtivos);
+    preencheCombo(rxGrupoPesquisa, grupos_);
+    preencheCombo(rxLinhaPesquisa, dm_.linhasPesquisa(0, pessoa));
+    preencheCombo(rxSubArea, {});
+}
+
+void AbaDadosBasicos::escolheGrupo()
+{
+    const int i = rxGrupoPesquisa->currentIndex();
+    if (i < 0 || i >= grupos_.size())
+        return;
+    const OpcaoLista &g = grupos_.at(i);
+    lbTipoGrupo->setText(g.extra(QStringLiteral("TIPO")).toString());
+    lbGArea->setText(g.extra(QStringLiteral("GAREACONHECIMENTO")).toString());
+    lbArea->setText(g.extra(QStringLiteral("AREACONHECIMENTO")).toString());
+    for (QLabel *lb : {lbTipoGrupo, lbGArea, lbArea})
+        lb->show();
+    preencheCombo(rxLinhaPesquisa, dm_.linhasPesquisa(g.chave, pessoa_));
+    preencheCombo(rxSubArea, dm_.subAreas(g.extra(QStringLiteral("CODIGO")).toString()));
+}
+
+} // namespace projects

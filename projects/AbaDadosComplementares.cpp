@@ -1,0 +1,126 @@
+#include "projects/AbaDadosComplementares.h"
+
+#include "projects/CamposAba.h"
+#include "projects/FInsEventos.h"
+#include "projects/PainelInsercao.h"
+#include "projects/Validacao.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace projects {
+
+AbaDadosComplementares::AbaDadosComplementares(TDMDadosProjetos &dm, QWidget *janela, QWidget *parent)
+    : QWidget(parent)
+    , dm_(dm)
+    , janela_(janela)
+{
+    auto *l = coluna(this, QStringLiteral("TabDadosComplementares"));
+    publico = new PainelInsercao(QStringLiteral("treePublico"), QStringLiteral("Público Alvo:"),
+                                 QStringLiteral("BtAddPublico"), QStringLiteral("Adicionar Público Alvo"),
+                                 QStringLiteral("BtExcPublico"), QStringLiteral("Excluir Público Alvo"), this);
+    rxPublicoAlvo = novoCombo(QStringLiteral("rxPublicoAlvo"), publico->painel());
+    edQuantidade = digitos(QStringLiteral("edQuantidade"), publico->painel(), 5);
+    auto *pl = qobject_cast<QVBoxLayout *>(publico->painel()->layout());
+    pl->insertWidget(0, new QLabel(QStringLiteral("Público Alvo"), publico->painel()));
+    pl->insertWidget(1, rxPublicoAlvo);
+    pl->insertWidget(2, new QLabel(QStringLiteral("Qtde.:"), publico->painel()));
+    pl->insertWidget(3, edQuantidade);
+    edVagasMin = digitos(QString::fromLatin1(componente::edVagasMin), this, 5);
+    edVagasMax = digitos(QString::fromLatin1(componente::edVagasMax), this, 5);
+    edCargaHoraria = digitos(QString::fromLatin1(componente::edCargaHoraria), this, 5);
+    edFrequencia = digitos(QString::fromLatin1(componente::edFrequencia), this, 3);
+    mmComplemento = new QPlainTextEdit(this);
+    mmComplemento->setObjectName(QStringLiteral("mmComplemento"));
+    mmComplemento->setToolTip(QStringLiteral("0"));
+    gridEventos = grade(QStringLiteral("gridEventos"),
+                        {QStringLiteral("Dt. Início"), QStringLiteral("Dt. Término"), QStringLiteral("Local"),
+                         QStringLiteral("Tipo de Taxa"), QStringLiteral("Valor")},
+                        this);
+    gridEventos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BtAddEvento = botao(QStringLiteral("BtAddEvento"), QStringLiteral("Adicionar Data - Evento"), this);
+    BtExcEvento = botao(QStringLiteral("BtExcEvento"), QStringLiteral("Excluir Data - Evento"), this);
+    l->addWidget(publico);
+    l->addWidget(new QLabel(QStringLiteral(" Eventos "), this));
+    rotulado(l, QStringLiteral("Complemento:"), mmComplemento);
+    rotulado(l, QStringLiteral("Mínimo de Vagas:"), edVagasMin);
+    rotulado(l, QStringLiteral("Máximo de Vagas:"), edVagasMax);
+    rotulado(l, QStringLiteral("Carga Horária:"), edCargaHoraria);
+    rotulado(l, QStringLiteral("Freqüência Mínima:"), edFrequencia);
+    rotulado(l, QStringLiteral("Datas Do Evento:"), gridEventos);
+    l->addWidget(BtAddEvento, 0, Qt::AlignLeft);
+    l->addWidget(BtExcEvento, 0, Qt::AlignLeft);
+
+    connect(publico->btAdicionar(), &QPushButton::clicked, this, [this] {
+        edQuantidade->setText(QStringLiteral("0"));
+        rxPublicoAlvo->setFocus();
+    });
+    connect(publico, &PainelInsercao::confirmado, this, &AbaDadosComplementares::confirmaPublico);
+    connect(BtAddEvento, &QPushButton::clicked, this, &AbaDadosComplementares::adicionaEvento);
+    connect(BtExcEvento, &QPushButton::clicked, this, &AbaDadosComplementares::excluiEvento);
+}
+
+void AbaDadosComplementares::confirmaPublico()
+{
+    const int k = chaveCombo(rxPublicoAlvo);
+    if (k > 0) {
+        const int quantidade = edQuantidade->text().trimmed().toInt();
+        if (quantidade <= 0) {
+            aviso(QStringLiteral("A quantidade do Público Alvo a ser atingida deve ser maior que 0 (zero)!"), this);
+            edQuantidade->setFocus();
+            return;
+        }
+        if (publico->lista()->indiceDaChave(k) >= 0) {
+            aviso(QStringLiteral("Tipo de Público já cadastrado!"), this);
+            rxPublicoAlvo->setFocus();
+        } else {
+            publico->lista()->adiciona(rxPublicoAlvo->currentText() + QStringLiteral(" | Qtde.: ")
+                                           + edQuantidade->text(),
+                                       quantidade, k);
+        }
+        rxPublicoAlvo->setCurrentIndex(-1);
+        edQuantidade->clear();
+    }
+    publico->fechaPainel();
+}
+
+void AbaDadosComplementares::adicionaEvento()
+{
+    if (!FInsereEventos_)
+        FInsereEventos_ = new TFInsereEventos(dm_, janela_);
+    LinhaEvento linha;
+    if (FInsereEventos_->editaLinha(linha)) {
+        dm_.CDSEventos << linha;
+        mostraEventos();
+    }
+}
+
+void AbaDadosComplementares::excluiEvento()
+{
+    const int i = gridEventos->currentRow();
+    if (i >= 0 && i < dm_.CDSEventos.size()) {
+        dm_.CDSEventos.removeAt(i);
+        mostraEventos();
+    }
+}
+
+void AbaDadosComplementares::mostraEventos()
+{
+    gridEventos->setRowCount(int(dm_.CDSEventos.size()));
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    for (int i = 0; i < dm_.CDSEventos.size(); ++i) {
+        const LinhaEvento &e = dm_.CDSEventos.at(i);
+        celula(gridEventos, i, 0, e.DT_INICIO.isValid() ? e.DT_INICIO.toString(formato) : QString());
+        celula(gridEventos, i, 1, e.DT_FIM.isValid() ? e.DT_FIM.toString(formato) : QString());
+        celula(gridEventos, i, 2, e.LOCAL_EVENTO);
+        celula(gridEventos, i, 3, e.TAXA);
+        celula(gridEventos, i, 4, e.COD_TIPOTAXA > 0 ? textoValorEvento(e.VALOR) : QString());
+    }
+}
+
+} // namespace projects

@@ -1,0 +1,100 @@
+#include "projects/AbaRecursos.h"
+
+#include "projects/CamposAba.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace projects {
+
+namespace {
+
+QString textoValor(double v)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+}
+
+double valorDigitado(const QLineEdit *e)
+{
+    return QString(e->text()).replace(u',', u'.').toDouble();
+}
+
+} // namespace
+
+AbaRecursos::AbaRecursos(TDMDadosProjetos &dm, QWidget *parent)
+    : AbaComGrade(parent)
+    , dm_(dm)
+{
+    auto *l = coluna(this, QStringLiteral("TabRecursos"));
+    gridRecursos = grade(QStringLiteral("gridRecursos"), {QStringLiteral("Tipo de Recurso"), QStringLiteral("Valor")}, this);
+    pnRecurso = new QWidget(this);
+    pnRecurso->setObjectName(QStringLiteral("pnRecurso"));
+    auto *pl = new QVBoxLayout(pnRecurso);
+    rxRecursos = novoCombo(QStringLiteral("rxRecursos"), pnRecurso);
+    edValorRecurso = novoEdit(QStringLiteral("edValorRecurso"), pnRecurso);
+    edValorRecurso->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,13}([,.]\\d{0,2})?")), edValorRecurso));
+    BtConfirmaRecurso = botao(QStringLiteral("BtConfirmaRecurso"), QStringLiteral("Confirmar"), pnRecurso);
+    rotulado(pl, QStringLiteral("Recursos Financeiros:"), rxRecursos);
+    rotulado(pl, QStringLiteral("Valor"), edValorRecurso);
+    pl->addWidget(BtConfirmaRecurso, 0, Qt::AlignRight);
+    pnRecurso->hide();
+    BtAddRecurso = botao(QStringLiteral("BtAddRecurso"), QStringLiteral("Adicionar Recurso"), this);
+    BtExcRecurso = botao(QStringLiteral("BtExcRecurso"), QStringLiteral("Excluir Recurso"), this);
+    rotulado(l, QStringLiteral("Recursos Financeiros:"), gridRecursos);
+    l->addWidget(pnRecurso);
+    l->addWidget(BtAddRecurso, 0, Qt::AlignLeft);
+    l->addWidget(BtExcRecurso, 0, Qt::AlignLeft);
+
+    defineInsercao(pnRecurso, gridRecursos);
+    connect(BtAddRecurso, &QPushButton::clicked, this, &AbaRecursos::adicionaRecurso);
+    connect(BtConfirmaRecurso, &QPushButton::clicked, this, &AbaRecursos::confirmaRecurso);
+    connect(BtExcRecurso, &QPushButton::clicked, this, &AbaRecursos::excluiRecurso);
+}
+
+void AbaRecursos::mostraRecursos()
+{
+    gridRecursos->setRowCount(int(dm_.CDSRecursos.size()));
+    for (int i = 0; i < dm_.CDSRecursos.size(); ++i) {
+        celula(gridRecursos, i, 0, dm_.CDSRecursos.at(i).RECURSO);
+        celula(gridRecursos, i, 1, textoValor(dm_.CDSRecursos.at(i).VALOR));
+    }
+}
+
+void AbaRecursos::adicionaRecurso()
+{
+    recursoPendente_ = true;
+    rxRecursos->setCurrentIndex(-1);
+    edValorRecurso->clear();
+    abreInsercao();
+    rxRecursos->setFocus();
+}
+
+void AbaRecursos::confirmaRecurso()
+{
+    // a row needs its kind and a value
+    const int k = chaveCombo(rxRecursos);
+    const double valor = valorDigitado(edValorRecurso);
+    if (recursoPendente_ && k > 0 && valor != 0) {
+        dm_.CDSRecursos << LinhaRecurso{k, rxRecursos->currentText(), valor};
+        mostraRecursos();
+    }
+    recursoPendente_ = false;
+    fechaInsercao();
+}
+
+void AbaRecursos::excluiRecurso()
+{
+    const int i = gridRecursos->currentRow();
+    if (i >= 0 && i < dm_.CDSRecursos.size()) {
+        dm_.CDSRecursos.removeAt(i);
+        mostraRecursos();
+    }
+}
+
+} // namespace projects

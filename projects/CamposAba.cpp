@@ -1,0 +1,71 @@
+#include "projects/CamposAba.h"
+
+#include "projects/PainelInsercao.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace projects {
+
+QVBoxLayout *coluna(QWidget *aba, const QString &nome)
+{
+    aba->setObjectName(nome);
+    return new QVBoxLayout(aba);
+}
+
+void rotulado(QVBoxLayout *l, const QString &rotulo, QWidget *campo)
+{
+    l->addWidget(new QLabel(rotulo, l->parentWidget()));
+    l->addWidget(campo);
+}
+
+void noPainel(PainelInsercao *p, const QString &rotulo, QWidget *campo)
+{
+    auto *l = qobject_cast<QVBoxLayout *>(p->painel()->layout());
+    const int pos = l->count() - 2; // before the stretch and "Confirmar"
+    campo->setParent(p->painel());
+    l->insertWidget(pos, new QLabel(rotulo, p->painel()));
+    l->insertWidget(pos + 1, campo);
+}
+
+QLineEdit *digitos(const QString &nome, QWidget *parent, int maximo)
+{
+    QLineEdit *e = novoEdit(nome, parent, maximo);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    e->setText(QStringLiteral("0"));
+    return e;
+}
+
+QTableWidget *grade(const QString &nome, const QStringList &colunas, QWidget *parent)
+{
+    auto *g = new QTableWidget(0, int(colunas.size()), parent);
+    g->setObjectName(nome);
+    g->setHorizontalHeaderLabels(colunas);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return g;
+}
+
+QPushButton *botao(const QString &nome, const QString &texto, QWidget *parent)
+{
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(nome);
+    return b;
+}
+
+void celula(QTableWidget *g, int linha, int coluna, const QString &texto)
+{
+    g->setItem(linha, coluna, new QTableWidgetItem(texto));
+}
+
+void aviso(const QString &texto, QWidget *pai, app::Icon icone)
+{
+    app::message(texto, icone, app::Buttons::Ok, QString(), pai);
+}
+
+} // namespace projects

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/MessageService.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace projects {
+
+class PainelInsercao;
+
+// The building blocks of the editor's tabs: captioned fields one under the
+// other, the fields of an insertion panel, digit fields, grids and buttons.
+
+// Names the tab and gives it its column of fields.
+QVBoxLayout *coluna(QWidget *aba, const QString &nome);
+// A caption and its field below it.
+void rotulado(QVBoxLayout *l, const QString &rotulo, QWidget *campo);
+// A captioned field of an insertion panel, above its "Confirmar".
+void noPainel(PainelInsercao *p, const QString &rotulo, QWidget *campo);
+// A field of digits only, "0" to begin with (no length limit with 0).
+QLineEdit *digitos(const QString &nome, QWidget *parent, int maximo = 0);
+// A grid of whole rows with these column captions, the last one stretched.
+QTableWidget *grade(const QString &nome, const QStringList &colunas, QWidget *parent);
+QPushButton *botao(const QString &nome, const QString &texto, QWidget *parent);
+// The text of one cell of a grid.
+void celula(QTableWidget *g, int linha, int coluna, const QString &texto);
+// A message with OK only.
+void aviso(const QString &texto, QWidget *pai, app::Icon icone = app::Icon::Warning);
+
+} // namespace projects
