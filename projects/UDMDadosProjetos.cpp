@@ -139,7 +139,10 @@ const QString SqlDocOutros = QStringLiteral(
 const QString SqlNomePessoa = QStringLiteral(
     "select NOMECOMPLETO from GER_PESSOA where COD_PESSOA = :COD_PESSOA");
 
-QVariant valorDe(const fb::Field &f)
+
+} // namespace
+
+QVariant valorDaColuna(const fb::Field &f)
 {
     if (f.isNull())
         return {};
@@ -153,12 +156,12 @@ QVariant valorDe(const fb::Field &f)
         return f.asDate();
     case fb::FieldKind::DateTime:
         return f.asDateTime();
+    case fb::FieldKind::Blob:
+        return f.isText() ? QVariant(f.asString()) : QVariant(f.asBytes());
     default:
         return f.asString();
     }
 }
-
-} // namespace
 
 TDMDadosProjetos::TDMDadosProjetos(QObject *parent)
     : TDMDadosProjetos(app::Shell::instance()->DBLocal0(), app::Shell::instance()->IBTransact(), parent)
@@ -192,7 +195,7 @@ ListaOpcoes TDMDadosProjetos::le(const QString &sql, const QString &chave, const
         o.texto = q.field(texto).asString();
         for (const QString &c : colunas)
             if (c != chave && c != texto)
-                o.extras.insert(c, valorDe(q.field(c)));
+                o.extras.insert(c, valorDaColuna(q.field(c)));
         lista.append(o);
     }
     q.close();

@@ -12,6 +12,7 @@
 
 namespace fb {
 class Database;
+class Field;
 class Query;
 class Transaction;
 } // namespace fb
@@ -33,6 +34,10 @@ struct OpcaoLista {
     QVariant extra(const QString &coluna) const { return extras.value(coluna); }
 };
 using ListaOpcoes = QList<OpcaoLista>;
+
+// A column of the current row as a value of its own type (null: invalid;
+// text blobs as text, binary blobs as bytes).
+QVariant valorDaColuna(const fb::Field &f);
 
 // Rows of the working tables.
 struct LinhaCEP {                 // CDSCEP: ethics questionnaire answers

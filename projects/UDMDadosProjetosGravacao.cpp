@@ -412,26 +412,6 @@ void TDMDadosProjetos::excluiPlano(int codPlano)
 
 namespace {
 
-QVariant valorDaColuna(const fb::Field &f)
-{
-    if (f.isNull())
-        return {};
-    switch (f.kind()) {
-    case fb::FieldKind::Integer:
-        return f.asInt64();
-    case fb::FieldKind::Double:
-    case fb::FieldKind::Decimal:
-        return f.asDouble();
-    case fb::FieldKind::Date:
-        return f.asDate();
-    case fb::FieldKind::DateTime:
-        return f.asDateTime();
-    case fb::FieldKind::Blob:
-        return f.isText() ? QVariant(f.asString()) : QVariant(f.asBytes());
-    default:
-        return f.asString();
-    }
-}
 
 // Every row of a select, by column name.
 template <typename Parametros>

@@ -2,6 +2,7 @@
 // caption and tabs, the lookup choices of a new project, the button states,
 // the navigation refused while an insertion panel is open and the start of
 // a new project emptying the previous one.
+#include "JanelaEditor.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -51,10 +52,7 @@ class TstDadosProjetos : public QObject {
     template <typename T>
     T *achar(const QString &nome)
     {
-        T *c = f_->findChild<T *>(nome);
-        if (!c)
-            qWarning("sem o componente %s", qPrintable(nome));
-        return c;
+        return testsupport::componente<T>(f_, nome);
     }
     void novoProjeto(const QString &acao)
     {
@@ -85,14 +83,8 @@ void TstDadosProjetos::initTestCase()
 
 void TstDadosProjetos::init()
 {
-    w_ = std::make_unique<TFormPrincipal>();
-    w_->DBLocal0().setDatabaseName(local_);
-    w_->DBLocal0().setParams(testsupport::sysdba());
-    w_->CodPessoaLogada = 2; // a professor of the central campus and of the hospital
-    w_->registerWindow(QStringLiteral("FDProjeto"),
-                       {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
-    w_->show();
-    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    // person 2: a professor of the central campus and of the hospital
+    f_ = testsupport::abreEditor(w_, local_);
     QVERIFY(f_);
 }
 

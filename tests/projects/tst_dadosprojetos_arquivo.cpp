@@ -1,6 +1,7 @@
 // The "Arquivo" tab of the project editor: the summary's word count and its
 // warning, choosing the project file with its rules, viewing the attachment,
 // and the key handling of the fields.
+#include "JanelaEditor.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -32,10 +33,7 @@ class TstDadosProjetosArquivo : public QObject {
     template <typename T>
     T *achar(const QString &nome)
     {
-        T *c = f_->findChild<T *>(nome);
-        if (!c)
-            qWarning("sem o componente %s", qPrintable(nome));
-        return c;
+        return testsupport::componente<T>(f_, nome);
     }
     QString arquivo(const QString &nome, const QByteArray &conteudo)
     {
@@ -99,14 +97,7 @@ void TstDadosProjetosArquivo::cleanupTestCase()
 void TstDadosProjetosArquivo::init()
 {
     QFile::remove(dir_.filePath(QStringLiteral("aberto")));
-    w_ = std::make_unique<TFormPrincipal>();
-    w_->DBLocal0().setDatabaseName(local_);
-    w_->DBLocal0().setParams(testsupport::sysdba());
-    w_->CodPessoaLogada = 2;
-    w_->registerWindow(QStringLiteral("FDProjeto"),
-                       {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
-    w_->show();
-    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    f_ = testsupport::abreEditor(w_, local_);
     QVERIFY(f_);
     achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
     f_->SelecionaNo(104);

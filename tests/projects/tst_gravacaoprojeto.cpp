@@ -2,6 +2,7 @@
 // and an extension activity built entry by entry, saved, found by title and
 // opened again field by field; the rows the save leaves for the sending; a
 // save that fails half way; deleting; altering a sent project and its plans.
+#include "JanelaEditor.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -75,10 +76,7 @@ class TstGravacaoProjeto : public QObject {
     template <typename T>
     T *achar(const QString &nome)
     {
-        T *c = f_->findChild<T *>(nome);
-        if (!c)
-            qWarning("sem o componente %s", qPrintable(nome));
-        return c;
+        return testsupport::componente<T>(f_, nome);
     }
     void clica(const QString &nome) { achar<QAbstractButton>(nome)->click(); }
     void escolhe(const QString &combo, int indice = 0) { achar<QComboBox>(combo)->setCurrentIndex(indice); }
@@ -152,14 +150,7 @@ void TstGravacaoProjeto::init()
     QVERIFY(dir_.isValid());
     local_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local-%1.fdb").arg(++n_));
     msg_ = std::make_unique<testsupport::ScriptedMessages>();
-    w_ = std::make_unique<TFormPrincipal>();
-    w_->DBLocal0().setDatabaseName(local_);
-    w_->DBLocal0().setParams(testsupport::sysdba());
-    w_->CodPessoaLogada = 2;
-    w_->registerWindow(QStringLiteral("FDProjeto"),
-                       {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
-    w_->show();
-    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    f_ = testsupport::abreEditor(w_, local_);
     QVERIFY(f_);
 }
 

@@ -2,6 +2,7 @@
 // coordinator's hours above 40, an end date before the start, too few
 // keywords (which stops the save that took the focus away), digit-only
 // fields, and the project of another coordinator that the user only advises.
+#include "JanelaEditor.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -41,10 +42,7 @@ class TstRegrasEdicao : public QObject {
     template <typename T>
     T *achar(const QString &nome)
     {
-        T *c = f_->findChild<T *>(nome);
-        if (!c)
-            qWarning("sem o componente %s", qPrintable(nome));
-        return c;
+        return testsupport::componente<T>(f_, nome);
     }
     QLineEdit *campo(const QString &nome) { return achar<QLineEdit>(nome); }
     // Focus on a field of a tab, as a click of the user would leave it.
@@ -70,16 +68,9 @@ void TstRegrasEdicao::init()
     QVERIFY(dir_.isValid());
     local_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local-%1.fdb").arg(++n_));
     msg_ = std::make_unique<testsupport::ScriptedMessages>();
-    w_ = std::make_unique<TFormPrincipal>();
-    w_->DBLocal0().setDatabaseName(local_);
-    w_->DBLocal0().setParams(testsupport::sysdba());
-    w_->CodPessoaLogada = 2;
-    w_->registerWindow(QStringLiteral("FDProjeto"),
-                       {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
-    w_->show();
+    f_ = testsupport::abreEditor(w_, local_);
     QApplication::setActiveWindow(w_.get());
     QVERIFY(QTest::qWaitForWindowActive(w_.get()));
-    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
     QVERIFY(f_);
     achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
 }

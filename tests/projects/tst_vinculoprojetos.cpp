@@ -3,6 +3,7 @@
 // module's own connection; repeats are refused; projects of other
 // institutions are typed.
 #include "AppFixture.h"
+#include "JanelaEditor.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -49,10 +50,7 @@ class TstVinculoProjetos : public QObject {
     template <typename T>
     T *achar(const QString &nome)
     {
-        T *c = f_->findChild<T *>(nome);
-        if (!c)
-            qWarning("sem o componente %s", qPrintable(nome));
-        return c;
+        return testsupport::componente<T>(f_, nome);
     }
     void clica(const QString &nome) { achar<QAbstractButton>(nome)->click(); }
 
@@ -85,14 +83,7 @@ void TstVinculoProjetos::initTestCase()
             fb::Query(db, QString::fromUtf8(sql)).exec();
         db.defaultTransaction().commit();
     }
-    w_ = std::make_unique<TFormPrincipal>();
-    w_->DBLocal0().setDatabaseName(local);
-    w_->DBLocal0().setParams(testsupport::sysdba());
-    w_->CodPessoaLogada = 2;
-    w_->registerWindow(QStringLiteral("FDProjeto"),
-                       {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
-    w_->show();
-    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    f_ = testsupport::abreEditor(w_, local);
     QVERIFY(f_);
 }
 
