@@ -14,11 +14,6 @@ namespace projects {
 
 namespace {
 
-QString textoValor(double v)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
-}
-
 double valorDigitado(const QLineEdit *e)
 {
     return QString(e->text()).replace(u',', u'.').toDouble();
@@ -62,7 +57,7 @@ void AbaRecursos::mostraRecursos()
     gridRecursos->setRowCount(int(dm_.CDSRecursos.size()));
     for (int i = 0; i < dm_.CDSRecursos.size(); ++i) {
         celula(gridRecursos, i, 0, dm_.CDSRecursos.at(i).RECURSO);
-        celula(gridRecursos, i, 1, textoValor(dm_.CDSRecursos.at(i).VALOR));
+        celula(gridRecursos, i, 1, textoDecimal(dm_.CDSRecursos.at(i).VALOR));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -66,6 +67,13 @@ void celula(QTableWidget *g, int linha, int coluna, const QString &texto)
 void aviso(const QString &texto, QWidget *pai, app::Icon icone)
 {
     app::message(texto, icone, app::Buttons::Ok, QString(), pai);
+}
+
+QString textoDecimal(double valor)
+{
+    QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    brasil.setNumberOptions(QLocale::OmitGroupSeparator);
+    return brasil.toString(valor, 'f', 2);
 }
 
 } // namespace projects

@@ -33,5 +33,7 @@ QPushButton *botao(const QString &nome, const QString &texto, QWidget *parent);
 void celula(QTableWidget *g, int linha, int coluna, const QString &texto);
 // A message with OK only.
 void aviso(const QString &texto, QWidget *pai, app::Icon icone = app::Icon::Warning);
+// A value as "#0.00": two decimals after a comma, no thousands separator.
+QString textoDecimal(double valor);
 
 } // namespace projects

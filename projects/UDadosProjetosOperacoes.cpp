@@ -15,6 +15,7 @@
 #include "projects/AbaRecursos.h"
 #include "projects/AbaVinculos.h"
 #include "projects/Anexos.h"
+#include "projects/CamposAba.h"
 #include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
 #include "projects/RtfTexto.h"
@@ -53,11 +54,6 @@ QDate dataDoCampo(const QLineEdit *e)
 QString textoData(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QString textoNumero(double v)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
 }
 
 QList<int> marcados(const QListWidget *cl, const QHash<QString, int> &chaves)
@@ -363,16 +359,17 @@ void TFDadosProjetos::Alterar()
     }
     PgPrincipal_->setTabEnabled(1, modalidade == ModalidadeExtensao);
     const bool extensao = tipoAtividade() == 'E' && chaveCombo(abaCaracterizacao_->rxAtividade) > 0;
+    // The whole project opens for editing.
+    auto edita = [this, extensao] {
+        BotoesEstado(Estado::Edicao);
+        if (extensao)
+            PgPrincipal_->setTabEnabled(1, true);
+        SelecionaNo(extensao ? 102 : 100);
+        renovacao = false;
+    };
 
     if (codProjetoImp == 0) {
-        BotoesEstado(Estado::Edicao);
-        if (extensao) {
-            PgPrincipal_->setTabEnabled(1, true);
-            SelecionaNo(102);
-        } else {
-            SelecionaNo(100);
-        }
-        renovacao = false;
+        edita();
         return;
     }
 
@@ -388,14 +385,7 @@ void TFDadosProjetos::Alterar()
             SelecionaNo(110);
             renovacao = false;
         } else {
-            BotoesEstado(Estado::Edicao);
-            if (extensao) {
-                PgPrincipal_->setTabEnabled(1, true);
-                SelecionaNo(102);
-            } else {
-                SelecionaNo(100);
-            }
-            renovacao = false;
+            edita();
         }
     } catch (...) {
         // the state reached so far stays
@@ -636,7 +626,7 @@ void TFDadosProjetos::AbreProjeto()
         // is shown with its decimals rather than cut to the field's length.
         QLineEdit *frequencia = abaDadosComplementares_->edFrequencia;
         const QString texto = s.frequencia == qRound(s.frequencia) ? QString::number(qRound(s.frequencia))
-                                                                  : textoNumero(s.frequencia);
+                                                                  : textoDecimal(s.frequencia);
         frequencia->setMaxLength(qMax(3, int(texto.size())));
         frequencia->setText(texto);
         abaDadosComplementares_->mmComplemento->setPlainText(s.complemento);
