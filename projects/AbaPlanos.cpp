@@ -55,6 +55,7 @@ AbaPlanos::AbaPlanos(TDMDadosProjetos &dm, QWidget *janela, QWidget *parent)
     arquivoPlano->addWidget(BtProcuraArquivoPlano);
     pl->addLayout(arquivoPlano);
     pl->addWidget(BtConfirmaPlano, 0, Qt::AlignRight);
+    pl->addStretch();
     pnPlano->hide();
     l->addWidget(gridPlanos);
     l->addWidget(pnPlano);

@@ -38,6 +38,7 @@ AbaRecursos::AbaRecursos(TDMDadosProjetos &dm, QWidget *parent)
     rotulado(pl, QStringLiteral("Recursos Financeiros:"), rxRecursos);
     rotulado(pl, QStringLiteral("Valor"), edValorRecurso);
     pl->addWidget(BtConfirmaRecurso, 0, Qt::AlignRight);
+    pl->addStretch();
     pnRecurso->hide();
     BtAddRecurso = botao(QStringLiteral("BtAddRecurso"), QStringLiteral("Adicionar Recurso"), this);
     BtExcRecurso = botao(QStringLiteral("BtExcRecurso"), QStringLiteral("Excluir Recurso"), this);
