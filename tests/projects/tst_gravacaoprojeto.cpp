@@ -244,9 +244,17 @@ void TstGravacaoProjeto::pesquisaGravadaEReaberta()
     QCOMPARE(consulta("select NUM_PROTOCOLO from PROJ_OUTROSDOCXPROJETO"), QStringList{"Doc. Nº: 123/26"});
     QCOMPARE(consulta("select VALOR from PROJ_RECURSOSFINANCEIROS"), QStringList{"1500.50"});
 
-    // A new project empties the screen; the search finds the saved one.
+    // A new project empties the screen; closed and opened again, the
+    // editor finds the saved project by title.
     achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
     QVERIFY(achar<QLineEdit>(QStringLiteral("edTitulo"))->text().isEmpty());
+    msg_->answers.enqueue(app::Answer::No);
+    clica(QStringLiteral("BtFechar"));
+    QCOMPARE(achar<QToolButton>(QStringLiteral("BtFechar"))->text(), QStringLiteral("Fechar"));
+    clica(QStringLiteral("BtFechar"));
+    QTRY_VERIFY(f_.isNull());
+    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    QVERIFY(f_);
     abre(QStringLiteral("rasos"));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
     const projects::DadosProjeto depois = f_->dadosProjeto();
