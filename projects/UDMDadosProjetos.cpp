@@ -4,6 +4,7 @@
 #include "app/ConectaReitoria.h"
 #include "app/Shell.h"
 #include "fb/Database.h"
+#include "fb/FbError.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
@@ -182,23 +183,29 @@ TDMDadosProjetos::~TDMDadosProjetos() = default;
 ListaOpcoes TDMDadosProjetos::le(const QString &sql, const QString &chave, const QString &texto,
                                  const Parametros &parametros)
 {
-    fb::Query q(db_, tr_);
-    q.setSql(sql);
-    if (parametros)
-        parametros(q);
-    q.open();
-    const QStringList colunas = q.columnNames();
     ListaOpcoes lista;
-    for (; !q.eof(); q.next()) {
-        OpcaoLista o;
-        o.chave = q.field(chave).asInt();
-        o.texto = q.field(texto).asString();
-        for (const QString &c : colunas)
-            if (c != chave && c != texto)
-                o.extras.insert(c, valorDaColuna(q.field(c)));
-        lista.append(o);
+    try {
+        fb::Query q(db_, tr_);
+        q.setSql(sql);
+        if (parametros)
+            parametros(q);
+        q.open();
+        const QStringList colunas = q.columnNames();
+        for (; !q.eof(); q.next()) {
+            OpcaoLista o;
+            o.chave = q.field(chave).asInt();
+            o.texto = q.field(texto).asString();
+            for (const QString &c : colunas)
+                if (c != chave && c != texto)
+                    o.extras.insert(c, valorDaColuna(q.field(c)));
+            lista.append(o);
+        }
+        q.close();
+    } catch (const fb::Error &e) {
+        // A list that cannot be read stays empty; the editor goes on.
+        qWarning("lista do editor nao lida: %s", qPrintable(e.message()));
+        return {};
     }
-    q.close();
     return lista;
 }
 

@@ -87,6 +87,7 @@ private slots:
     void entradasGuardamTextoValorChave();
     void entradasComoModelo();
     void tabelasEsvaziadas();
+    void listaIlegivelFicaVazia();
 
 private:
     QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/dmdadosprojetos-XXXXXX")};
@@ -406,6 +407,22 @@ void TstDMDadosProjetos::tabelasEsvaziadas()
     QVERIFY(dm.CDSProjetos.isEmpty());
     QVERIFY(dm.CDSEventos.isEmpty());
     QVERIFY(dm.CDSRecursos.isEmpty());
+}
+
+// A list whose table cannot be read leaves its choice empty; the others
+// are still read.
+void TstDMDadosProjetos::listaIlegivelFicaVazia()
+{
+    fb::Database db(testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("sem-publico.fdb")),
+                    testsupport::sysdba());
+    db.connect();
+    fb::Query(db, QStringLiteral("insert into GER_RECURSOS (COD_RECURSO, DESCRICAO) values (1, 'Diárias')")).exec();
+    fb::Query(db, QStringLiteral("drop table GER_PUBLICO")).exec();
+    db.defaultTransaction().commitRetaining();
+    TDMDadosProjetos dm(db, db.defaultTransaction());
+    QVERIFY(dm.publicos().isEmpty());
+    QCOMPARE(dm.recursos().size(), 1);
+    db.disconnect();
 }
 
 QTEST_GUILESS_MAIN(TstDMDadosProjetos)
