@@ -165,8 +165,11 @@ public:
     // Deletes one plan at once.
     void excluiPlano(int codPlano);
     // QLocaliza: the search rows of the user's projects whose title
-    // matches; each row by column name, ARQUIVO_RTF as bytes, RESUMO as text.
+    // matches; each row by column name, without RESUMO and ARQUIVO_RTF.
     QList<QVariantMap> localizaProjetos(const QString &titulo, int codPessoa);
+    // The summary (RESUMO) and document (ARQUIVO_RTF) of a project, which
+    // the search rows leave out.
+    QVariantMap textoDoProjeto(int codProjeto);
     // PROJ_PROJETOS_ALT_REN: COD_ALTERACAO, COD_EDITAL, COD_EDITAL_RENOVACAO
     // (COD_ALTERACAO 0 when the routine gives no row).
     QVariantMap alteracaoPermitida(int codProjeto, int codProjetoImp, int codPlano, int codPessoa);

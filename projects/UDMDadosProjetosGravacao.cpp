@@ -415,7 +415,8 @@ namespace {
 
 // Every row of a select, by column name.
 template <typename Parametros>
-QList<QVariantMap> linhas(fb::Database &db, fb::Transaction &tr, const QString &sql, Parametros parametros)
+QList<QVariantMap> linhas(fb::Database &db, fb::Transaction &tr, const QString &sql, Parametros parametros,
+                          const QStringList &naoLidas = {})
 {
     fb::Query q(db, tr);
     q.setSql(sql);
@@ -426,7 +427,8 @@ QList<QVariantMap> linhas(fb::Database &db, fb::Transaction &tr, const QString &
     for (; !q.eof(); q.next()) {
         QVariantMap m;
         for (int i = 0; i < colunas.size(); ++i)
-            m.insert(colunas.at(i), valorDaColuna(q.field(i)));
+            if (!naoLidas.contains(colunas.at(i)))
+                m.insert(colunas.at(i), valorDaColuna(q.field(i)));
         r << m;
     }
     q.close();
@@ -450,7 +452,17 @@ QList<QVariantMap> TDMDadosProjetos::localizaProjetos(const QString &titulo, int
                   [&](fb::Query &q) {
                       q.setText(QStringLiteral("TITULO"), titulo);
                       q.setInt(QStringLiteral("CD_PESSOA"), codPessoa);
-                  });
+                  },
+                  // the documents are read when a project is opened, not at every keystroke
+                  {QStringLiteral("RESUMO"), QStringLiteral("ARQUIVO_RTF")});
+}
+
+QVariantMap TDMDadosProjetos::textoDoProjeto(int codProjeto)
+{
+    const QList<QVariantMap> r = linhas(
+        db_, tr_, QStringLiteral("Select RESUMO, ARQUIVO_RTF From PROJ_ARQUIVO Where COD_PROJETO = :COD_PROJETO"),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("COD_PROJETO"), codProjeto); });
+    return r.isEmpty() ? QVariantMap() : r.first();
 }
 
 QVariantMap TDMDadosProjetos::alteracaoPermitida(int codProjeto, int codProjetoImp, int codPlano, int codPessoa)

@@ -530,7 +530,8 @@ void TFDadosProjetos::AbreProjeto()
 {
     if (busca_.isEmpty())
         return;
-    const QVariantMap l = linhaAtual();
+    QVariantMap l = linhaAtual();
+    l.insert(dm_->textoDoProjeto(l.value(QStringLiteral("COD_PROJETO")).toInt()));
     auto num = [&](const char *c) { return l.value(QLatin1String(c)).toInt(); };
     auto txt = [&](const char *c) { return l.value(QLatin1String(c)).toString(); };
 
