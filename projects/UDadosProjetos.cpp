@@ -467,8 +467,7 @@ void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
     modalidade = atividadeExtensao ? projects::ModalidadeExtensao : 0;
     bufferAnexo = QByteArray();
     LimpaForm();
-    RecarregaListas();
-    abaEdital_->recarregaEditais();
+    RecarregaListas(); // the open editais among them, the modality label hidden
     preencheCombo(abaCaracterizacao_->rxAtividade, dm_->atividadesExceto(QStringLiteral("B")));
     PgPrincipal_->setTabEnabled(1, atividadeExtensao);
     pnArvore_->show();
