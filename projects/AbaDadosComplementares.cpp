@@ -37,7 +37,6 @@ AbaDadosComplementares::AbaDadosComplementares(TDMDadosProjetos &dm, QWidget *ja
     edFrequencia = digitos(QString::fromLatin1(componente::edFrequencia), this, 3);
     mmComplemento = new QPlainTextEdit(this);
     mmComplemento->setObjectName(QStringLiteral("mmComplemento"));
-    mmComplemento->setToolTip(QStringLiteral("0"));
     gridEventos = grade(QStringLiteral("gridEventos"),
                         {QStringLiteral("Dt. Início"), QStringLiteral("Dt. Término"), QStringLiteral("Local"),
                          QStringLiteral("Tipo de Taxa"), QStringLiteral("Valor")},
