@@ -73,6 +73,7 @@ private slots:
     void escolhaDoEdital_data();
     void escolhaDoEdital();
     void fecharFechaAJanela();
+    void linkDeEnvio();
 };
 
 void TstDadosProjetos::initTestCase()
@@ -267,6 +268,29 @@ void TstDadosProjetos::fecharFechaAJanela()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(f_.isNull());
     QVERIFY(w_->sideBar()->isVisibleTo(w_.get()));
+}
+
+// "Clique aqui para enviar": the sending window takes the editor's place,
+// with the main window still locked and its side bar hidden.
+void TstDadosProjetos::linkDeEnvio()
+{
+    QPointer<QWidget> envio;
+    w_->registerWindow(QStringLiteral("GerarRecibo1"), {[&envio](TFormPrincipal &p) -> QWidget * {
+                                                            envio = new QWidget(&p);
+                                                            return envio;
+                                                        },
+                                                        true});
+    auto *link = achar<QLabel>(QStringLiteral("lbEnviar"));
+    QVERIFY(link->isEnabled());
+    novoProjeto(QStringLiteral("InserirPesquisa"));
+    QVERIFY(!link->isEnabled()); // not while editing
+    f_->BotoesEstado(TFDadosProjetos::Estado::Navegacao);
+    emit link->linkActivated(QStringLiteral("#"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f_.isNull());
+    QVERIFY(envio);
+    QVERIFY(!w_->sideBar()->isVisibleTo(w_.get()));
+    QVERIFY(!w_->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled());
 }
 
 QTEST_MAIN(TstDadosProjetos)
