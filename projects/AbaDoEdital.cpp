@@ -99,8 +99,11 @@ void AbaDoEdital::escolheEdital()
 
 void AbaDoEdital::mostraEdital(int codEdital)
 {
-    selecionaChave(rxEdital, codEdital);
-    if (rxEdital->signalsBlocked() && rxEdital->currentIndex() >= 0) {
+    {
+        const QSignalBlocker b(rxEdital);
+        selecionaChave(rxEdital, codEdital);
+    }
+    if (rxEdital->currentIndex() >= 0) {
         lbModalidade->setText(editais_.at(rxEdital->currentIndex()).extra(QStringLiteral("MODALIDADE")).toString());
         lbModalidade->show();
         preencheCombo(rxFinanciamento, dm_.financiamentos(codEdital));

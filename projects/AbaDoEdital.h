@@ -26,7 +26,8 @@ public:
     void escolheEdital();
     // Escape in the edital choice.
     void cancelaEdital();
-    // Chooses an edital of the list by key (none when absent).
+    // Chooses an edital of the list by key (none when absent), with its
+    // modality label and sources to choose, keeping the funding list as it is.
     void mostraEdital(int codEdital);
     // An opened project: the list holds only its edital, chosen.
     void mostraEditalDoProjeto(int codEdital);

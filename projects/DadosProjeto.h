@@ -16,8 +16,42 @@ namespace projects {
 // linked projects.
 QString textoInicial(const QString &texto);
 
+// A project's collections as the editor holds them: what loading fills
+// and, with the header below, what a save writes.
+struct SubRegistros {
+    // Edital.
+    QString editalExterno;
+    QList<Entrada> fontes;
+
+    // Sub-records.
+    QList<LinhaCEP> questionario; // loaded empty: no stored answers
+    QList<Entrada> documentos;
+    QList<Entrada> orientadores;
+    QList<Entrada> auxiliares;
+    QList<Entrada> participantes;
+    QList<Entrada> entidades;
+    QList<Entrada> vincOrgaos;
+    QList<Entrada> vincProjetos;
+    QList<Entrada> vincCursos;
+    QList<LinhaRecurso> recursos;
+    QList<LinhaPlanoTrabalho> planos;
+
+    // Extension complement (modality 3).
+    QList<int> demaisAreas;       // ticked other thematic areas
+    QList<int> areasConhecimento; // ticked knowledge areas
+    QList<Entrada> departamentos;
+    QList<Entrada> publicos;
+    bool temEvento = false;       // loaded: the complement has an event row
+    int vagasMin = 0;
+    int vagasMax = 0;
+    int cargaHorariaEvento = 0;
+    double frequencia = 0;
+    QString complemento;
+    QList<LinhaEvento> eventos;
+};
+
 // Everything a save writes, as the editor holds it on screen.
-struct DadosProjeto {
+struct DadosProjeto : SubRegistros {
     // Editor state.
     int codProjeto = 0;           // 0: never saved
     int codProjetoExtensao = 0;
@@ -42,69 +76,15 @@ struct DadosProjeto {
     QByteArray arquivo;           // empty: no document passed
     QString palavrasChave;
 
-    // Edital.
+    // Edital chosen.
     int codEdital = 0;            // 0: none chosen
     QString numEdital;
-    QString editalExterno;
-    QList<Entrada> fontes;
 
-    // Sub-records.
-    QList<LinhaCEP> questionario;
-    QList<Entrada> documentos;
-    QList<Entrada> orientadores;
-    QList<Entrada> auxiliares;
-    QList<Entrada> participantes;
-    QList<Entrada> entidades;
-    QList<Entrada> vincOrgaos;
-    QList<Entrada> vincProjetos;
-    QList<Entrada> vincCursos;
-    QList<LinhaRecurso> recursos;
-    QList<LinhaPlanoTrabalho> planos;
-
-    // Extension complement (modality 3).
+    // Extension complement choices.
     int codAtividade = 0;
     int codPrograma = 0;
     int codLinhaProgramatica = 0;
     int codAreaTematica = 0;
-    QList<int> demaisAreas;       // ticked other thematic areas
-    QList<int> areasConhecimento; // ticked knowledge areas
-    QList<Entrada> departamentos;
-    QList<Entrada> publicos;
-    int vagasMin = 0;
-    int vagasMax = 0;
-    int cargaHorariaEvento = 0;
-    double frequencia = 0;
-    QString complemento;
-    QList<LinhaEvento> eventos;
-};
-
-// The stored sub-records of a project, as the editor shows them.
-struct SubRegistros {
-    QList<Entrada> fontes;
-    QString editalExterno;
-    QList<LinhaCEP> questionario; // empty: no stored answers
-    QList<Entrada> documentos;
-    QList<Entrada> orientadores;
-    QList<Entrada> auxiliares;
-    QList<Entrada> participantes;
-    QList<Entrada> entidades;
-    QList<Entrada> vincOrgaos;
-    QList<Entrada> vincProjetos;
-    QList<Entrada> vincCursos;
-    QList<LinhaRecurso> recursos;
-    QList<LinhaPlanoTrabalho> planos;
-
-    QList<int> areasConhecimento;
-    QList<int> demaisAreas;
-    QList<Entrada> departamentos;
-    QList<Entrada> publicos;
-    bool temEvento = false;
-    int vagasMin = 0;
-    int vagasMax = 0;
-    int cargaHorariaEvento = 0;
-    double frequencia = 0;
-    QString complemento;
-    QList<LinhaEvento> eventos;
 };
 
 } // namespace projects

@@ -352,11 +352,7 @@ void TFDadosProjetos::Alterar()
     painelAberto = false;
     const int edital = chaveCombo(abaEdital_->rxEdital);
     RecarregaListasLeve();
-    {
-        // The project's edital stays chosen when it is still open.
-        const QSignalBlocker b(abaEdital_->rxEdital);
-        abaEdital_->mostraEdital(edital);
-    }
+    abaEdital_->mostraEdital(edital); // the project's edital stays chosen when still open
     PgPrincipal_->setTabEnabled(1, modalidade == ModalidadeExtensao);
     const bool extensao = tipoAtividade() == 'E' && chaveCombo(abaCaracterizacao_->rxAtividade) > 0;
     // The whole project opens for editing.
