@@ -24,6 +24,7 @@ AbaArquivo::AbaArquivo(QWidget *parent)
     lbPalavras->setObjectName(QStringLiteral("lbPalavras"));
     edPalavrasChave = novoEdit(QString::fromLatin1(componente::edPalavrasChave), this, 200);
     feArquivo = novoEdit(QString::fromLatin1(componente::feArquivo), this);
+    feArquivo->setReadOnly(true); // the file comes through its dialog
     BtProcuraArquivo = botao(QStringLiteral("BtProcuraArquivo"), QStringLiteral("..."), this);
     BtProcuraArquivo->setToolTip(QStringLiteral("Procurar Arquivo"));
     BtVisualizarArquivo = botao(QStringLiteral("BtVisualizarArquivo"), QStringLiteral("Visualizar Arquivo"), this);

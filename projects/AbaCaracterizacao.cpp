@@ -50,12 +50,12 @@ AbaCaracterizacao::AbaCaracterizacao(TDMDadosProjetos &dm, QWidget *parent)
                                        QStringLiteral("Excluir Departamento"), this);
     rxDepartamento = novoCombo(QStringLiteral("rxDepartamento"), departamentos->painel());
     qobject_cast<QVBoxLayout *>(departamentos->painel()->layout())->insertWidget(0, rxDepartamento);
-    rotulado(l, QStringLiteral("Atividade de Extensão:"), rxAtividade);
+    rotulado(l, QStringLiteral("Atividade de Extensão"), rxAtividade);
     rotulado(l, QStringLiteral("Programa de Extensão:"), rxProgramaExtensao);
-    rotulado(l, QStringLiteral("Linha de Extensão:"), rxLinhaExtensao);
+    rotulado(l, QStringLiteral("Linhas de Extensão:"), rxLinhaExtensao);
     rotulado(l, QStringLiteral("Área Temática Principal:"), rxAreaTematicaPrincipal);
     rotulado(l, QStringLiteral("Demais Áreas Temáticas:"), clDemaisAreas);
-    rotulado(l, QStringLiteral("Áreas de Conhecimento:"), clAreaConhecimento);
+    rotulado(l, QStringLiteral("Área de Conhecimento:"), clAreaConhecimento);
     l->addWidget(departamentos);
 
     departamentos->aceitaPorChave(rxDepartamento, QStringLiteral("Departamento já cadastrado!"));

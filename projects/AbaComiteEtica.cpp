@@ -83,10 +83,10 @@ void AbaComiteEtica::alternaResposta(int linha)
 bool AbaComiteEtica::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == gridCEP && ev->type() == QEvent::KeyPress) {
+        // Every key but Tab flips the answer, the arrows among them: the
+        // answer column is left with Tab or the mouse.
         const int tecla = static_cast<QKeyEvent *>(ev)->key();
-        const bool navega =
-            tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_Left || tecla == Qt::Key_Right;
-        if (gridCEP->currentColumn() == 1 && teclaAlternaResposta(tecla) && !navega) {
+        if (gridCEP->currentColumn() == 1 && teclaAlternaResposta(tecla)) {
             alternaResposta(gridCEP->currentRow());
             return true;
         }

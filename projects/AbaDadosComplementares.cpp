@@ -34,7 +34,7 @@ AbaDadosComplementares::AbaDadosComplementares(TDMDadosProjetos &dm, QWidget *ja
     edVagasMin = digitos(QString::fromLatin1(componente::edVagasMin), this, 5);
     edVagasMax = digitos(QString::fromLatin1(componente::edVagasMax), this, 5);
     edCargaHoraria = digitos(QString::fromLatin1(componente::edCargaHoraria), this, 5);
-    edFrequencia = digitos(QString::fromLatin1(componente::edFrequencia), this, 3);
+    edFrequencia = digitos(QString::fromLatin1(componente::edFrequencia), this, TamanhoFrequencia);
     mmComplemento = new QPlainTextEdit(this);
     mmComplemento->setObjectName(QStringLiteral("mmComplemento"));
     gridEventos = grade(QStringLiteral("gridEventos"),

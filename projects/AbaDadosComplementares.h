@@ -14,6 +14,9 @@ class QTableWidget;
 
 namespace projects {
 
+// The minimum attendance takes whole percentages of up to three digits.
+inline constexpr int TamanhoFrequencia = 3;
+
 class PainelInsercao;
 
 // "Dados Complementares" of the extension complement: the target audiences

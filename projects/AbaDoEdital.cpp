@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace projects {
 
 AbaDoEdital::AbaDoEdital(TDMDadosProjetos &dm, QWidget *parent)
@@ -70,9 +72,15 @@ void AbaDoEdital::confirmaFonte()
     fontes->fechaPainel();
 }
 
-void AbaDoEdital::recarregaEditais()
+void AbaDoEdital::recarregaEditais(bool mantem)
 {
+    const int i = rxEdital->currentIndex();
+    const OpcaoLista escolhido = i >= 0 && i < editais_.size() ? editais_.at(i) : OpcaoLista{};
     editais_ = dm_.editais();
+    if (mantem && escolhido.chave > 0
+        && std::none_of(editais_.cbegin(), editais_.cend(),
+                        [&](const OpcaoLista &o) { return o.chave == escolhido.chave; }))
+        editais_ << escolhido;
     preencheCombo(rxEdital, editais_);
     lbModalidade->hide();
 }

@@ -20,8 +20,10 @@ class AbaDoEdital : public QWidget {
 public:
     AbaDoEdital(TDMDadosProjetos &dm, QWidget *parent = nullptr);
 
-    // The open editais of a new project; the modality label hidden.
-    void recarregaEditais();
+    // The open editais of a new project; the modality label hidden. With
+    // `mantem`, the edital chosen stays in the list even when its period has
+    // closed, so that an altered project keeps it.
+    void recarregaEditais(bool mantem = false);
     // Change or close-up of the edital choice.
     void escolheEdital();
     // Escape in the edital choice.

@@ -36,6 +36,7 @@ AbaPlanos::AbaPlanos(TDMDadosProjetos &dm, QWidget *janela, QWidget *parent)
     BtExcPlano = botao(QStringLiteral("BtExcPlano"), QStringLiteral("Excluir Subprojeto/PTB"), this);
     BtVisualizaPlano =
         botao(QStringLiteral("BtVisualizaPlano"), QStringLiteral("Visualiza Arquivo - Subprojeto/PTB"), this);
+    BtVisualizaPlano->setToolTip(QStringLiteral("Visualiza Subprojeto/PTB"));
     pnPlano = new QWidget(this);
     pnPlano->setObjectName(QStringLiteral("pnPlano"));
     auto *pl = new QVBoxLayout(pnPlano);

@@ -21,6 +21,7 @@ QVBoxLayout *coluna(QWidget *aba, const QString &nome)
 
 void rotulado(QVBoxLayout *l, const QString &rotulo, QWidget *campo)
 {
+    campo->setProperty("rotulo", rotulo);
     l->addWidget(new QLabel(rotulo, l->parentWidget()));
     l->addWidget(campo);
 }
@@ -30,6 +31,7 @@ void noPainel(PainelInsercao *p, const QString &rotulo, QWidget *campo)
     auto *l = qobject_cast<QVBoxLayout *>(p->painel()->layout());
     const int pos = l->count() - 2; // before the stretch and "Confirmar"
     campo->setParent(p->painel());
+    campo->setProperty("rotulo", rotulo);
     l->insertWidget(pos, new QLabel(rotulo, p->painel()));
     l->insertWidget(pos + 1, campo);
 }

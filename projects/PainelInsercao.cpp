@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace projects {
 
 PainelInsercao::PainelInsercao(const QString &nomeLista, const QString &rotulo, const QString &nomeBtAdd,
@@ -166,6 +168,16 @@ QVariant extraCombo(const QComboBox *combo, const QString &coluna)
     if (combo->currentIndex() < 0)
         return {};
     return combo->currentData(ExtrasRole).toMap().value(coluna);
+}
+
+void recarregaMantendo(QComboBox *combo, ListaOpcoes opcoes)
+{
+    const int chave = chaveCombo(combo);
+    if (chave > 0 && std::none_of(opcoes.cbegin(), opcoes.cend(), [chave](const OpcaoLista &o) { return o.chave == chave; }))
+        opcoes << OpcaoLista{chave, combo->currentText(), combo->currentData(ExtrasRole).toMap()};
+    preencheCombo(combo, opcoes);
+    const QSignalBlocker bloqueio(combo);
+    selecionaChave(combo, chave);
 }
 
 bool selecionaChave(QComboBox *combo, int chave)

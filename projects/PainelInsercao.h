@@ -105,6 +105,9 @@ int chaveCombo(const QComboBox *combo);
 QVariant extraCombo(const QComboBox *combo, const QString &coluna);
 // Chooses the row with this key (none when absent); true when found.
 bool selecionaChave(QComboBox *combo, int chave);
+// Refills a choice list keeping its choice: the row chosen before stays
+// chosen, added to the new rows when they no longer hold it.
+void recarregaMantendo(QComboBox *combo, ListaOpcoes opcoes);
 QComboBox *novoCombo(const QString &nome, QWidget *parent);
 QLineEdit *novoEdit(const QString &nome, QWidget *parent, int maximo = 0);
 QLineEdit *novaData(const QString &nome, QWidget *parent);

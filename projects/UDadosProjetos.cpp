@@ -293,6 +293,9 @@ void TFDadosProjetos::SelecionaNo(int numeroAba)
 
 void TFDadosProjetos::abaMudou(QTabWidget *conjunto)
 {
+    // The link sends what is saved, never from the search page.
+    if (conjunto == PgPrincipal_)
+        habilitaEnvio(!BtGravar_->isEnabled() && PgPrincipal_->currentWidget() != TabLocalizar_);
     if (navegando_)
         return;
     if (painelAberto && abaPainel) {
@@ -359,7 +362,8 @@ void TFDadosProjetos::BotoesEstado(Estado estado)
                     continue; // the check lists keep their state
                 if (auto *e = qobject_cast<QLineEdit *>(w)) {
                     e->setEnabled(edicao);
-                    e->setReadOnly(!edicao);
+                    // a file field takes its name from the file dialog only
+                    e->setReadOnly(!edicao || e == abaArquivo_->feArquivo || e == abaPlanos_->feArquivoPlano);
                 } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
                     m->setEnabled(edicao);
                     m->setReadOnly(!edicao);
@@ -416,6 +420,8 @@ void TFDadosProjetos::LimpaForm()
     pnArvore_->hide();
     pnAbas_->hide();
     abaCaracterizacao_->desmarca();
+    // an opened project may have widened it for a fraction it holds
+    abaDadosComplementares_->edFrequencia->setMaxLength(TamanhoFrequencia);
     for (QLineEdit *e : {abaDadosComplementares_->edVagasMin, abaDadosComplementares_->edVagasMax,
                          abaDadosComplementares_->edCargaHoraria, abaDadosComplementares_->edFrequencia,
                          abaDadosComplementares_->edQuantidade, abaEquipe_->edCHOrientador,
@@ -470,6 +476,8 @@ void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
     RecarregaListas(); // the open editais among them, the modality label hidden
     preencheCombo(abaCaracterizacao_->rxAtividade, dm_->atividadesExceto(QStringLiteral("B")));
     PgPrincipal_->setTabEnabled(1, atividadeExtensao);
+    // no edital is chosen yet: no work plan either
+    PgDados_->setTabEnabled(PgDados_->indexOf(abaPlanos_), false);
     pnArvore_->show();
     pnAbas_->show();
     imgFundo_->hide();

@@ -27,11 +27,13 @@
 #include "fb/Database.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -118,14 +120,23 @@ void TFDadosProjetos::instalaTeclas()
         for (QComboBox *c : t->findChildren<QComboBox *>())
             c->installEventFilter(this);
     }
+    treeAbas_->viewport()->installEventFilter(this);
 }
 
 bool TFDadosProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
     if (ev->type() == QEvent::FocusOut) {
-        saidaDeCampo(obj);
+        // Another program taking the focus, or a popup of the field itself,
+        // is not the user leaving the field.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(ev)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            saidaDeCampo(obj);
         return QWidget::eventFilter(obj, ev);
     }
+    if (obj == treeAbas_->viewport() && saidaRecusada_
+        && (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick
+            || ev->type() == QEvent::MouseButtonRelease))
+        return true; // the click that took the focus from a refused field does not change the tab
     if (ev->type() != QEvent::KeyPress)
         return QWidget::eventFilter(obj, ev);
     auto *tecla = static_cast<QKeyEvent *>(ev);
@@ -169,7 +180,16 @@ void TFDadosProjetos::saidaDeCampo(QObject *campo)
             saidaRecusada_ = true;
             app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
             MostraCampo(r.foco, r.numeroAba);
+            // The refusal holds for the rest of the event that moved the
+            // focus (the click on the tree that follows it, say).
+            QTimer::singleShot(0, this, [this] { saidaRecusada_ = false; });
         }
+        return;
+    }
+    if (campo != abaDadosBasicos_->edCHSemanal && camposDigitos_.contains(campo)) {
+        auto *e = static_cast<QLineEdit *>(campo);
+        if (e->text().trimmed().isEmpty())
+            e->setText(zeroSeVazio(e->text()));
         return;
     }
     auto *data = qobject_cast<QLineEdit *>(campo);

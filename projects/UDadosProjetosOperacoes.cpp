@@ -22,6 +22,7 @@
 #include "projects/UDMDadosProjetos.h"
 #include "projects/Validacao.h"
 
+#include "app/GuardaTexto.h"
 #include "app/MessageService.h"
 #include "app/Shell.h"
 
@@ -259,11 +260,13 @@ void TFDadosProjetos::ajustaPelaBusca()
 
 void TFDadosProjetos::RecarregaListasLeve()
 {
-    abaEdital_->recarregaEditais();
-    preencheCombo(abaCaracterizacao_->rxProgramaExtensao, dm_->programas());
+    // The choices of the project on screen survive the reload: an altered
+    // project is saved with the edital, activity and programme it had.
+    abaEdital_->recarregaEditais(true);
+    recarregaMantendo(abaCaracterizacao_->rxProgramaExtensao, dm_->programas());
     const bool comEdital = linhaAtual().value(QStringLiteral("COD_EDITAL")).toInt() != 0;
-    preencheCombo(abaCaracterizacao_->rxAtividade,
-                  dm_->atividadesDoTipo(comEdital ? QStringLiteral("B") : QStringLiteral("E")));
+    recarregaMantendo(abaCaracterizacao_->rxAtividade,
+                      dm_->atividadesDoTipo(comEdital ? QStringLiteral("B") : QStringLiteral("E")));
 }
 
 // ---- Save --------------------------------------------------------------------
@@ -278,6 +281,23 @@ void TFDadosProjetos::Gravar()
 bool TFDadosProjetos::gravar()
 {
     app::PainelAguarde aguarde(Aguarde, this);
+    // A character the database cannot hold is named before anything is
+    // written, with everything typed kept on screen.
+    for (QWidget *grupo : {static_cast<QWidget *>(PgDados_), static_cast<QWidget *>(pgExtensao_)}) {
+        QString caractere;
+        if (QWidget *campo = app::campoComCaractereInvalido(grupo, &caractere)) {
+            aguarde.remove();
+            app::message(app::mensagemCaractereInvalido(app::rotuloDoCampo(campo), caractere), app::Icon::Warning,
+                         app::Buttons::Ok, QString(), this);
+            QWidget *pagina = campo;
+            while (pagina && !pagina->property(NumeroAba).isValid())
+                pagina = pagina->parentWidget();
+            if (pagina)
+                SelecionaNo(pagina->property(NumeroAba).toInt());
+            campo->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     if (tipoAtividade() == 'E' && modalidade == 0)
         modalidade = ModalidadeExtensao;
 

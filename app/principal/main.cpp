@@ -9,6 +9,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
+#include "app/GuardaTexto.h"
 #include "app/MessageService.h"
 
 #include "platform/SingleInstance.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
 
     QApplication::setApplicationName(app::kAppTitle);
     QApplication::setApplicationDisplayName(QString());
+    app::instalaGuardaTexto();
 
     TFormPrincipal principal;
     principal.createLoginWindow = [](TFormPrincipal &p) { return new TFrLogin(&p); };

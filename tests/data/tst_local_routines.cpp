@@ -215,7 +215,7 @@ class TstLocalRoutines : public QObject {
         for (int k = 0; k < 2; ++k)
             call(QStringLiteral("execute procedure PROJ_FINANCIAMENTO_INS(:COD_PROJETO, :COD_FINANCIAMENTO, "
                                 ":COD_EDITAL, :EDITAL)"),
-                 {{"COD_PROJETO", project}, {"COD_FINANCIAMENTO", 3}, {"COD_EDITAL", 1},
+                 {{"COD_PROJETO", project}, {"COD_FINANCIAMENTO", 3}, {"COD_EDITAL", 3},
                   {"EDITAL", QStringLiteral("FAPE 12/2026")}});
 
         call(QStringLiteral("execute procedure EXT_AUXILIARES_INS(:COD_PROJETOEXTENSAO, :COD_AREACONHECIMENTO, "
@@ -390,7 +390,7 @@ private slots:
             {"select COD_PROJETOVINCULADO, TITULO, NOME_INSTITUICAO from PROJ_VINCULOS", {"0|Projeto Irmão|UFX"}},
             {"select COD_CURSO from PROJ_CURSOS", {"3"}},
             {"select COD_RECURSO, VALOR from PROJ_RECURSOSFINANCEIROS", {"1|1500.50"}},
-            {"select COD_FINANCIAMENTO, COD_EDITAL, EDITAL from PROJ_FINANCIAMENTO", {"3|1|FAPE 12/2026"}},
+            {"select COD_FINANCIAMENTO, COD_EDITAL, EDITAL from PROJ_FINANCIAMENTO", {"3|3|FAPE 12/2026"}},
         };
         for (const auto &[sql, expected] : written)
             QCOMPARE(rows(sql + " where COD_PROJETO = " + c), expected);

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -111,6 +112,68 @@ class TstGravacaoProjeto : public QObject {
         preencheBasico(titulo);
         clica(QStringLiteral("BtGravar"));
     }
+    // An extension activity without edital, every tab filled, one event
+    // date entered through its dialog; not saved.
+    void preencheExtensao(const QString &titulo)
+    {
+        achar<QAction>(QStringLiteral("InserirExtensao"))->trigger();
+        QCOMPARE(f_->modalidade, 3);
+        preencheBasico(titulo);
+        projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxAtividade")), 4); // a 'E' activity
+        escolhe(QStringLiteral("rxProgramaExtensao"));
+        escolhe(QStringLiteral("rxLinhaExtensao"));
+        escolhe(QStringLiteral("rxAreaTematicaPrincipal"));
+        auto *demais = achar<QListWidget>(QStringLiteral("clDemaisAreas"));
+        QCOMPARE(demais->count(), achar<QComboBox>(QStringLiteral("rxAreaTematicaPrincipal"))->count() - 1);
+        demais->item(0)->setCheckState(Qt::Checked);
+        achar<QListWidget>(QStringLiteral("clAreaConhecimento"))->item(1)->setCheckState(Qt::Checked);
+        clica(QStringLiteral("BtAddDepartamento"));
+        escolhe(QStringLiteral("rxDepartamento"));
+        clica(QStringLiteral("BtConfirmatreeDepartamentos"));
+        clica(QStringLiteral("BtAddPublico"));
+        escolhe(QStringLiteral("rxPublicoAlvo"));
+        digita(QStringLiteral("edQuantidade"), QStringLiteral("30"));
+        clica(QStringLiteral("BtConfirmatreePublico"));
+        digita(QStringLiteral("edVagasMin"), QStringLiteral("10"));
+        digita(QStringLiteral("edVagasMax"), QStringLiteral("40"));
+        digita(QStringLiteral("edCargaHoraria"), QStringLiteral("8"));
+        digita(QStringLiteral("edFrequencia"), QStringLiteral("75"));
+        achar<QPlainTextEdit>(QStringLiteral("mmComplemento"))->setPlainText(QStringLiteral("Na praça."));
+        // one event date through the dialog
+        QTimer::singleShot(0, this, [this] {
+            auto *d = f_->findChild<QDialog *>(QStringLiteral("FInsereEventos"));
+            if (!d)
+                return;
+            d->findChild<QComboBox *>(QStringLiteral("rxTipoData"))->setCurrentIndex(0);
+            d->findChild<QLineEdit *>(QStringLiteral("dtInicio"))->setText(QStringLiteral("10/01/2027"));
+            d->findChild<QLineEdit *>(QStringLiteral("dtTermino"))->setText(QStringLiteral("12/01/2027"));
+            d->findChild<QLineEdit *>(QStringLiteral("edLocal"))->setText(QStringLiteral("Auditório"));
+            d->findChild<QComboBox *>(QStringLiteral("rxTipoTaxa"))->setCurrentIndex(0);
+            d->findChild<QLineEdit *>(QStringLiteral("edValor"))->setText(QStringLiteral("25,00"));
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtInserir")), Qt::LeftButton);
+        });
+        clica(QStringLiteral("BtAddEvento"));
+        QCOMPARE(achar<QTableWidget>(QStringLiteral("gridEventos"))->rowCount(), 1);
+    }
+    // Every row of a table but its key column (and the keys of rows a save
+    // writes anew), sorted: what must survive a save that changes nothing.
+    QStringList semChave(const QString &tabela)
+    {
+        const QStringList chave = consulta(
+            "select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c join RDB$INDEX_SEGMENTS s "
+            "on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME where c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+            "and c.RDB$RELATION_NAME = '" + tabela + "'");
+        QStringList colunas = consulta("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where "
+                                       "RDB$RELATION_NAME = '" + tabela + "' order by RDB$FIELD_POSITION");
+        if (chave.size() == 1 && colunas.size() > 1)
+            colunas.removeAll(chave.first());
+        if (tabela != QLatin1String("EXT_EVENTOS"))
+            for (const char *rescrita : {"COD_EVENTO", "COD_DATAEVENTO"})
+                colunas.removeAll(QLatin1String(rescrita));
+        QStringList r = consulta("select " + colunas.join(u',') + " from " + tabela);
+        std::sort(r.begin(), r.end());
+        return r;
+    }
     void abre(const QString &titulo)
     {
         f_->Localizar();
@@ -139,6 +202,8 @@ private slots:
     void excluir();
     void projetoEnviadoEPlanos();
     void renovacao();
+    void alterarExtensaoNadaMuda();
+    void linkDeEnvioDoProjetoAberto();
     void cancelarEValidacao();
     void documentosGrandes();
     void subRegistrosRecusados_data();
@@ -299,44 +364,7 @@ void TstGravacaoProjeto::pesquisaGravadaEReaberta()
 
 void TstGravacaoProjeto::extensaoComEventos()
 {
-    achar<QAction>(QStringLiteral("InserirExtensao"))->trigger();
-    QCOMPARE(f_->modalidade, 3);
-    preencheBasico(QStringLiteral("Curso de Verão"));
-    projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxAtividade")), 4); // a 'E' activity
-    escolhe(QStringLiteral("rxProgramaExtensao"));
-    escolhe(QStringLiteral("rxLinhaExtensao"));
-    escolhe(QStringLiteral("rxAreaTematicaPrincipal"));
-    auto *demais = achar<QListWidget>(QStringLiteral("clDemaisAreas"));
-    QCOMPARE(demais->count(), achar<QComboBox>(QStringLiteral("rxAreaTematicaPrincipal"))->count() - 1);
-    demais->item(0)->setCheckState(Qt::Checked);
-    achar<QListWidget>(QStringLiteral("clAreaConhecimento"))->item(1)->setCheckState(Qt::Checked);
-    clica(QStringLiteral("BtAddDepartamento"));
-    escolhe(QStringLiteral("rxDepartamento"));
-    clica(QStringLiteral("BtConfirmatreeDepartamentos"));
-    clica(QStringLiteral("BtAddPublico"));
-    escolhe(QStringLiteral("rxPublicoAlvo"));
-    digita(QStringLiteral("edQuantidade"), QStringLiteral("30"));
-    clica(QStringLiteral("BtConfirmatreePublico"));
-    digita(QStringLiteral("edVagasMin"), QStringLiteral("10"));
-    digita(QStringLiteral("edVagasMax"), QStringLiteral("40"));
-    digita(QStringLiteral("edCargaHoraria"), QStringLiteral("8"));
-    digita(QStringLiteral("edFrequencia"), QStringLiteral("75"));
-    achar<QPlainTextEdit>(QStringLiteral("mmComplemento"))->setPlainText(QStringLiteral("Na praça."));
-    // one event date through the dialog
-    QTimer::singleShot(0, this, [this] {
-        auto *d = f_->findChild<QDialog *>(QStringLiteral("FInsereEventos"));
-        QVERIFY(d);
-        d->findChild<QComboBox *>(QStringLiteral("rxTipoData"))->setCurrentIndex(0);
-        d->findChild<QLineEdit *>(QStringLiteral("dtInicio"))->setText(QStringLiteral("10/01/2027"));
-        d->findChild<QLineEdit *>(QStringLiteral("dtTermino"))->setText(QStringLiteral("12/01/2027"));
-        d->findChild<QLineEdit *>(QStringLiteral("edLocal"))->setText(QStringLiteral("Auditório"));
-        d->findChild<QComboBox *>(QStringLiteral("rxTipoTaxa"))->setCurrentIndex(0);
-        d->findChild<QLineEdit *>(QStringLiteral("edValor"))->setText(QStringLiteral("25,00"));
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtInserir")), Qt::LeftButton);
-    });
-    clica(QStringLiteral("BtAddEvento"));
-    QCOMPARE(achar<QTableWidget>(QStringLiteral("gridEventos"))->rowCount(), 1);
-
+    preencheExtensao(QStringLiteral("Curso de Verão"));
     clica(QStringLiteral("BtGravar"));
     // no document and no 'S' answer: the ethics question, answered Yes
     QCOMPARE(msg_->texts(), QStringList{QString::fromUtf8(projects::MensagemConfirmaComite)});
@@ -372,6 +400,18 @@ void TstGravacaoProjeto::extensaoComEventos()
     QCOMPARE(depois.eventos.first().DT_INICIO.date(), QDate(2027, 1, 10));
     QCOMPARE(depois.eventos.first().COD_TIPOTAXA, antes.eventos.first().COD_TIPOTAXA);
     QCOMPARE(depois.eventos.first().VALOR, 25.0);
+
+    // a fraction stored for the attendance widens the field for that project only
+    {
+        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        q.setSql(QStringLiteral("update EXT_EVENTOS set FREQ_MINIMA = 62.5"));
+        q.exec();
+        w_->IBTransact().commitRetaining();
+    }
+    abre(QStringLiteral("curso de ver"));
+    QCOMPARE(achar<QLineEdit>(QStringLiteral("edFrequencia"))->text(), QStringLiteral("62,50"));
+    achar<QAction>(QStringLiteral("InserirExtensao"))->trigger();
+    QCOMPARE(achar<QLineEdit>(QStringLiteral("edFrequencia"))->maxLength(), 3);
 }
 
 void TstGravacaoProjeto::gravacaoRepetidaNaoDuplica()
@@ -550,6 +590,7 @@ void TstGravacaoProjeto::renovacao()
              {QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = 500, ALTENV_IMP = 'N', "
                              "TITULO = 'Renovável'"),
               QStringLiteral("update PROJ_EDITAL set COD_EDITAL = 5"),
+              QStringLiteral("update PROJ_FINANCIAMENTO set COD_EDITAL = 5"),
               QStringLiteral("update PROJ_MODALIDADE set COD_MODALIDADE = 1"),
               QStringLiteral("update PROJ_PLANOTRABALHO set COD_EDITAL = 5, COD_PLANOTRABALHO_IMP = 700"),
               QStringLiteral("insert into PROJ_BOLSISTAXPROJETO (COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, "
@@ -593,6 +634,84 @@ void TstGravacaoProjeto::renovacao()
              QStringList{"3|60"});
     QCOMPARE(consulta("select TITULO, COD_EDITAL from PROJ_PLANOTRABALHO order by TITULO"),
              (QStringList{"Plano antigo|60", "Plano renovado|60"}));
+
+    // altered and saved whole afterwards: the sources of the earlier call stay
+    const QStringList todasAsFontes = consulta("select COD_FINANCIAMENTO, COD_EDITAL from PROJ_FINANCIAMENTO "
+                                               "order by COD_EDITAL, COD_FINANCIAMENTO");
+    QCOMPARE(todasAsFontes.size(), 2);
+    abre(QStringLiteral("Renov"));
+    clica(QStringLiteral("BtAlterar"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Edicao);
+    msg_->clear();
+    clica(QStringLiteral("BtGravar"));
+    // the ethics question, answered Yes, and nothing else
+    QCOMPARE(msg_->texts(), QStringList{QString::fromUtf8(projects::MensagemConfirmaComite)});
+    QCOMPARE(consulta("select COD_FINANCIAMENTO, COD_EDITAL from PROJ_FINANCIAMENTO "
+                      "order by COD_EDITAL, COD_FINANCIAMENTO"),
+             todasAsFontes);
+}
+
+// "Alterar Projeto" on a saved extension activity, then "Gravar Dados"
+// without touching anything: the activity and programme chosen survive the
+// reload of the lists, and every row of the project stays as it was.
+void TstGravacaoProjeto::alterarExtensaoNadaMuda()
+{
+    preencheExtensao(QStringLiteral("Oficina de Leitura"));
+    clica(QStringLiteral("BtGravar"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
+    const QStringList tabelas = {"PROJ_PROJETOS", "PROJ_ARQUIVO", "PROJ_MODALIDADE", "PROJ_EDITAL",
+                                 "PROJ_FINANCIAMENTO", "PROJ_PROJETOXQUESTIONARIO", "EXT_PROJETOS",
+                                 "EXT_PROJETOXAREACONHECIMENTO", "EXT_PROJETOXAREATEMATICA", "EXT_PROJETOXPUBLICO",
+                                 "EXT_PROJETOXDEPARTAMENTO", "EXT_EVENTOS", "EXT_DATAEVENTOS", "EXT_TAXAEVENTOS"};
+    QHash<QString, QStringList> antes;
+    for (const QString &t : tabelas)
+        antes.insert(t, semChave(t));
+    QVERIFY(!antes.value("EXT_PROJETOS").isEmpty());
+
+    // closed and opened again, as the next day
+    delete f_.data();
+    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    QVERIFY(f_);
+    abre(QStringLiteral("Oficina"));
+    const int atividade = projects::chaveCombo(achar<QComboBox>(QStringLiteral("rxAtividade")));
+    const int programa = projects::chaveCombo(achar<QComboBox>(QStringLiteral("rxProgramaExtensao")));
+    QVERIFY(atividade > 0 && programa > 0);
+
+    clica(QStringLiteral("BtAlterar"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Edicao);
+    QVERIFY(achar<QTabWidget>(QStringLiteral("PgPrincipal"))->isTabEnabled(1));
+    QCOMPARE(f_->abaAtual(), 102);
+    QCOMPARE(projects::chaveCombo(achar<QComboBox>(QStringLiteral("rxAtividade"))), atividade);
+    QCOMPARE(projects::chaveCombo(achar<QComboBox>(QStringLiteral("rxProgramaExtensao"))), programa);
+    msg_->clear();
+    clica(QStringLiteral("BtGravar"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
+    for (const QString &t : tabelas)
+        QVERIFY2(semChave(t) == antes.value(t), qPrintable(t));
+}
+
+// Saved, closed, found and opened again: the send link is live and hands
+// the project over to the sending window.
+void TstGravacaoProjeto::linkDeEnvioDoProjetoAberto()
+{
+    QPointer<QWidget> envio;
+    w_->registerWindow(QStringLiteral("GerarRecibo1"), {[&envio](TFormPrincipal &p) -> QWidget * {
+                                                            envio = new QWidget(&p);
+                                                            return envio;
+                                                        },
+                                                        true});
+    salvaPesquisa(QStringLiteral("Para enviar"));
+    delete f_.data();
+    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    QVERIFY(f_);
+    abre(QStringLiteral("Para enviar"));
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
+    auto *link = achar<QLabel>(QStringLiteral("lbEnviar"));
+    QVERIFY(link->isEnabled());
+    emit link->linkActivated(QStringLiteral("#"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f_.isNull());
+    QVERIFY(envio);
 }
 
 void TstGravacaoProjeto::cancelarEValidacao()
