@@ -80,6 +80,10 @@ TFEnvioProjetos::TFEnvioProjetos(QWidget *parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    DBGrid1->setColumnWidth(0, 50);
+    DBGrid1->setColumnWidth(1, 180);
+    DBGrid1->setColumnWidth(3, 160);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->installEventFilter(this);
     DBMemo1 = new QPlainTextEdit(this);
@@ -105,6 +109,8 @@ TFEnvioProjetos::TFEnvioProjetos(QWidget *parent)
     botoes->addStretch();
     botoes->addWidget(BitBtn2);
     l->addLayout(botoes);
+
+    resize(780, 560); // inside the main window's work area at 1024 x 768
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn2Click(); }); });
