@@ -1,5 +1,6 @@
 #include "USincronizaBanco.h"
 
+#include "ExclusoesCentrais.h"
 #include "SincronizaTabela.h"
 
 #include "access/Permissoes.h"
@@ -218,27 +219,7 @@ void TFSincronizaBD::fechaReitoria()
 void TFSincronizaBD::exclusoesCentrais()
 {
     app::Shell &s = shell();
-    fb::Query central(DBReitoria0, QStringLiteral("Select * From PROJ_EXCLUIDOS Where COD_PESSOA = :COD_PESSOA"));
-    central.setInt(QStringLiteral("COD_PESSOA"), s.CodPessoaLogada);
-    central.open();
-    fb::Query projeto(s.DBLocal0(), s.IBTransact());
-    projeto.setSql(QStringLiteral("Delete From PROJ_PROJETOS where COD_PROJETO_IMP = :COD_PROJETO"));
-    fb::Query plano(s.DBLocal0(), s.IBTransact());
-    plano.setSql(QStringLiteral("Delete From PROJ_PLANOTRABALHO where COD_PLANOTRABALHO_IMP = :COD_PLANO"));
-    for (; !central.eof(); central.next()) {
-        const fb::Field acao = central.field(QStringLiteral("ACAO"));
-        const int a = acao.isNull() ? 0 : acao.asInt();
-        if (a == 1) {
-            projeto.setFrom(QStringLiteral("COD_PROJETO"), central.field(QStringLiteral("COD_PROJETO")));
-            projeto.exec();
-        } else if (a == 2) {
-            plano.setFrom(QStringLiteral("COD_PLANO"), central.field(QStringLiteral("COD_PLANOTRABALHO")));
-            plano.exec();
-        } else {
-            continue;
-        }
-        s.IBTransact().commitRetaining();
-    }
+    transfer::aplicaExclusoesCentrais(DBReitoria0, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
 }
 
 void TFSincronizaBD::periodos()
