@@ -496,14 +496,19 @@ bool TFormPrincipal::guardReports(const QString &routine, const QString &message
     if (!q.eof())
         return true;
     app::message(message);
+    // "Receber Projetos" instead; opening it hides the side bar and locks
+    // the main window, and its closing undoes both.
     openWindow(QStringLiteral("ReceberProjetos1"));
-    sideBar_->setVisible(false);
-    TravaForm(false);
     return false;
 }
 
 void TFormPrincipal::runCommand(const QString &command)
 {
+    // The report guards read routines of the local database that come with
+    // their windows: a command whose window is still to come does nothing.
+    const bool guardaDeRelatorio = command == u"RelatriodeBolsista1" || command == u"ParecerRelatrioBolsista1";
+    if (guardaDeRelatorio && !registry_.contains(command))
+        return;
     if (command == u"RelatriodeBolsista1") {
         if (!guardReports(QStringLiteral("RELATORIO_BOLSISTA"),
                           QStringLiteral("Não existem projetos nesta base de dados para lançar Relatório. "
