@@ -47,7 +47,19 @@ void ChildWindow::closeEvent(QCloseEvent *event)
             if (topoVisivel_)
                 s->setTopPanelVisible(true);
         }
-        runHandler([this] { aoFechar(); });
+        if (reportingError()) {
+            // Closed by the error handler: what fails now follows from the
+            // error just reported, and is not reported a second time.
+            try {
+                aoFechar();
+            } catch (const std::exception &e) {
+                qWarning("fechamento de %s: %s", qPrintable(objectName()), e.what());
+            } catch (...) {
+                qWarning("fechamento de %s interrompido", qPrintable(objectName()));
+            }
+        } else {
+            runHandler([this] { aoFechar(); });
+        }
         if (s = Shell::instance(); s) {
             s->COMITA();
             s->TravaForm(true);

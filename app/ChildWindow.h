@@ -37,7 +37,8 @@ public:
 
 protected:
     // The window's own closing steps, run once, before the local commit and
-    // the unlocking. An error here is reported; the window still closes.
+    // the unlocking. An error here is reported (unless the window is being
+    // closed by the error handler, after its report); the window still closes.
     virtual void aoFechar() {}
     // False keeps the window open for now (a run that must stop first).
     virtual bool podeFechar() { return true; }

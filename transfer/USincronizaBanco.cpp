@@ -457,7 +457,10 @@ bool TFSincronizaBD::podeFechar()
 void TFSincronizaBD::aoFechar()
 {
     app::Shell &s = shell();
-    MENUS();
+    // The permissions come from the local database (not open when the run
+    // could not open it).
+    if (s.DBLocal0().connected())
+        MENUS();
     for (fb::Transaction *t : {&IBTransaction1(), &IBTransaction2}) {
         if (!t->active())
             continue;
