@@ -34,6 +34,11 @@ public:
     std::function<void(std::exception_ptr)> onError;
 };
 
+// Brazilian Portuguese for the whole application: the default locale and
+// the toolkit's own translations (file dialogs, standard buttons). Called by
+// the application object; false when the translations are missing.
+bool falaPortugues(QCoreApplication &application);
+
 // Runs f the way an event handler runs: a silent abort is swallowed, any
 // other exception goes to the application's error handler (or is logged
 // when there is none). Returns false when f did not complete.
