@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -12,6 +13,8 @@ TalvoApplication::TalvoApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     falaPortugues(*this);
+    // The university's emblem on the main window, the working windows and the dialogs.
+    setWindowIcon(QIcon(QStringLiteral(":/icones/talvo.svg")));
 }
 
 bool falaPortugues(QCoreApplication &application)
