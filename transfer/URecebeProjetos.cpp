@@ -36,7 +36,7 @@ app::Shell &shell()
 } // namespace
 
 TFRecebeProjetos::TFRecebeProjetos(QWidget *parent)
-    : QWidget(parent)
+    : app::ChildWindow(parent)
 {
     setObjectName(QStringLiteral("FRecebeProjetos"));
     setWindowTitle(QStringLiteral("Receber Projetos"));
@@ -78,9 +78,9 @@ TFRecebeProjetos::TFRecebeProjetos(QWidget *parent)
     l->addLayout(botoes);
     resize(780, 560); // inside the main window's work area at 1024 x 768
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn2Click(); }); });
-    connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
+    app::connectAction(BitBtn1, &QPushButton::clicked, this, &TFRecebeProjetos::BitBtn1Click);
+    app::connectAction(BitBtn2, &QPushButton::clicked, this, &TFRecebeProjetos::BitBtn2Click);
+    app::connectAction(DBGrid1, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
         if (coluna == 0)
             alternaRecebe(linha);
     });
@@ -169,19 +169,9 @@ void TFRecebeProjetos::BitBtn2Click()
     close();
 }
 
-void TFRecebeProjetos::closeEvent(QCloseEvent *ev)
+void TFRecebeProjetos::aoFechar()
 {
-    // Whichever way the window closes, the main window is unlocked and the
-    // local work committed.
-    if (!fechando_) {
-        fechando_ = true;
-        if (app::Shell *s = app::Shell::instance()) {
-            s->setSideBarVisible(true);
-            s->TravaForm(true);
-            app::runHandler([s] { s->COMITA(); });
-        }
-    }
-    QWidget::closeEvent(ev);
+    DBReitoria.disconnect();
 }
 
 void TFRecebeProjetos::conecta()

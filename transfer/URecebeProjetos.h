@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChildWindow.h"
 #include "fb/Database.h"
 
 #include <QDateTime>
@@ -15,7 +16,7 @@ class QTableWidget;
 // (GRID_RECEBE_PROJETOS), ticked and received whole into the local database,
 // replacing a copy already here once the user confirms. The deletions the
 // university ordered (PROJ_EXCLUIDOS) are applied at every connection.
-class TFRecebeProjetos : public QWidget {
+class TFRecebeProjetos : public app::ChildWindow {
     Q_OBJECT
 
 public:
@@ -51,7 +52,7 @@ public:
     void alternaRecebe(int linha);
 
 protected:
-    void closeEvent(QCloseEvent *ev) override;
+    void aoFechar() override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
@@ -61,5 +62,4 @@ private:
 
     int tag_ = 0;
     bool professor_ = true;
-    bool fechando_ = false;
 };

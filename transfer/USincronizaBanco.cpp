@@ -16,10 +16,8 @@
 #include "fb/FbError.h"
 #include "fb/Query.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -41,7 +39,7 @@ const QString kTabelaVerificacao = QStringLiteral("Atualizando: Tabela de Verifi
 } // namespace
 
 TFSincronizaBD::TFSincronizaBD(QWidget *parent)
-    : QWidget(parent)
+    : app::ChildWindow(parent)
     , IBTransaction2(shell().DBLocal0())
 {
     setObjectName(QStringLiteral("FSincronizaBD"));
@@ -82,8 +80,8 @@ TFSincronizaBD::TFSincronizaBD(QWidget *parent)
     layout->addLayout(botoes);
     resize(560, 420);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn2Click(); }); });
+    app::connectAction(BitBtn1, &QPushButton::clicked, this, &TFSincronizaBD::BitBtn1Click);
+    app::connectAction(BitBtn2, &QPushButton::clicked, this, &TFSincronizaBD::BitBtn2Click);
 }
 
 TFSincronizaBD::~TFSincronizaBD()
@@ -105,7 +103,7 @@ void TFSincronizaBD::BitBtn1Click()
 {
     if (executando_)
         return;
-    app::runHandler([this] { sincroniza(); });
+    sincroniza();
 }
 
 void TFSincronizaBD::sincroniza()
@@ -431,13 +429,26 @@ void TFSincronizaBD::MENUS()
 
 void TFSincronizaBD::BitBtn2Click()
 {
-    if (executando_) {
-        cancelar_ = true;
-        fecharAoParar_ = true;
-        return;
-    }
+    close();
+}
+
+bool TFSincronizaBD::podeFechar()
+{
+    if (!executando_)
+        return true;
+    // Stops at the next row; the window closes once the run has stopped.
+    cancelar_ = true;
+    fecharAoParar_ = true;
+    return false;
+}
+
+void TFSincronizaBD::aoFechar()
+{
     app::Shell &s = shell();
-    MENUS();
+    // The permissions come from the local database (not open when the run
+    // could not open it).
+    if (s.DBLocal0().connected())
+        MENUS();
     for (fb::Transaction *t : {&IBTransaction1(), &IBTransaction2}) {
         if (!t->active())
             continue;
@@ -451,28 +462,4 @@ void TFSincronizaBD::BitBtn2Click()
         DBReitoria0.disconnect();
         s.setPanelText(2, QStringLiteral("Reitoria Off"));
     }
-    s.COMITA();
-    s.TravaForm(true);
-    close();
-}
-
-void TFSincronizaBD::closeEvent(QCloseEvent *event)
-{
-    if (executando_) {
-        // Stops at the next row; the window closes once the run has stopped.
-        cancelar_ = true;
-        fecharAoParar_ = true;
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void TFSincronizaBD::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        app::runHandler([] { app::CapturaTela(); });
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
