@@ -84,6 +84,9 @@ CREATE TABLE GER_PROTOCOLO (
   CONSTRAINT PK_GER_PROTOCOLO PRIMARY KEY (COD_PROTOCOLO)
 );
 CREATE INDEX GER_PROTOCOLO_PROJETO ON GER_PROTOCOLO (COD_PROJETO);
+/* A protocol number identifies one sending: a number is never given twice
+   for the same kind of protocol (the client takes the next free second) */
+CREATE UNIQUE INDEX GER_PROTOCOLO_NUMERO ON GER_PROTOCOLO (COD_TIPO, NUM_PROTOCOLO);
 
 /* Password requests, the key is the protocol given to the requester */
 CREATE TABLE GER_REQSENHA (
@@ -369,6 +372,71 @@ ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
 BEGIN
   NEW.CRC_MD5 = CRC_BLOB('HEX', 'MD5', NEW.ARQUIVO_RTF);
+END^
+
+/* ======================================================================
+   What a sending may do now: one row per period of the call open at the
+   server's time, naming the client operation to run (FUNCAO); one row with
+   FUNCAO 'MENSAGEM' when no period of the call is open.
+   ====================================================================== */
+
+CREATE OR ALTER PROCEDURE VERIFICA_PERMISSAO_EDITAL (
+  CDPROJETO              INTEGER,
+  COD_PESSOA             INTEGER,
+  CD_EDITAL              INTEGER)
+RETURNS (
+  COD_EDITAL             INTEGER,
+  NUM_EDITAL             VARCHAR(50),
+  COD_MODALIDADE         INTEGER,
+  MODALIDADE             VARCHAR(250),
+  COD_PERIODO            INTEGER,
+  PERIODO                VARCHAR(250),
+  USUARIO                INTEGER,
+  DT_INI                 TIMESTAMP,
+  DT_FIM                 TIMESTAMP,
+  DATA                   TIMESTAMP,
+  COD_PROJETO            INTEGER,
+  FUNCAO                 VARCHAR(50),
+  TIPO                   VARCHAR(50))
+AS
+DECLARE VARIABLE ACHOU INTEGER = 0;
+BEGIN
+  DATA = CURRENT_TIMESTAMP;
+  USUARIO = :COD_PESSOA;
+  COD_PROJETO = :CDPROJETO;
+  SELECT E.COD_EDITAL, E.NUM_EDITAL, E.COD_MODALIDADE, M.DESCRICAO
+    FROM GER_EDITAL E LEFT JOIN GER_MODALIDADE M ON M.COD_MODALIDADE = E.COD_MODALIDADE
+    WHERE E.COD_EDITAL = :CD_EDITAL
+    INTO :COD_EDITAL, :NUM_EDITAL, :COD_MODALIDADE, :MODALIDADE;
+  IF (COD_EDITAL IS NULL) THEN
+    EXIT;
+  FOR SELECT P.COD_PERIODO, P.DT_INICIO, P.DT_FIM
+        FROM GER_PERIODOXEDITAL P
+        WHERE P.COD_EDITAL = :CD_EDITAL AND :DATA BETWEEN P.DT_INICIO AND P.DT_FIM
+        ORDER BY P.COD_PERIODO
+        INTO :COD_PERIODO, :DT_INI, :DT_FIM
+  DO
+  BEGIN
+    ACHOU = 1;
+    PERIODO = 'Período ' || COD_PERIODO || ' de ' || CAST(CAST(DT_INI AS DATE) AS VARCHAR(10))
+              || ' a ' || CAST(CAST(DT_FIM AS DATE) AS VARCHAR(10));
+    TIPO = '';
+    FUNCAO = CASE
+               WHEN COD_MODALIDADE = 3 THEN 'ENVIAEXTENSAO'
+               ELSE 'ENVIAIC'
+             END;
+    SUSPEND;
+  END
+  IF (ACHOU = 0) THEN
+  BEGIN
+    COD_PERIODO = 0;
+    PERIODO = 'Não existe período para envio de Dados à Reitoria ativo';
+    DT_INI = NULL;
+    DT_FIM = NULL;
+    FUNCAO = 'MENSAGEM';
+    TIPO = '';
+    SUSPEND;
+  END
 END^
 
 SET TERM ; ^
