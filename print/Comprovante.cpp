@@ -31,9 +31,18 @@ constexpr double kFolgaX = 1.8;
 constexpr double kFolgaY = 1.1;
 constexpr double kAlturaMinimaLinha = 6.2;
 
+// Ligatures ("fi", "ff") would reach the PDF's text as single characters:
+// a copied checksum or a searched word would not match. Qt shapes without
+// them when the font carries a letter spacing; this one is far below a dot.
+void semLigaduras(QFont &f)
+{
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+}
+
 QFont arial(double pontos, bool negrito = false)
 {
     QFont f(QStringLiteral("Arial"));
+    semLigaduras(f);
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(pontos);
     f.setBold(negrito);
@@ -48,6 +57,7 @@ QFont sansSerif(double pontos)
         ? QStringLiteral("MS Sans Serif")
         : QStringLiteral("Arial");
     QFont f(familia);
+    semLigaduras(f);
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(pontos);
     return f;

@@ -202,8 +202,8 @@ private slots:
         QCOMPARE(leitura::info(pdf(), QStringLiteral("Author")), QStringLiteral("Reitoria ZUV"));
         QCOMPARE(leitura::info(pdf(), QStringLiteral("Pages")), QStringLiteral("1"));
 
-        QCOMPARE(rows(*central_, QStringLiteral("Select COD_PROJETO, COD_TIPOLOG, DESCRICAO From GER_LOG "
-                                                "Where DESCRICAO containing 'COMPROVANTE'")),
+        QCOMPARE(rows(*central_, QStringLiteral("Select COD_PROJETO, COD_TIPOLOG, DESCRICAOLOG From GER_LOG "
+                                                "Where DESCRICAOLOG containing 'COMPROVANTE'")),
                  QStringList{QStringLiteral("%1|2|Formulário:  -- COMPROVANTE DE ENVIO - %2").arg(kProjeto).arg(r.protocoloEnvio)});
     }
 
@@ -288,7 +288,7 @@ private slots:
         // Modality 4: the user's active plans of every call.
         QCOMPARE(r.comprovante.listas.value(0).linhas.size(), 2);
         QVERIFY(leitura::textoPdf(pdf()).contains(QStringLiteral("Projetos de Pesquisa - Outros")));
-        QCOMPARE(rows(*central_, QStringLiteral("Select DESCRICAO From GER_LOG Where DESCRICAO containing 'Outros'")),
+        QCOMPARE(rows(*central_, QStringLiteral("Select DESCRICAOLOG From GER_LOG Where DESCRICAOLOG containing 'Outros'")),
                  QStringList{QStringLiteral("Formulário:  -- COMPROVANTE DE ENVIO - Pesquisa Outros") + r.protocoloEnvio});
     }
 
@@ -333,6 +333,7 @@ private slots:
     void numeroNuncaRepetido()
     {
         print::ContextoEnvio ctx = contexto();
+        ctx.codProjeto = 8;
         const QString n = QStringLiteral("63404346605");
         QCOMPARE(print::PROTOCOLO(*central_, ctx, n, print::kProtocoloEnvio, QDateTime::currentDateTime()), n);
         QCOMPARE(print::PROTOCOLO(*central_, ctx, n, print::kProtocoloEnvio, QDateTime::currentDateTime()),
@@ -354,6 +355,7 @@ private slots:
 
         // The seconds around now are taken: the receipt shows the number stored.
         projetoCentral(&kDocumento);
+        ctx = contexto();
         const QDateTime agora = app::DATAHORA(*central_);
         print::ContextoEnvio outro = contexto();
         outro.codProjeto = 9;

@@ -162,7 +162,7 @@ private slots:
                           + QStringList{QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA"),
                                         QStringLiteral("Autenticidade"), QStringLiteral("Setor de Pesquisa")});
         QCOMPARE(leitura::codigosDeBarras(pdf), QStringList{md5(kRelatorioRtf)});
-        QCOMPARE(rows(*central_, QStringLiteral("Select COD_TIPOLOG, DESCRICAO From GER_LOG Where DESCRICAO containing 'COMPROVANTE'")),
+        QCOMPARE(rows(*central_, QStringLiteral("Select COD_TIPOLOG, DESCRICAOLOG From GER_LOG Where DESCRICAOLOG containing 'COMPROVANTE'")),
                  QStringList{QStringLiteral("2|Formulário:  -- COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + valores[0]});
 
         // An empty report document, under an extension call.
@@ -219,7 +219,7 @@ private slots:
                           + QStringList{QStringLiteral("COMPROVANTE DE ENVIO - Parecer de Relatório do Bolsista")});
         QVERIFY(!leitura::textoPdf(pdf).contains(QStringLiteral("Autenticidade")));
         QCOMPARE(leitura::codigosDeBarras(pdf), QStringList());
-        QCOMPARE(rows(*central_, QStringLiteral("Select COD_TIPOLOG, DESCRICAO From GER_LOG Where DESCRICAO containing 'Parecer'")),
+        QCOMPARE(rows(*central_, QStringLiteral("Select COD_TIPOLOG, DESCRICAOLOG From GER_LOG Where DESCRICAOLOG containing 'Parecer'")),
                  QStringList{QStringLiteral("1|Formulário:  -- COMPROVANTE DE ENVIO - Parecer Relatório - Protocolo: ") + numero});
     }
 };
