@@ -255,7 +255,10 @@ ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx
     r.comprovante = comprovanteProjeto(d);
     r.protocoloCandidatura = candidatura;
     r.protocoloEnvio = d.protocolo;
-    app::CRIALOG(central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - ") + d.envio, 2);
+    // A first event sending has no sending number: the log names the one
+    // number of its receipt.
+    app::CRIALOG(central, ctx.codProjeto,
+                 QStringLiteral("COMPROVANTE DE ENVIO - ") + (d.envio.isEmpty() ? d.protocolo : d.envio), 2);
     r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-%1.pdf").arg(ctx.codProjeto));
     return r;
 }

@@ -5,6 +5,7 @@
 // numbers that are never given twice.
 
 #include "LeituraPdf.h"
+#include "PrivateServer.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 
@@ -268,6 +269,8 @@ private slots:
         const QString lido = leitura::textoPdf(pdf());
         QVERIFY2(lido.contains(QStringLiteral("número: %1.").arg(r.protocoloCandidatura)), qPrintable(lido));
         QVERIFY(!lido.contains(u'$'));
+        QCOMPARE(rows(*central_, QStringLiteral("Select DESCRICAOLOG From GER_LOG Where DESCRICAOLOG containing 'COMPROVANTE'")),
+                 QStringList{QStringLiteral("Formulário:  -- COMPROVANTE DE ENVIO - ") + r.protocoloCandidatura});
 
         // Later: the candidature is found and a sending protocol is registered.
         const print::ResultadoComprovante depois = print::VERIFICAPROTOCOLO(*central_, ctx, QStringLiteral("N"), saida());
@@ -325,6 +328,39 @@ private slots:
         // Committed: another connection sees both protocols.
         QCOMPARE(rows(caminho_, QStringLiteral("Select COD_TIPO From GER_PROTOCOLO Order By COD_TIPO")),
                  QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    }
+
+    // Through a server, as the campuses reach the central database: two
+    // machines sending at once each get their own protocols and receipts.
+    void duasMaquinasPeloServidor()
+    {
+        testsupport::PrivateServer server;
+        QVERIFY2(server.running(), qPrintable(server.error()));
+        projetoCentral(&kDocumento);
+        exec(QStringLiteral("Insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) "
+                            "Values (502, 'Hortas escolares', 3, 'S')"));
+        central_.reset();
+        central_ = std::make_unique<fb::Database>(server.databaseName(caminho_), testsupport::sysdba());
+        central_->connect();
+        fb::Database outra(server.databaseName(caminho_), testsupport::sysdba());
+        outra.connect();
+
+        print::ContextoEnvio a = contexto();
+        print::ContextoEnvio b = contexto();
+        b.codProjeto = 502;
+        b.codPessoa = 3;
+        const print::ResultadoComprovante ra = print::VERIFICAPROTOCOLO(*central_, a, QStringLiteral("S"), saida());
+        const print::ResultadoComprovante rb = print::VERIFICAPROTOCOLO(outra, b, QStringLiteral("S"), saida());
+        QVERIFY(ra.protocoloEnvio != rb.protocoloEnvio);
+        QVERIFY(ra.protocoloCandidatura != rb.protocoloCandidatura);
+        QCOMPARE(rows(outra, QStringLiteral("Select COD_PROJETO, COD_TIPO From GER_PROTOCOLO Order By COD_PROJETO, COD_TIPO")),
+                 QStringList({QStringLiteral("501|1"), QStringLiteral("501|2"), QStringLiteral("502|1"), QStringLiteral("502|2")}));
+        QCOMPARE(leitura::codigosDeBarras(pdf()), QStringList{md5(kDocumento)});
+        const QString lidoB = leitura::textoPdf(QDir(dir_->path()).filePath(QStringLiteral("comprovante-502.pdf")));
+        QVERIFY(lidoB.contains(QStringLiteral("Joana D'Ávila Guimarães")));
+        QVERIFY(lidoB.contains(QStringLiteral("número: %1.").arg(rb.protocoloEnvio)));
+        outra.disconnect();
+        central_.reset();
     }
 
     // Two sendings in the same second: the number is taken once per kind,
