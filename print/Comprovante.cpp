@@ -223,6 +223,58 @@ double desenhaListas(Pagina &pg, double topo, const QList<Lista> &listas, double
     return y;
 }
 
+// Widths of a table's columns: the given ones, the rest shared by the others.
+QList<double> largurasDe(const Tabela &t)
+{
+    QList<double> w = t.larguras.mid(0, t.colunas.size());
+    double usado = 0;
+    for (double x : w)
+        usado += x;
+    const int faltam = int(t.colunas.size() - w.size());
+    for (int i = 0; i < faltam; ++i)
+        w << std::max(10.0, (kLargura - usado) / faltam);
+    return w;
+}
+
+double desenhaTabelas(Pagina &pg, double topo, const QList<Tabela> &tabelas, double limite)
+{
+    static const QColor prata(192, 192, 192);
+    const QFont titulo = arial(9, true);
+    const QFont texto = arial(9);
+    QPainter &p = pg.pintor();
+    double y = topo;
+    for (const Tabela &t : tabelas) {
+        const QList<double> w = largurasDe(t);
+        auto linha = [&](const QStringList &celulas, const QFont &f, const QColor &fundo) {
+            double h = 5.0;
+            for (int i = 0; i < w.size(); ++i)
+                h = std::max(h, pg.altura(celulas.value(i), f, w[i] - 2 * kFolgaX) + 2 * kFolgaY);
+            if (y + h > limite)
+                return false;
+            p.fillRect(pg.r(kEsquerda, y, kLargura, h), fundo);
+            p.setPen(Qt::black);
+            p.setFont(f);
+            double x = kEsquerda;
+            for (int i = 0; i < w.size(); ++i) {
+                const int alinha = (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::TextWordWrap;
+                p.drawText(pg.r(x + kFolgaX, y, w[i] - 2 * kFolgaX, h), alinha, celulas.value(i));
+                x += w[i];
+            }
+            y += h;
+            return true;
+        };
+        if (!linha(t.colunas, titulo, Qt::white))
+            return y;
+        pg.linha(kEsquerda, y, kDireita, y, 0.3);
+        for (int i = 0; i < t.linhas.size(); ++i) {
+            if (!linha(t.linhas[i], texto, i % 2 == 0 ? prata : QColor(Qt::white)))
+                return y;
+        }
+        y += 3.0;
+    }
+    return y;
+}
+
 void desenhaContato(Pagina &pg, double base, const Setor &s)
 {
     if (s.titulo.isEmpty() && s.emails.isEmpty())
@@ -288,7 +340,8 @@ void desenhaComprovante(QPainter &pintor, const Comprovante &c, const Identidade
     const double rodape = desenhaRodape(pg, id);
     const double baseBlocos = rodape - 4.0;
     const double alturaBlocos = 26.0;
-    desenhaListas(pg, y, c.listas, baseBlocos - alturaBlocos);
+    y = desenhaListas(pg, y, c.listas, baseBlocos - alturaBlocos);
+    desenhaTabelas(pg, y, c.tabelas, baseBlocos - alturaBlocos);
     desenhaContato(pg, baseBlocos, c.contato);
     if (c.autenticidade)
         desenhaAutenticidade(pg, baseBlocos, c.codigoBarras);

@@ -25,6 +25,16 @@ struct Lista {
     QStringList linhas;
 };
 
+// A table below the lists (the production receipt's points per year):
+// column titles, widths in millimetres (the last takes the rest of the
+// line when missing), rows whose backgrounds alternate silver and white,
+// starting with silver.
+struct Tabela {
+    QStringList colunas;
+    QList<double> larguras;
+    QList<QStringList> linhas;
+};
+
 // One receipt page, everything it shows. The same layout serves every
 // receipt of the system: header band with the university's emblem and
 // lines, title, framed caption/value box, declaration, lists, contact
@@ -34,6 +44,7 @@ struct Comprovante {
     QList<LinhaQuadro> quadro;
     Declaracao declaracao; // already filled
     QList<Lista> listas;
+    QList<Tabela> tabelas;
     Setor contato;
     bool autenticidade = false; // shows "Autenticidade" and the barcode
     QString codigoBarras;       // the text the barcode carries; empty: no bars

@@ -4,7 +4,7 @@
 // receipt is meant to take well under 0.1 s.
 //
 // With a folder as argument it also leaves the three sample receipts
-// (project, report, opinion) there, to be looked at.
+// (project, report, opinion) and a page with a table there, to be looked at.
 
 #include "print/ComprovantesEnvio.h"
 #include "print/GravaPdf.h"
@@ -71,6 +71,26 @@ print::Comprovante parecer()
     return print::comprovanteParecer(d);
 }
 
+// The layout with a table, as the production receipt will use it.
+print::Comprovante producao()
+{
+    print::Comprovante c;
+    c.titulo = QStringLiteral("COMPROVANTE DE ENVIO DE PRODUÇÃO CIENTÍFICA");
+    c.tituloDocumento = QStringLiteral("Produção Científica");
+    c.quadro = {{QStringLiteral("  Número do protocolo"), print::protocoloProducao(kMomento)},
+                {QStringLiteral("  Solicitante"), QStringLiteral("João Carlos Pereira da Conceição")},
+                {QStringLiteral("  CPF"), QStringLiteral("23456789173")},
+                {QStringLiteral("  Formulário"), QStringLiteral("Projetos de Pesquisa (6.1)")}};
+    c.tabelas << print::Tabela{{QStringLiteral("Descrição"), QStringLiteral("2024"), QStringLiteral("2025"),
+                                QStringLiteral("P.C. 2026")},
+                               {120.0},
+                               {{QStringLiteral("Artigo completo em periódico"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")},
+                                {QStringLiteral("Capítulo de livro"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")},
+                                {QStringLiteral("Orientação de iniciação científica concluída"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}}};
+    c.contato = print::identidade().pesquisa;
+    return c;
+}
+
 template <typename F>
 void mede(const char *nome, F f)
 {
@@ -99,6 +119,7 @@ int main(int argc, char **argv)
         print::gravaPdf(projeto(), pasta.filePath(QStringLiteral("comprovante-501.pdf")));
         print::gravaPdf(relatorio(), pasta.filePath(QStringLiteral("comprovante-relatorio-601.pdf")));
         print::gravaPdf(parecer(), pasta.filePath(QStringLiteral("comprovante-parecer601.pdf")));
+        print::gravaPdf(producao(), pasta.filePath(QStringLiteral("comprovante.pdf")));
         std::printf("sample receipts written to %s\n", qPrintable(pasta.absolutePath()));
     }
     QTemporaryDir dir;
