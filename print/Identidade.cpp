@@ -24,6 +24,7 @@ Setor leSetor(QSettings &ini, const QString &grupo)
 
 Identidade leIdentidade(const QString &arquivoIni)
 {
+    iniciaRecursos();
     QSettings ini(arquivoIni, QSettings::IniFormat);
     Identidade id;
     ini.beginGroup(QStringLiteral("Universidade"));
@@ -43,10 +44,7 @@ Identidade leIdentidade(const QString &arquivoIni)
 
 const Identidade &identidade()
 {
-    static const Identidade id = [] {
-        iniciaRecursos();
-        return leIdentidade(QStringLiteral(":/print/identidade/identidade.ini"));
-    }();
+    static const Identidade id = leIdentidade(QStringLiteral(":/print/identidade/identidade.ini"));
     return id;
 }
 
