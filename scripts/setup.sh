@@ -9,7 +9,7 @@ PACKAGES=(
   libboost-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev qt6-translations-l10n qt6-svg-dev
   libssl-dev libzint-dev libcurl4-openssl-dev
-  fonts-dejavu-core xvfb xauth poppler-utils python3 python3-aiosmtpd
+  fonts-dejavu-core fonts-liberation2 xvfb xauth poppler-utils zbar-tools python3 python3-aiosmtpd
   procps iproute2
 )
 

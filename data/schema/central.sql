@@ -84,6 +84,9 @@ CREATE TABLE GER_PROTOCOLO (
   CONSTRAINT PK_GER_PROTOCOLO PRIMARY KEY (COD_PROTOCOLO)
 );
 CREATE INDEX GER_PROTOCOLO_PROJETO ON GER_PROTOCOLO (COD_PROJETO);
+/* A protocol number identifies one sending: a number is never given twice
+   for the same kind of protocol (the client takes the next free second) */
+CREATE UNIQUE INDEX GER_PROTOCOLO_NUMERO ON GER_PROTOCOLO (COD_TIPO, NUM_PROTOCOLO);
 
 /* Password requests, the key is the protocol given to the requester */
 CREATE TABLE GER_REQSENHA (

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Declaracao.h"
+#include "Identidade.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class QPaintDevice;
+
+namespace print {
+
+// A caption | value row of the framed box. Captions keep their leading blanks.
+struct LinhaQuadro {
+    QString legenda;
+    QString valor;
+};
+
+// A list printed below the declaration (work plans, items sent): an
+// optional bold heading and its lines ("" is an empty line).
+struct Lista {
+    QString titulo;
+    QStringList linhas;
+};
+
+// A table below the lists (the production receipt's points per year):
+// column titles, widths in millimetres (the last takes the rest of the
+// line when missing), rows whose backgrounds alternate silver and white,
+// starting with silver.
+struct Tabela {
+    QStringList colunas;
+    QList<double> larguras;
+    QList<QStringList> linhas;
+};
+
+// One receipt page, everything it shows. The same layout serves every
+// receipt of the system: header band with the university's emblem and
+// lines, title, framed caption/value box, declaration, lists, contact
+// block, "Autenticidade" with its Code 128 barcode, footer band.
+struct Comprovante {
+    QString titulo;
+    QList<LinhaQuadro> quadro;
+    Declaracao declaracao; // already filled
+    QList<Lista> listas;
+    QList<Tabela> tabelas;
+    Setor contato;
+    bool autenticidade = false; // shows "Autenticidade" and the barcode
+    QString codigoBarras;       // the text the barcode carries; empty: no bars
+    QString tituloDocumento = QStringLiteral("Comprovante de Envio");
+
+    // The value of the row with this caption (exact), or a null string.
+    QString valor(const QString &legenda) const;
+};
+
+// Page geometry, in millimetres.
+inline constexpr double kLarguraA4 = 210.0;
+inline constexpr double kAlturaA4 = 297.0;
+inline constexpr double kMargem = 6.35;
+
+// Draws the receipt on one A4 page of the painter's device, whose
+// resolution gives the millimetre scale.
+void desenhaComprovante(QPainter &pintor, const Comprovante &c, const Identidade &id);
+
+} // namespace print

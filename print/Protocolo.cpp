@@ -1,0 +1,79 @@
+#include "Protocolo.h"
+
+#include "NumeroProtocolo.h"
+
+#include "app/Shell.h"
+
+#include "fb/Database.h"
+#include "fb/FbError.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+namespace print {
+
+namespace {
+
+// Firebird's codes for a duplicate key and for a row another transaction
+// is writing.
+constexpr long kUniqueKeyViolation = 335544665;
+constexpr long kNoDup = 335544349;
+constexpr long kLockConflict = 335544345;
+constexpr long kDeadlock = 335544336;
+constexpr int kSqlDuplicate = -803;
+
+// How many later seconds are tried before giving up.
+constexpr int kTentativas = 3600;
+
+} // namespace
+
+ContextoEnvio ContextoEnvio::doUsuario()
+{
+    ContextoEnvio c;
+    if (app::Shell *shell = app::Shell::instance()) {
+        c.codPessoa = shell->CodPessoaLogada;
+        c.versaoModulo = shell->VersaoModulo;
+        c.revisaoModulo = shell->RevisaoModulo;
+    }
+    return c;
+}
+
+bool numeroOcupado(const fb::Error &e)
+{
+    const long g = e.gdsCode();
+    return e.sqlCode() == kSqlDuplicate || g == kUniqueKeyViolation || g == kNoDup || g == kLockConflict
+        || g == kDeadlock;
+}
+
+QString PROTOCOLO(fb::Database &central, const ContextoEnvio &ctx, const QString &numero, int tipo,
+                  const QDateTime &datahora)
+{
+    QString n = numero;
+    for (int tentativa = 0;; ++tentativa) {
+        fb::Transaction tr(central);
+        tr.start();
+        try {
+            fb::Query q(central, tr);
+            q.setSql(QStringLiteral("Insert into GER_PROTOCOLO (COD_PROJETO, NUM_PROTOCOLO, ATIVO, DATAHORA, COD_PESSOA, "
+                                    "COD_TIPO, COD_PERIODO, COD_EDITAL) Values (:CDPROJETO, :PROTOCOLO, :ATIVO, :DATA, "
+                                    ":CDPESSOA, :CDTIPO, :CDPERIODO, :CDEDITAL)"));
+            q.setInt(QStringLiteral("CDPROJETO"), ctx.codProjeto);
+            q.setText(QStringLiteral("PROTOCOLO"), n);
+            q.setText(QStringLiteral("ATIVO"), QStringLiteral("S"));
+            q.setDateTime(QStringLiteral("DATA"), datahora);
+            q.setInt(QStringLiteral("CDPESSOA"), ctx.codPessoa);
+            q.setInt(QStringLiteral("CDTIPO"), tipo);
+            q.setInt(QStringLiteral("CDPERIODO"), ctx.codPeriodo);
+            q.setInt(QStringLiteral("CDEDITAL"), ctx.codEdital);
+            q.exec();
+            tr.commit();
+            return n;
+        } catch (const fb::Error &e) {
+            tr.rollback();
+            if (!numeroOcupado(e) || tentativa >= kTentativas)
+                throw;
+            n = proximoSegundo(n);
+        }
+    }
+}
+
+} // namespace print
