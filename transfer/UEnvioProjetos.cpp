@@ -13,6 +13,7 @@
 #include "app/UConfirma.h"
 #include "app/WaitPanel.h"
 #include "fb/Query.h"
+#include "print/ComprovantesEnvio.h"
 #include "fb/Transaction.h"
 
 #include <QApplication>
@@ -309,6 +310,9 @@ void TFEnvioProjetos::ENVIAPROJETOS()
         DBGrid1->setCurrentCell(i, 2);
         setLinhaAtual(i);
         const Linha &linha = CDSProjetos.at(i);
+        codProjetoImp = linha.COD_PROJETO_IMP; // each project starts from its own row
+        codPlanoImp = 0;
+        reciboPendente_.clear();
         try {
             bool evento = false;
             if (linha.MODALIDADE == 3) {
@@ -323,6 +327,7 @@ void TFEnvioProjetos::ENVIAPROJETOS()
                 // an event needs no call, period or permission
                 ++tratados;
                 editalAtual = 0;
+                modalidade = linha.MODALIDADE;
                 ENVIAPRINCIPAL();
                 ENVIAAUXILIARES();
                 ENVIAOUTROS();
@@ -374,22 +379,42 @@ transfer::EnvioProjeto &TFEnvioProjetos::envio()
         envio_->linhaLog = [this](const QString &l) { log(l); };
         envio_->atividade = [this](const QString &t) { atividade(t); };
         const Linha &l = CDSProjetos.at(atual_);
-        envio_->inicia(l.COD_PROJETO, codProjetoImp > 0 ? codProjetoImp : l.COD_PROJETO_IMP, editalAtual);
+        envio_->inicia(l.COD_PROJETO, codProjetoImp, editalAtual);
     }
     return *envio_;
 }
 
 void TFEnvioProjetos::concluiEnvio()
 {
-    if (!envio_)
+    if (envio_) {
+        envio_->conclui();
+        envio_.reset();
+    }
+    // The receipt reads what the sending committed.
+    const QString tipo = reciboPendente_;
+    reciboPendente_.clear();
+    if (tipo.isEmpty())
         return;
-    envio_->conclui();
-    envio_.reset();
+    print::ContextoEnvio ctx = print::ContextoEnvio::doUsuario();
+    ctx.codProjeto = codProjetoImp;
+    ctx.codEdital = editalAtual;
+    ctx.codPeriodo = periodoAtual;
+    ctx.numEdital = numEdital;
+    ctx.modalidade = modalidade;
+    print::SaidaComprovante saida;
+    saida.pasta = pastaComprovantes;
+    saida.abre = abreComprovante;
+    const print::ResultadoComprovante r = tipo == QLatin1String("OUTROS")
+                                              ? print::PROTOCOLOOUTROS(DBReitoria, ctx, saida)
+                                              : print::VERIFICAPROTOCOLO(DBReitoria, ctx, tipo, saida);
+    editalAtual = ctx.codEdital;
+    ultimoComprovante = r.arquivo;
 }
 
 void TFEnvioProjetos::descartaEnvio()
 {
     envio_.reset(); // rolls back
+    reciboPendente_.clear();
 }
 
 void TFEnvioProjetos::ExecuteProcName(const QString &nome)
@@ -678,11 +703,11 @@ void TFEnvioProjetos::ENVIA_PROJETO()
 
 void TFEnvioProjetos::PROTOCOLOOUTROS()
 {
-    VERIFICAPROTOCOLO(QStringLiteral("S"));
+    reciboPendente_ = QStringLiteral("OUTROS");
 }
 
 void TFEnvioProjetos::VERIFICAPROTOCOLO(const QString &tipo)
 {
-    if (comprovante)
-        comprovante(*this, envio(), tipo);
+    // other research has its own receipt
+    reciboPendente_ = modalidade == 4 && tipo == QLatin1String("S") ? QStringLiteral("OUTROS") : tipo;
 }

@@ -96,9 +96,12 @@ public:
     // The receipt step of a sending ("S" or "N" for an event project).
     void VERIFICAPROTOCOLO(const QString &tipo);
 
-    // What the receipt step does: registers the protocols in the sending's
-    // central transaction and produces the receipt. Set by the receipts.
-    std::function<void(TFEnvioProjetos &, transfer::EnvioProjeto &, const QString &tipo)> comprovante;
+    // Where the receipts go (the suite folder, opened with the desktop's
+    // viewer, unless set otherwise).
+    std::function<void(const QString &arquivo)> abreComprovante;
+    QString pastaComprovantes;
+    // The last receipt written ("" when none).
+    QString ultimoComprovante;
 
     // The record transfer of the project being sent (started on demand).
     transfer::EnvioProjeto &envio();
@@ -117,6 +120,7 @@ private:
     void somentePlanos();
     void completo(int tipo);
     void concluiEnvio();
+    QString reciboPendente_; // the receipt step of the project being sent, run once it is committed
     void descartaEnvio();
     QString tituloAtual() const;
 

@@ -14,6 +14,8 @@
 #include "projects/UDMDadosProjetos.h"
 #include "transfer/UEnvioProjetos.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -33,6 +35,7 @@ class TstEnvioProjetos : public QObject {
     std::unique_ptr<testsupport::ScriptedMessages> msg_;
     QPointer<TFEnvioProjetos> f_;
     QList<QStringList> avisos_;
+    QStringList abertos_; // receipts opened for the user
 
     // A research project of the person under the call, saved as the editor saves it.
     int salva(int pessoa, int edital, const QString &titulo)
@@ -69,6 +72,9 @@ class TstEnvioProjetos : public QObject {
         w_->PerfilUsuario = QStringLiteral("PESQ");
         f_ = qobject_cast<TFEnvioProjetos *>(w_->openWindow(QStringLiteral("GerarRecibo1")));
         QVERIFY(f_);
+        f_->pastaComprovantes = dir_.filePath(QStringLiteral("kebo-%1").arg(n_));
+        QDir().mkpath(f_->pastaComprovantes);
+        f_->abreComprovante = [this](const QString &arquivo) { abertos_ << arquivo; };
     }
 
     // Connects, ticks every project and sends.
@@ -96,6 +102,7 @@ private slots:
         testsupport::publishDigest(central_);
         msg_ = std::make_unique<testsupport::ScriptedMessages>();
         avisos_.clear();
+        abertos_.clear();
         TFConfirma::onShown = [this](TFConfirma *c) {
             avisos_ << c->Memo1->toPlainText().split(u'\n');
             c->BConfirma->click();
@@ -174,6 +181,12 @@ private slots:
                  QStringList{"Solos do cerrado"});
         QCOMPARE(central("select TITULO from PROJ_PLANOTRABALHO where COD_PROJETO = " + remoto), QStringList{"Plano"});
         QVERIFY(!central("select COD_LOG from GER_LOG where DESCRICAOLOG like '%Envio de Projetos Encerrado'").isEmpty());
+        // the protocols of the candidature and of the sending, and the receipt opened
+        QCOMPARE(central("select COD_TIPO from GER_PROTOCOLO where COD_PROJETO = " + remoto + " order by COD_TIPO"),
+                 (QStringList{"1", "2"}));
+        QCOMPARE(abertos_.size(), 1);
+        QVERIFY(abertos_.first().endsWith(QStringLiteral("comprovante-%1.pdf").arg(remoto)));
+        QVERIFY(QFile::exists(abertos_.first()));
     }
 
     void nadaMarcado()
