@@ -59,7 +59,12 @@ void encerraSuporteEmExecucao()
 QList<Atendente> lerSuporteIni(const QString &path)
 {
     QList<Atendente> atendentes;
-    const config::IniFile ini = config::IniFile::load(path);
+    config::IniFile ini;
+    try {
+        ini = config::IniFile::load(path);
+    } catch (const config::Error &) {
+        return atendentes; // not a file that can be read: no attendants
+    }
     if (!ini.exists())
         return atendentes;
     bool inteiro = false;

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -239,6 +240,47 @@ private slots:
         writeConfig(QStringLiteral("BD_PESQUISADOR"), s);
         QVERIFY_THROWS_EXCEPTION(config::UnpackError, app::INICIABD(db, QStringLiteral("BD_PESQUISADOR")));
         QVERIFY(db.params().userName.isEmpty());
+    }
+
+    void iniciabdNamesWhatIsMissing_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("named");
+        const QString user = config::Empacota(QStringLiteral("SYSDBA"), config::unpackKeyFor(QStringLiteral("BD_REITORIA")));
+        QTest::newRow("no section") << QByteArray("[BD_PESQUISADOR]\r\nTIPOCON=LOCAL\r\n") << "[BD_REITORIA]";
+        QTest::newRow("no USER") << QByteArray("[BD_REITORIA]\r\nTIPOCON=LOCAL\r\nPASS=x\r\n") << "USER";
+        QTest::newRow("no PASS") << ("[BD_REITORIA]\r\nTIPOCON=LOCAL\r\nUSER=" + user.toLatin1() + "\r\n") << "PASS";
+        QTest::newRow("PASS not packed") << ("[BD_REITORIA]\rUSER=" + user.toLatin1() + "\rPASS=???\r") << "PASS";
+    }
+
+    // A configuration without a section or a key the connection needs says which.
+    void iniciabdNamesWhatIsMissing()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, named);
+        QFile f(app::configFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        ScriptedMessages messages;
+        fb::Database db;
+        try {
+            app::INICIABD(db, QStringLiteral("BD_REITORIA"));
+            QFAIL("configured");
+        } catch (const config::UnpackError &e) {
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("[BD_REITORIA]")), qPrintable(e.message()));
+        }
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A named pipe under the configuration's name is refused, not read (the
+    // login would wait on it for ever).
+    void iniciabdNamedPipe()
+    {
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {app::configFilePath()}), 0);
+        fb::Database db;
+        QVERIFY_THROWS_EXCEPTION(config::Error, app::INICIABD(db, QStringLiteral("BD_PESQUISADOR")));
     }
 
     void verificaFirebird()
