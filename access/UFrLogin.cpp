@@ -17,7 +17,10 @@
 #include "fb/Transaction.h"
 #include "fb/Win1252.h"
 
+#include "platform/CommandLine.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -134,7 +137,11 @@ TFrLogin::TFrLogin(QWidget *principal)
     if (args.size() == 3) {
         linhaDeComando_ = true;
         EUser->setText(args[1]);
-        EPass->setText(args[2]);
+        // "-" in place of the password: it comes on standard input.
+        QFile entrada;
+        if (args[2] == u"-")
+            entrada.open(stdin, QIODevice::ReadOnly);
+        EPass->setText(platform::passwordArgument(args[2], entrada));
         try {
             BLoginClick();
         } catch (const std::exception &e) {

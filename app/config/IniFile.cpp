@@ -167,8 +167,11 @@ void IniFile::save(const QString &path) const
 
     const QByteArray bytes = toWin1252(text, QStringLiteral("O conteúdo do arquivo de configuração"));
 
+    // The file holds credentials: only its owner may read it, whatever the
+    // permissions of the file it replaces.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1: %2")
                         .arg(path, file.errorString()));
 }

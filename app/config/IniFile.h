@@ -46,7 +46,7 @@ public:
     void setValue(const QString &section, const QString &key, const QString &value);
 
     // Writes every section in order, Windows-1252 with CRLF, a blank line
-    // between sections. Throws Error for a character Windows-1252 lacks or
+    // between sections, readable and writable by the file's owner only. Throws Error for a character Windows-1252 lacks or
     // a file that cannot be written; the previous file is then untouched.
     void save(const QString &path) const;
 
