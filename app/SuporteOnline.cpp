@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
@@ -52,6 +53,16 @@ void encerraSuporteEmExecucao()
     const QString real = programa.canonicalFilePath();
     platform::terminateProcesses(real.isEmpty() ? programa.absoluteFilePath() : real);
 #endif
+}
+
+// A support program that cannot be started is not the user's business: the
+// reason goes to the error file of the application folder ("erro.txt"), a
+// line at its end, for whoever looks after the machine.
+void registraFalha(const QString &motivo)
+{
+    QFile erro(QDir(platform::applicationFolder()).filePath(QStringLiteral("erro.txt")));
+    if (erro.open(QIODevice::WriteOnly | QIODevice::Append))
+        erro.write((motivo + QStringLiteral("\r\n")).toUtf8());
 }
 
 } // namespace
@@ -150,14 +161,12 @@ void CLICK(const QString &commandLine)
     const QStringList palavras = QProcess::splitCommand(commandLine);
     const QString programa = palavras.value(0);
     if (!QFileInfo(programa).isFile()) {
-        message(QStringLiteral("Programa de suporte remoto não encontrado: ") + QDir::toNativeSeparators(programa),
-                Icon::Warning);
+        registraFalha(QStringLiteral("Programa de suporte remoto não encontrado: ") + QDir::toNativeSeparators(programa));
         return;
     }
     if (!platform::startDetachedCommand(commandLine))
-        message(QStringLiteral("Não foi possível iniciar o programa de suporte remoto: ")
-                    + QDir::toNativeSeparators(programa),
-                Icon::Warning);
+        registraFalha(QStringLiteral("Não foi possível iniciar o programa de suporte remoto: ")
+                      + QDir::toNativeSeparators(programa));
 }
 
 } // namespace app
