@@ -48,7 +48,8 @@ QHash<QString, int> logColumnLengths(fb::Database &db)
     for (const fb::ColumnInfo &c : fb::tableColumns(db, db.defaultTransaction(), QStringLiteral("GER_LOG")))
         if (c.charLength > 0)
             lengths.insert(c.name, c.charLength);
-    known.insert(db.databaseName(), lengths);
+    if (!lengths.isEmpty())
+        known.insert(db.databaseName(), lengths);
     return lengths;
 }
 

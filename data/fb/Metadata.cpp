@@ -26,11 +26,15 @@ bool sameName(const QString &stored, const QString &wanted)
 
 QString tableName(Database &db, Transaction &tr, const QString &table)
 {
-    if (table.isEmpty() || table.size() > 63)
+    // Longer than any name a catalogue holds: no table. The parameters are
+    // cast so that a name longer than the catalogue's column is compared,
+    // not refused as truncated.
+    if (table.isEmpty() || table.size() > 252)
         return {};
     Query q(db, tr);
     q.setSql(QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS "
-                            "where RDB$RELATION_NAME = :EXATO or RDB$RELATION_NAME = :MAIUSCULO"));
+                            "where RDB$RELATION_NAME = CAST(:EXATO AS VARCHAR(252)) "
+                            "or RDB$RELATION_NAME = CAST(:MAIUSCULO AS VARCHAR(252))"));
     q.setText(QStringLiteral("EXATO"), table);
     q.setText(QStringLiteral("MAIUSCULO"), table.toUpper());
     QString found;

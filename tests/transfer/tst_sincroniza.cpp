@@ -338,6 +338,10 @@ private slots:
         QTest::newRow("table with an alias")
             << QStringList{"UPDATE GER_ATUALIZA SET NOME_TABELA = 'GER_DEPARTAMENTO D' WHERE NOME_TABELA = 'GER_DEPARTAMENTO'"}
             << "GER_DEPARTAMENTO D";
+        QTest::newRow("name longer than any table's")
+            << QStringList{"UPDATE GER_ATUALIZA SET NOME_TABELA = 'GER_DEPARTAMENTO_COM_UM_NOME_LONGO_DEMAIS_PARA_UMA_TABELA' "
+                           "WHERE NOME_TABELA = 'GER_DEPARTAMENTO'"}
+            << "GER_DEPARTAMENTO_COM_UM_NOME_LONGO_DEMAIS_PARA_UMA_TABELA";
         QTest::newRow("central column missing locally")
             << QStringList{"ALTER TABLE CUR_CURSOS ADD SO_CENTRAL VARCHAR(10)"}
             << "SO_CENTRAL";
