@@ -363,18 +363,10 @@ void INSERE(fb::Database &central, const QString &table, int codPessoa)
     local.commit();
 }
 
-void ALTERASENHA(fb::Database &central, const QString &usuario, const QString &senha, int cdModulo, QWidget *host)
+// The activation proper, over a connected central database.
+static void ativa(fb::Database &central, const QString &usuario, const QString &senha, int cdModulo, QWidget *host)
 {
     app::Shell &s = shell();
-    if (!central.connected()) {
-        app::INICIABD(central, QStringLiteral("BD_REITORIA"));
-        app::AguardeConectandoReitoria(central, host);
-        if (s.ModuloInativo == 1) {
-            s.closeMainWindow();
-            throw app::SilentAbort();
-        }
-    }
-
     Aguarde aguarde(s, QStringLiteral("Aguarde ..."), host);
     s.setPanelText(0, QString());
 
@@ -420,6 +412,38 @@ void ALTERASENHA(fb::Database &central, const QString &usuario, const QString &s
                  kTipoLogAtivacao);
     central.disconnect();
     aguarde.remove();
+}
+
+void ALTERASENHA(fb::Database &central, const QString &usuario, const QString &senha, int cdModulo, QWidget *host)
+{
+    app::Shell &s = shell();
+    if (!central.connected()) {
+        app::INICIABD(central, QStringLiteral("BD_REITORIA"));
+        app::AguardeConectandoReitoria(central, host);
+        if (s.ModuloInativo == 1) {
+            s.closeMainWindow();
+            throw app::SilentAbort();
+        }
+    }
+
+    try {
+        ativa(central, usuario, senha, cdModulo, host);
+    } catch (const app::SilentAbort &) {
+        throw;
+    } catch (...) {
+        // The central server may be gone: the connection is dropped, so the
+        // next attempt connects anew instead of failing on a dead one.
+        try {
+            if (central.defaultTransaction().active())
+                central.defaultTransaction().rollback();
+        } catch (...) {
+        }
+        try {
+            central.disconnect();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 } // namespace acesso

@@ -181,11 +181,9 @@ private slots:
                 server.stop();
         };
         messages.answers << app::Answer::Ok << app::Answer::No;
-        {
-            TFrLogin l(&w);
-            login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
-            QVERIFY(l.result() != int(QDialog::Accepted));
-        }
+        TFrLogin l(&w);
+        login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
+        QVERIFY(l.result() != int(QDialog::Accepted));
         acesso::AoGravarLinha = nullptr;
         QVERIFY2(written >= 20 && written < 3001, qPrintable(QString::number(written)));
         QCOMPARE(messages.texts().value(0), kNaoExiste);
@@ -193,6 +191,8 @@ private slots:
                  qPrintable(messages.texts().join(u'\n')));
         QCOMPARE(joanaHere(local_), QStringList({"0", "0", "0", "0"}));
 
+        // The server back (on another port): the same login window connects
+        // anew and activates the user whole.
         testsupport::PrivateServer again;
         QVERIFY2(again.running(), qPrintable(again.error()));
         config::IniFile ini2;
@@ -201,7 +201,7 @@ private slots:
                                           QStringLiteral("127.0.0.1/%1").arg(again.port()));
         ini2.save(QDir(dir_.path()).filePath(QStringLiteral("kebocfg.ini")));
         messages.clear();
-        TFrLogin l(&w);
+        w.show();
         login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
         QCOMPARE(messages.texts(), QStringList{kNaoExiste});
         QCOMPARE(l.result(), int(QDialog::Accepted));
