@@ -12,11 +12,15 @@
 #include "app/MessageService.h"
 #include "app/Shell.h"
 
+#include "fb/Metadata.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "fb/Win1252.h"
 
+#include "platform/CommandLine.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,7 +47,17 @@ app::Shell &shell()
 // all: one the database's character set holds, no longer than the columns.
 bool comparavel(const QString &text)
 {
-    return text.size() <= 200 && fb::win1252::canEncode(text);
+    return text.size() <= 250 && fb::win1252::canEncode(text);
+}
+
+const QString kRecusa = QStringLiteral("Senha ou Usuário não conferem, verifique e tente novamente");
+
+// Characters of the local user-name column.
+int tamanhoNomeUsuario(fb::Database &local)
+{
+    const QList<fb::ColumnInfo> colunas = fb::tableColumns(local, local.defaultTransaction(), QStringLiteral("GER_USUARIO"));
+    const fb::ColumnInfo *c = fb::findColumn(colunas, QStringLiteral("NOME_USUARIO"));
+    return c ? c->charLength : 0;
 }
 
 } // namespace
@@ -123,7 +137,11 @@ TFrLogin::TFrLogin(QWidget *principal)
     if (args.size() == 3) {
         linhaDeComando_ = true;
         EUser->setText(args[1]);
-        EPass->setText(args[2]);
+        // "-" in place of the password: it comes on standard input.
+        QFile entrada;
+        if (args[2] == u"-")
+            entrada.open(stdin, QIODevice::ReadOnly);
+        EPass->setText(platform::passwordArgument(args[2], entrada));
         try {
             BLoginClick();
         } catch (const std::exception &e) {
@@ -256,12 +274,22 @@ void TFrLogin::tentativa()
 
     const QString usuario = EUser->text();
     const QString senha = EPass->text();
+
+    // A user name longer than its column is no user of any machine: refused
+    // before anything is looked up or activated.
+    const int tamanho = tamanhoNomeUsuario(s.DBLocal0());
+    if (tamanho > 0 && usuario.size() > tamanho) {
+        ++falhas_;
+        app::message(kRecusa);
+        verificaLimite();
+        return;
+    }
     const bool podeConferir = comparavel(usuario) && comparavel(senha);
 
     // Users who are only students report on the on-line site.
     if (podeConferir) {
         fb::Query aluno(s.DBLocal0(), QStringLiteral(
-                                          "Select U.COD_PESSOA From GER_USUARIO U "
+                                          "Select U.COD_PESSOA, U.NOME_USUARIO, U.SENHA From GER_USUARIO U "
                                           "join GER_LOGIN L on L.COD_USUARIO = U.COD_USUARIO and L.COD_MODULO = :CDMODULO "
                                           "join ALU_ALUNO A on A.COD_PESSOA = U.COD_PESSOA and A.ATIVO = 'S' "
                                           "Where U.NOME_USUARIO = :USUARIO and U.SENHA = :SENHA "
@@ -270,8 +298,10 @@ void TFrLogin::tentativa()
         aluno.setInt(QStringLiteral("CDMODULO"), property("tag").toInt());
         aluno.setText(QStringLiteral("USUARIO"), usuario);
         aluno.setText(QStringLiteral("SENHA"), senha);
-        aluno.open();
-        if (!aluno.eof()) {
+        bool soAluno = false;
+        for (aluno.open(); !aluno.eof() && !soAluno; aluno.next())
+            soAluno = aluno.field(1).asString() == usuario && aluno.field(2).asString() == senha;
+        if (soAluno) {
             app::message(QStringLiteral("Bolsistas tem acesso ao sistema on-line em ") + kSiteOnLine);
             throw app::SilentAbort();
         }
@@ -299,6 +329,11 @@ void TFrLogin::tentativa()
         q.setInt(QStringLiteral("CDMODULO"), property("tag").toInt());
         std::pair<int, QString> primeiro{0, QString()};
         for (q.open(); !q.eof(); q.next()) {
+            // The database's comparison ignores trailing blanks: the name and the
+            // password must be the typed ones character for character.
+            if (q.field(QStringLiteral("NOME_USUARIO")).asString() != usuario
+                || (comSenha && q.field(QStringLiteral("SENHA")).asString() != senha))
+                continue;
             if (rows.isEmpty())
                 primeiro = {q.field(QStringLiteral("COD_PESSOA")).asInt(), q.field(QStringLiteral("DESCRICAO")).asString()};
             rows.append({q.field(QStringLiteral("TAG")).asInt(), q.field(QStringLiteral("HABILITA_MENU")).asString()});
@@ -314,15 +349,18 @@ void TFrLogin::tentativa()
             throw app::SilentAbort();
 
     if (rows.isEmpty() && ativou_) {
-        // Activated in this very attempt and still nothing to allow: no second activation.
-        ++falhas_;
+        // Activated in this very press of "OK" and still nothing to allow (the
+        // user is disabled on this machine, say): refused, with no second
+        // activation. The failed attempt was counted when the activation began.
+        app::message(kRecusa);
     } else if (rows.isEmpty()) {
         ++falhas_;
         // A failed activation still counts against the limit.
         const auto ativar = [&] {
+            ativou_ = true;
             try {
                 acesso::ALTERASENHA(DBReitoria0, usuario, senha, property("tag").toInt(), this);
-            } catch (const app::SilentAbort &) {
+            } catch (...) {
                 verificaLimite();
                 throw;
             }

@@ -58,27 +58,50 @@ void endApplication()
     QCoreApplication::quit();
 }
 
+// A file name the update may take: a plain name inside the application
+// folder, with no folder of its own, no way up and no drive.
+bool nomeDeArquivoSimples(const QString &name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (QChar c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
 // Writes the published application file next to this one and starts it.
-// The bytes are checked against the published digest before they replace
-// anything: a damaged download is never started.
+// The name must be a plain file name and the bytes must match the published
+// digest before anything is written: a damaged download or a name pointing
+// elsewhere is never written nor started. The file is its owner's alone.
+// Whatever happens, the application ends.
 void downloadUpdate(const QByteArray &file, const QString &publishedMd5, const QString &name, Panel &panel)
 {
-    const QString target = QDir(platform::applicationFolder()).filePath(name);
     panel.show(QStringLiteral("Aguarde Baixando Atualizações ...\rServidor REITORIA-ZUV"));
+    if (!nomeDeArquivoSimples(name)) {
+        panel.remove();
+        message(QStringLiteral("O nome do arquivo de atualização publicado pela Reitoria (\"%1\") não é um nome de "
+                               "arquivo simples. A atualização não foi instalada.")
+                    .arg(name),
+                Icon::Error);
+        endApplication();
+        return;
+    }
     if (md5Hex(file) != publishedMd5) {
         panel.remove();
         message(QStringLiteral("O arquivo de atualização recebido da Reitoria não confere com o MD5 publicado. "
                                "A atualização não foi instalada; tente novamente mais tarde."),
                 Icon::Error);
+        endApplication();
         return;
     }
+    const QString target = QDir(platform::applicationFolder()).filePath(name);
+    const QFileDevice::Permissions soDoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     QSaveFile out(target);
-    bool written = out.open(QIODevice::WriteOnly) && out.write(file) == file.size() && out.commit();
-    if (!written) {
+    bool written = out.open(QIODevice::WriteOnly) && out.setPermissions(soDoDono) && out.write(file) == file.size()
+        && out.commit();
+    if (!written)
         message(QStringLiteral("Arquivo já está aberto!"));
-    } else {
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    }
     panel.remove();
     endApplication();
     QThread::msleep(1000);

@@ -5,12 +5,14 @@
 #include "Shell.h"
 
 #include "fb/Database.h"
+#include "fb/Metadata.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
 #include "platform/MachineInfo.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -33,6 +35,26 @@ QString activeFormName()
     return w->objectName();
 }
 
+namespace {
+
+// The lengths of GER_LOG's text columns in a database, read once per database.
+QHash<QString, int> logColumnLengths(fb::Database &db)
+{
+    static QHash<QString, QHash<QString, int>> known;
+    const auto it = known.constFind(db.databaseName());
+    if (it != known.constEnd())
+        return *it;
+    QHash<QString, int> lengths;
+    for (const fb::ColumnInfo &c : fb::tableColumns(db, db.defaultTransaction(), QStringLiteral("GER_LOG")))
+        if (c.charLength > 0)
+            lengths.insert(c.name, c.charLength);
+    if (!lengths.isEmpty())
+        known.insert(db.databaseName(), lengths);
+    return lengths;
+}
+
+} // namespace
+
 void CRIALOG(fb::Database &db, int projeto, const QString &mensagem, int tipo)
 {
     // The volume serial keeps its last good reading when the disk cannot be read.
@@ -52,14 +74,20 @@ void CRIALOG(fb::Database &db, int projeto, const QString &mensagem, int tipo)
                             "(:CDPESSOA, :CDPROJETO, :TIPOPERMISSAO, :PC, :USUARIO, :SO, :HD, :DATA, :TIPOLOG, :DESCRICAO)"));
     q.setInt(QStringLiteral("CDPESSOA"), shell ? shell->CodPessoaLogada : 0);
     q.setInt(QStringLiteral("CDPROJETO"), projeto);
-    q.setText(QStringLiteral("TIPOPERMISSAO"), shell ? shell->PerfilUsuario : QString());
-    q.setText(QStringLiteral("PC"), generic.computerName);
-    q.setText(QStringLiteral("USUARIO"), generic.networkUserName);
-    q.setText(QStringLiteral("SO"), system.platformText);
-    q.setText(QStringLiteral("HD"), lastSerial);
+    // Every text keeps its start and no more than its column holds: a long
+    // message never costs the log row.
+    const QHash<QString, int> lengths = logColumnLengths(db);
+    const auto texto = [&](const char *param, const char *column, const QString &value) {
+        q.setText(QLatin1String(param), fb::cutToLength(value, lengths.value(QLatin1String(column))));
+    };
+    texto("TIPOPERMISSAO", "DESCRICAO", shell ? shell->PerfilUsuario : QString());
+    texto("PC", "NM_PC", generic.computerName);
+    texto("USUARIO", "NM_USUARIONET", generic.networkUserName);
+    texto("SO", "NM_SO", system.platformText);
+    texto("HD", "NUM_SERIEHD", lastSerial);
     q.setDateTime(QStringLiteral("DATA"), agora);
     q.setInt(QStringLiteral("TIPOLOG"), tipo);
-    q.setText(QStringLiteral("DESCRICAO"), QStringLiteral("Formulário: ") + activeFormName() + QStringLiteral(" -- ") + mensagem);
+    texto("DESCRICAO", "DESCRICAOLOG", QStringLiteral("Formulário: ") + activeFormName() + QStringLiteral(" -- ") + mensagem);
     q.exec();
     db.defaultTransaction().commitRetaining();
 }

@@ -112,9 +112,25 @@ void INICIABD(fb::Database &db, const QString &section)
         }
     }
 
+    // The credentials cannot do without their section and keys: a missing
+    // one is named, and so is a value that cannot be unpacked.
+    if (!ini.hasSection(section))
+        throw config::UnpackError(
+            QStringLiteral("A seção [%1] não existe no arquivo de configuração %2.").arg(section, kConfigFileName));
+    const auto desempacota = [&](const QString &chave, const QString &valor) {
+        if (!ini.hasKey(section, chave))
+            throw config::UnpackError(QStringLiteral("A chave %1 da seção [%2] não existe no arquivo de configuração %3.")
+                                          .arg(chave, section, kConfigFileName));
+        try {
+            return config::Desempacota(valor, key);
+        } catch (const config::UnpackError &e) {
+            throw config::UnpackError(QStringLiteral("Chave %1 da seção [%2] do arquivo de configuração %3: %4")
+                                          .arg(chave, section, kConfigFileName, e.message()));
+        }
+    };
     fb::ConnectionParams params;
-    params.userName = config::Desempacota(user, key);
-    params.password = config::Desempacota(pass, key);
+    params.userName = desempacota(QStringLiteral("USER"), user);
+    params.password = desempacota(QStringLiteral("PASS"), pass);
     params.lcCtype = ctype;
     params.sqlRoleName = role;
     db.setParams(params);

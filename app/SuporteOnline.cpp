@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
@@ -55,12 +56,27 @@ void encerraSuporteEmExecucao()
 #endif
 }
 
+// A support program that cannot be started is not the user's business: the
+// reason goes to the error file of the application folder ("erro.txt"), a
+// line at its end, for whoever looks after the machine.
+void registraFalha(const QString &motivo)
+{
+    QFile erro(QDir(platform::applicationFolder()).filePath(QStringLiteral("erro.txt")));
+    if (erro.open(QIODevice::WriteOnly | QIODevice::Append))
+        erro.write((motivo + QStringLiteral("\r\n")).toUtf8());
+}
+
 } // namespace
 
 QList<Atendente> lerSuporteIni(const QString &path)
 {
     QList<Atendente> atendentes;
-    const config::IniFile ini = config::IniFile::load(path);
+    config::IniFile ini;
+    try {
+        ini = config::IniFile::load(path);
+    } catch (const config::Error &) {
+        return atendentes; // not a file that can be read: no attendants
+    }
     if (!ini.exists())
         return atendentes;
     bool inteiro = false;
@@ -146,14 +162,12 @@ void CLICK(const QString &commandLine)
     const QStringList palavras = QProcess::splitCommand(commandLine);
     const QString programa = palavras.value(0);
     if (!QFileInfo(programa).isFile()) {
-        message(QStringLiteral("Programa de suporte remoto não encontrado: ") + QDir::toNativeSeparators(programa),
-                Icon::Warning);
+        registraFalha(QStringLiteral("Programa de suporte remoto não encontrado: ") + QDir::toNativeSeparators(programa));
         return;
     }
     if (!platform::startDetachedCommand(commandLine))
-        message(QStringLiteral("Não foi possível iniciar o programa de suporte remoto: ")
-                    + QDir::toNativeSeparators(programa),
-                Icon::Warning);
+        registraFalha(QStringLiteral("Não foi possível iniciar o programa de suporte remoto: ")
+                      + QDir::toNativeSeparators(programa));
 }
 
 } // namespace app

@@ -51,8 +51,9 @@ void SUPORTEONLINE(QMenu *popupMenu1);
 // The action of every entry of the support menu: logs "Suporte OnLine" into
 // the local database (errors ignored), ends a support connection already
 // running, and starts the support program with the command line, without
-// waiting for it. A missing "suporte.ini" or support program is reported
-// and nothing is started.
+// waiting for it. A missing "suporte.ini" is reported; a support program
+// missing or failing to start shows nothing (the reason is added to the
+// error file "erro.txt" of the application folder).
 void CLICK(const QString &commandLine);
 
 } // namespace app

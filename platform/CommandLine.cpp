@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <QIODevice>
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -12,6 +14,18 @@
 #endif
 
 namespace platform {
+
+QString passwordArgument(const QString &argument, QIODevice &input)
+{
+    if (argument != u"-")
+        return argument;
+    QByteArray line = input.readLine(4096);
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromLocal8Bit(line);
+}
 
 namespace {
 

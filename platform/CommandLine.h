@@ -2,7 +2,15 @@
 
 #include <QString>
 
+class QIODevice;
+
 namespace platform {
+
+// The password given on this program's command line: the argument itself,
+// or, when the argument is "-", the first line read from `input` (standard
+// input), without its line end, so that the password never shows in the
+// list of processes. Nothing but the line end is taken away.
+QString passwordArgument(const QString &argument, QIODevice &input);
 
 // Starts a command line ("ZeBedee 3051:HOST:3050") without a visible window
 // and without waiting for it. The first word is the program, looked up in

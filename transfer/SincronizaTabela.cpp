@@ -2,6 +2,7 @@
 
 #include "fb/Database.h"
 #include "fb/FbError.h"
+#include "fb/Metadata.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
@@ -47,22 +48,92 @@ void Lote::conclui()
 
 QString textoInsercao(const QString &tabela, const QStringList &colunas)
 {
-    QStringList valores;
-    for (const QString &c : colunas)
-        valores << u':' + c;
-    return QStringLiteral("Insert into %1(%2) values (%3)").arg(tabela, colunas.join(u','), valores.join(u','));
+    QStringList nomes, valores;
+    for (int i = 0; i < colunas.size(); ++i) {
+        nomes << fb::quoteIdentifier(colunas[i]);
+        valores << QStringLiteral(":V%1").arg(i);
+    }
+    return QStringLiteral("Insert into %1(%2) values (%3)")
+        .arg(fb::quoteIdentifier(tabela), nomes.join(u','), valores.join(u','));
 }
 
 QString textoAtualizacao(const QString &tabela, const QStringList &colunas, const QString &chave)
 {
     QStringList pares;
-    for (const QString &c : colunas)
-        if (c.compare(chave, Qt::CaseInsensitive) != 0)
-            pares << c + QStringLiteral("=:") + c;
-    if (pares.isEmpty())
+    int iChave = -1;
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (colunas[i] == chave)
+            iChave = i;
+        else
+            pares << fb::quoteIdentifier(colunas[i]) + QStringLiteral("=:V%1").arg(i);
+    }
+    if (pares.isEmpty() || iChave < 0)
         return QString();
-    // The key is its own parameter: a column may well be called CODIGO.
-    return QStringLiteral("update %1 set %2\nWhere %3=:%3").arg(tabela, pares.join(u','), chave);
+    return QStringLiteral("update %1 set %2\nWhere %3=:V%4")
+        .arg(fb::quoteIdentifier(tabela), pares.join(u','), fb::quoteIdentifier(chave))
+        .arg(iChave);
+}
+
+NomesLocais confereNomes(fb::Database &local, fb::Transaction &tr, const QString &tabela, const QString &campo,
+                         const QString &chave)
+{
+    NomesLocais nomes;
+    const QList<fb::ColumnInfo> colunas = fb::tableColumns(local, tr, tabela);
+    if (colunas.isEmpty())
+        throw fb::Error(QStringLiteral("Tabela %1: não existe no banco de dados local").arg(tabela), 0, 0);
+    nomes.tabela = fb::tableName(local, tr, tabela);
+    if (!campo.isNull()) {
+        const fb::ColumnInfo *c = fb::findColumn(colunas, campo);
+        if (!c)
+            throw fb::Error(QStringLiteral("Tabela %1: o campo %2 não é uma coluna da tabela no banco de dados local")
+                                .arg(tabela, campo),
+                            0, 0);
+        nomes.campo = c->name;
+    }
+    const fb::ColumnInfo *k = fb::findColumn(colunas, chave);
+    if (!k)
+        throw fb::Error(QStringLiteral("Tabela %1: a chave %2 não é uma coluna da tabela no banco de dados local")
+                            .arg(tabela, chave),
+                        0, 0);
+    if (!k->integer)
+        throw fb::Error(QStringLiteral("Tabela %1: a chave %2 não é uma coluna de números inteiros").arg(tabela, chave),
+                        0, 0);
+    nomes.chave = k->name;
+    return nomes;
+}
+
+QStringList colunasLocais(fb::Database &local, fb::Transaction &tr, const QString &tabela, const QStringList &centrais)
+{
+    const QList<fb::ColumnInfo> colunas = fb::tableColumns(local, tr, tabela);
+    if (colunas.isEmpty())
+        throw fb::Error(QStringLiteral("Tabela %1: não existe no banco de dados local").arg(tabela), 0, 0);
+    QStringList out;
+    for (const QString &c : centrais) {
+        const fb::ColumnInfo *l = fb::findColumn(colunas, c);
+        if (!l)
+            throw fb::Error(QStringLiteral("Tabela %1: a coluna %2 não existe no banco de dados local").arg(tabela, c),
+                            0, 0);
+        out << l->name;
+    }
+    return out;
+}
+
+void recarregaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, const QString &tabela)
+{
+    comTabela(tabela, [&] {
+        const QString nome = fb::tableName(local, tr, tabela);
+        const QStringList colunas = colunasLocais(local, tr, tabela, central.columnNames());
+        fb::Query apaga(local, tr);
+        apaga.setSql(QStringLiteral("Delete from ") + fb::quoteIdentifier(nome));
+        apaga.exec();
+        fb::Query insere(local, tr);
+        insere.setSql(textoInsercao(nome, colunas));
+        for (; !central.eof(); central.next()) {
+            for (int i = 0; i < colunas.size(); ++i)
+                insere.setFrom(QStringLiteral("V%1").arg(i), central.field(i));
+            insere.exec();
+        }
+    });
 }
 
 void comTabela(const QString &tabela, const std::function<void()> &f)
@@ -106,11 +177,11 @@ bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, c
     bool completa = true;
     try {
         comTabela(tabela, [&] {
-            const QStringList colunas = central.columnNames();
-            int iChave = -1;
-            for (int i = 0; i < colunas.size(); ++i)
-                if (colunas[i].compare(chave, Qt::CaseInsensitive) == 0)
-                    iChave = i;
+            // Every name comes from the central database: each must name the
+            // local table and its columns, and is written as an identifier.
+            const NomesLocais nomes = confereNomes(local, tr, tabela, QString(), chave);
+            const QStringList colunas = colunasLocais(local, tr, tabela, central.columnNames());
+            const int iChave = int(colunas.indexOf(nomes.chave));
             if (iChave < 0)
                 throw fb::Error(QStringLiteral("a chave %1 não é uma coluna da tabela").arg(chave), 0, 0);
             if (!central.eof() && central.field(iChave).kind() != fb::FieldKind::Integer)
@@ -120,7 +191,8 @@ bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, c
             QSet<qint64> chaves;
             {
                 fb::Query q(local, tr);
-                q.setSql(QStringLiteral("Select %1 From %2").arg(chave, tabela));
+                q.setSql(QStringLiteral("Select %1 From %2")
+                             .arg(fb::quoteIdentifier(nomes.chave), fb::quoteIdentifier(nomes.tabela)));
                 q.open();
                 for (; !q.eof(); q.next())
                     chaves.insert(q.field(0).asInt64());
@@ -144,14 +216,14 @@ bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, c
                 insere.setText(QStringLiteral("CPF"), QString());
                 atualiza.setText(QStringLiteral("CPF"), QString());
             } else {
-                insere.setSql(textoInsercao(tabela, colunas));
-                const QString upd = textoAtualizacao(tabela, colunas, chave);
+                insere.setSql(textoInsercao(nomes.tabela, colunas));
+                const QString upd = textoAtualizacao(nomes.tabela, colunas, nomes.chave);
                 if (!upd.isEmpty())
                     atualiza.setSql(upd);
                 for (int i = 0; i < colunas.size(); ++i) {
-                    ligaInsere.push_back({colunas[i], i});
+                    ligaInsere.push_back({QStringLiteral("V%1").arg(i), i});
                     if (!upd.isEmpty())
-                        ligaAtualiza.push_back({colunas[i], i});
+                        ligaAtualiza.push_back({QStringLiteral("V%1").arg(i), i});
                 }
             }
             insere.prepare();

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -60,9 +61,31 @@ private:
 bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, const QString &tabela,
                  const QString &chave, const Opcoes &opcoes);
 
-// The generic statements, as copiaTabela prepares them for the given columns.
+// The generic statements, as copiaTabela prepares them for the given
+// columns: every name a quoted identifier (so the names must be the local
+// catalogue's own), the values the parameters V0, V1, ... in column order.
 QString textoInsercao(const QString &tabela, const QStringList &colunas);
 QString textoAtualizacao(const QString &tabela, const QStringList &colunas, const QString &chave);
+
+// The catalogue names of a listed table, its date column and its key, as
+// the local database has them. The names come from the central database, so
+// each is checked: the table must exist locally, the date column (unless
+// null) and the key must be its columns, the key an integer one. Throws
+// fb::Error naming the table and the offending name.
+struct NomesLocais {
+    QString tabela, campo, chave;
+};
+NomesLocais confereNomes(fb::Database &local, fb::Transaction &tr, const QString &tabela, const QString &campo,
+                         const QString &chave);
+
+// The local catalogue names of the columns of a central result; fb::Error
+// naming the table and the column when the local table lacks one.
+QStringList colunasLocais(fb::Database &local, fb::Transaction &tr, const QString &tabela, const QStringList &centrais);
+
+// Empties a local table and fills it with every row of an open central
+// query, through tr and without committing: in one transaction the table
+// is never seen emptier than before, whatever cuts the work short.
+void recarregaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, const QString &tabela);
 
 // Runs f; an fb::Error escaping it comes out again with the table named.
 void comTabela(const QString &tabela, const std::function<void()> &f);

@@ -14,6 +14,7 @@
 #include "app/Shell.h"
 
 #include "fb/FbError.h"
+#include "fb/Metadata.h"
 #include "fb/Query.h"
 
 #include <QCoreApplication>
@@ -223,26 +224,41 @@ void TFSincronizaBD::exclusoesCentrais()
 void TFSincronizaBD::periodos()
 {
     app::Shell &s = shell();
-    fb::Query central(DBReitoria0, QStringLiteral("Select * From GER_PERIODOXEDITAL"));
-    central.open();
-    // Emptied and reloaded in one commit: an interruption leaves the old rows.
-    for (const char *sql : {"Delete From GER_PERIODOXEDITAL", "Delete from GER_EDITALXFINANCIAMENTO",
-                            "Delete from LAT_TIPOPRODUCAO"}) {
-        fb::Query q(s.DBLocal0(), s.IBTransact());
-        q.setSql(QLatin1String(sql));
-        q.exec();
+    // The call periods, and the two small tables emptied with them, are
+    // emptied and refilled from the central rows in one local transaction of
+    // their own: whatever cuts the work short (a lost server, an error),
+    // the tables keep their rows until the new ones are committed.
+    fb::Transaction tr(s.DBLocal0());
+    try {
+        fb::Query central(DBReitoria0, QStringLiteral("Select * From GER_PERIODOXEDITAL"));
+        central.open();
+        fb::Query apaga(s.DBLocal0(), tr);
+        apaga.setSql(QStringLiteral("Delete From GER_PERIODOXEDITAL"));
+        apaga.exec();
+        fb::Query insere(s.DBLocal0(), tr);
+        insere.setSql(QStringLiteral(
+            "insert into GER_PERIODOXEDITAL (COD_PERIODOXEDITAL, COD_EDITAL, COD_MODALIDADE, COD_PERIODO, DT_INICIO, DT_FIM) values\n"
+            " (:COD_PERIODOXEDITAL, :COD_EDITAL, :COD_MODALIDADE, :COD_PERIODO, :DT_INICIO, :DT_FIM)"));
+        const QStringList colunas{"COD_PERIODOXEDITAL", "COD_EDITAL", "COD_MODALIDADE", "COD_PERIODO", "DT_INICIO", "DT_FIM"};
+        for (; !central.eof(); central.next()) {
+            for (const QString &c : colunas)
+                insere.setFrom(c, central.field(c));
+            insere.exec();
+        }
+        for (const QString &tabela : {QStringLiteral("GER_EDITALXFINANCIAMENTO"), QStringLiteral("LAT_TIPOPRODUCAO")}) {
+            fb::Query linhas(DBReitoria0, QStringLiteral("Select * From ") + tabela);
+            linhas.open();
+            sincroniza::recarregaTabela(linhas, s.DBLocal0(), tr, tabela);
+        }
+        tr.commit();
+    } catch (...) {
+        try {
+            if (tr.active())
+                tr.rollback();
+        } catch (...) {
+        }
+        throw;
     }
-    fb::Query insere(s.DBLocal0(), s.IBTransact());
-    insere.setSql(QStringLiteral(
-        "insert into GER_PERIODOXEDITAL (COD_PERIODOXEDITAL, COD_EDITAL, COD_MODALIDADE, COD_PERIODO, DT_INICIO, DT_FIM) values\n"
-        " (:COD_PERIODOXEDITAL, :COD_EDITAL, :COD_MODALIDADE, :COD_PERIODO, :DT_INICIO, :DT_FIM)"));
-    const QStringList colunas{"COD_PERIODOXEDITAL", "COD_EDITAL", "COD_MODALIDADE", "COD_PERIODO", "DT_INICIO", "DT_FIM"};
-    for (; !central.eof(); central.next()) {
-        for (const QString &c : colunas)
-            insere.setFrom(c, central.field(c));
-        insere.exec();
-    }
-    s.IBTransact().commitRetaining();
 }
 
 void TFSincronizaBD::perfis()
@@ -373,7 +389,11 @@ bool TFSincronizaBD::tabelasListadas(const QList<Atualiza> &lista)
         const Atualiza &a = lista[i];
         bool completa = true;
         sincroniza::comTabela(a.tabela, [&] {
-            const QString filtro = QStringLiteral("From %1\nWhere %2 >:DATA").arg(a.tabela, a.campo);
+            // The names of the row are checked against the local database and
+            // reach the statements only as quoted identifiers.
+            const sincroniza::NomesLocais nomes = sincroniza::confereNomes(local, IBTransaction2, a.tabela, a.campo, a.chave);
+            const QString filtro = QStringLiteral("From %1\nWhere %2 >:DATA")
+                                       .arg(fb::quoteIdentifier(nomes.tabela), fb::quoteIdentifier(nomes.campo));
             fb::Query conta(DBReitoria0, QStringLiteral("Select count(*) ") + filtro);
             conta.setDateTime(QStringLiteral("DATA"), a.data);
             conta.open();
@@ -404,7 +424,7 @@ bool TFSincronizaBD::tabelasListadas(const QList<Atualiza> &lista)
                     AoProgresso(a.tabela, n);
             };
             op.cancelado = [this] { return cancelar_; };
-            completa = sincroniza::copiaTabela(central, local, IBTransaction2, a.tabela, a.chave, op);
+            completa = sincroniza::copiaTabela(central, local, IBTransaction2, nomes.tabela, nomes.chave, op);
         });
         if (!completa || cancelar_)
             return false;

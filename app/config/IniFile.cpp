@@ -5,6 +5,7 @@
 #include "fb/Win1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace config {
@@ -40,10 +41,22 @@ bool hasLineBreak(const QString &text)
 
 IniFile IniFile::load(const QString &path)
 {
+    // Only a regular file is opened: a pipe or a device under the name
+    // would block the reading or never end it.
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return IniFile();
+    if (!info.isFile())
+        throw Error(QStringLiteral("O arquivo de configuração %1 não é um arquivo comum.").arg(path));
+    if (info.size() > kMaxFileSize)
+        throw Error(QStringLiteral("O arquivo de configuração %1 é grande demais (%2 bytes).").arg(path).arg(info.size()));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return IniFile();
-    IniFile ini = parse(file.readAll());
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        throw Error(QStringLiteral("O arquivo de configuração %1 é grande demais.").arg(path));
+    IniFile ini = parse(bytes);
     ini.exists_ = true;
     return ini;
 }
@@ -51,11 +64,14 @@ IniFile IniFile::load(const QString &path)
 IniFile IniFile::parse(const QByteArray &bytes)
 {
     IniFile ini;
-    const QString text = fb::win1252::decode(bytes);
+    // A file saved with a UTF-8 byte-order mark is UTF-8 text; any other is
+    // Windows-1252. Lines end in CR LF, LF or CR alone.
+    static const QByteArray bom("\xEF\xBB\xBF");
+    QString text = bytes.startsWith(bom) ? QString::fromUtf8(bytes.mid(bom.size())) : fb::win1252::decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
     Section *current = nullptr;
     for (QStringView raw : QStringView(text).split(u'\n')) {
-        if (raw.endsWith(u'\r'))
-            raw.chop(1);
         const QString line = trimBlanks(raw);
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
@@ -73,7 +89,10 @@ IniFile IniFile::parse(const QByteArray &bytes)
         const QString key = trimBlanks(QStringView(line).left(eq));
         if (key.isEmpty())
             continue;
-        current->entries.append({key, trimBlanks(QStringView(line).mid(eq + 1))});
+        QString value = trimBlanks(QStringView(line).mid(eq + 1));
+        if (value.isNull())
+            value = QStringLiteral(""); // present, empty: not the null of a missing key
+        current->entries.append({key, value});
     }
     return ini;
 }
@@ -84,6 +103,16 @@ const IniFile::Section *IniFile::findSection(const QString &name) const
         if (sameName(s.name, name))
             return &s;
     return nullptr;
+}
+
+bool IniFile::hasSection(const QString &section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool IniFile::hasKey(const QString &section, const QString &key) const
+{
+    return !value(section, key).isNull();
 }
 
 QString IniFile::value(const QString &section, const QString &key) const
@@ -138,8 +167,11 @@ void IniFile::save(const QString &path) const
 
     const QByteArray bytes = toWin1252(text, QStringLiteral("O conteúdo do arquivo de configuração"));
 
+    // The file holds credentials: only its owner may read it, whatever the
+    // permissions of the file it replaces.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1: %2")
                         .arg(path, file.errorString()));
 }

@@ -6,6 +6,7 @@
 #include "config/IniFile.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -25,8 +26,9 @@ const char kUsage[] =
     "  kebocfg unpack SEÇÃO VALOR\n"
     "      imprime o texto de um valor empacotado\n"
     "  kebocfg write ARQUIVO --local CAMINHO --central SERVIDOR:CAMINHO|CAMINHO\n"
-    "                --user USUÁRIO --password SENHA [--ctype CONJUNTO]\n"
-    "      grava um kebocfg.ini completo (seções BD_PESQUISADOR e BD_REITORIA)\n"
+    "                --user USUÁRIO --password SENHA|- [--ctype CONJUNTO]\n"
+    "      grava um kebocfg.ini completo (seções BD_PESQUISADOR e BD_REITORIA),\n"
+    "      legível só pelo dono; com \"--password -\" a senha é lida da entrada padrão\n"
     "Um \"--\" encerra as opções (para um TEXTO que comece por \"--\").\n";
 
 // An error with its message for stderr; usage errors also print the usage.
@@ -147,7 +149,19 @@ int write(const QStringList &rest)
     const QString local = required(args, QStringLiteral("local"));
     const QString central = required(args, QStringLiteral("central"));
     const QString user = required(args, QStringLiteral("user"));
-    const QString password = required(args, QStringLiteral("password"));
+    QString password = required(args, QStringLiteral("password"));
+    if (password == u"-") {
+        // The password on standard input, so that it never shows in the list of processes.
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            throw Failure{QStringLiteral("não foi possível ler a senha da entrada padrão")};
+        QByteArray line = input.readLine(4096);
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        password = QString::fromUtf8(line);
+    }
     const QString ctype = args.options.value(QStringLiteral("ctype"), QStringLiteral("WIN1252"));
     if (local.isEmpty())
         throw Failure{QStringLiteral("--local não pode ser vazio")};

@@ -150,7 +150,7 @@ void copiaPiso(fb::Database &central, fb::Database &local)
         ins.setSql(sincroniza::textoInsercao(QLatin1String(t.nome), cols));
         for (; !q.eof(); q.next()) {
             for (int i = 0; i < cols.size(); ++i)
-                ins.setFrom(cols[i], q.field(i));
+                ins.setFrom(QStringLiteral("V%1").arg(i), q.field(i));
             ins.exec();
         }
     }

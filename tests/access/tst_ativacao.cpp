@@ -269,6 +269,8 @@ private slots:
         const QString longo(300, u'a');
         QTest::newRow("wrong password") << "joao" << "errada" << "joao";
         QTest::newRow("password in other case") << "joao" << "JOAO123" << "joao";
+        QTest::newRow("password with a trailing blank") << "joao" << "joao123 " << "joao";
+        QTest::newRow("name with a trailing blank") << "joao " << "joao123" << "joao ";
         QTest::newRow("unknown user") << "ninguem" << "joao123" << "ninguem";
         QTest::newRow("only a module 1 profile") << "sebastiao" << "seba123" << "sebastiao";
         QTest::newRow("injection in the password") << "joao" << "' or '1'='1" << "joao";
@@ -301,6 +303,21 @@ private slots:
         const QStringList log = rows(central_, QStringLiteral("SELECT * FROM GER_LOG"));
         if (!usuario.contains(senha))
             QVERIFY(!log.join(u'\n').contains(senha));
+        QCOMPARE(localRows(local_), QStringList());
+    }
+
+    // A typed name far longer than the log's column: refused, and the log row
+    // keeps the start of its text, as long as the column allows.
+    void longNameInTheLog()
+    {
+        Scene s;
+        const QString usuario(5000, u'a');
+        QVERIFY(!s.activate(usuario, QStringLiteral("x")));
+        QCOMPARE(s.messages.texts(), QStringList{kRecusa});
+        const QStringList log = rows(central_, QStringLiteral("SELECT DESCRICAOLOG FROM GER_LOG WHERE COD_TIPOLOG = 8"));
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].size(), 2000);
+        QVERIFY(log[0].startsWith(QStringLiteral("Formulário: FrLogin -- ") + kFalha + QStringLiteral("aaaa")));
         QCOMPARE(localRows(local_), QStringList());
     }
 

@@ -196,6 +196,28 @@ private slots:
         QCOMPARE(countLocal(w, QStringLiteral("SELECT COUNT(*) FROM GER_USUARIO WHERE NOME_USUARIO = 'joao' AND SENHA = 'nova456'")), 1);
     }
 
+    // On a machine that knows the user, the name and the password must be
+    // the stored ones character for character.
+    void exactCredentialsHere()
+    {
+        ScriptedMessages messages;
+        TFormPrincipal w;
+        w.show();
+        {
+            TFrLogin first(&w);
+            login(first, QStringLiteral("joao"), QStringLiteral("joao123"));
+            QCOMPARE(first.result(), int(QDialog::Accepted));
+        }
+        w.Logoff();
+        messages.clear();
+        messages.answers << app::Answer::No;
+        TFrLogin l(&w);
+        login(l, QStringLiteral("joao"), QStringLiteral("joao123 "));
+        QCOMPARE(messages.texts(), QStringList{"Senha não confere. Deseja ativar outra Senha?"});
+        QVERIFY(l.result() != int(QDialog::Accepted));
+        QCOMPARE(w.CodPessoaLogada, 0);
+    }
+
     // Four failed attempts in one showing of the window end the
     // application; failed activations count as well.
     void attemptLimit()
@@ -228,7 +250,12 @@ private slots:
         QTest::newRow("other module only") << "sebastiao" << "seba123" << QStringList{notFound, refused} << QString();
         QTest::newRow("quote injection") << "' or '1'='1" << "' or '1'='1" << QStringList{notFound, refused} << QString();
         QTest::newRow("comment injection") << "joao'--" << "x'--" << QStringList{notFound, refused} << QString();
-        QTest::newRow("300 characters") << QString(300, u'a') << "x" << QStringList{notFound, refused} << QString();
+        // A name longer than its column is refused before anything is looked up or activated.
+        QTest::newRow("300 characters") << QString(300, u'a') << "x" << QStringList{refused} << QString();
+        QTest::newRow("2000 characters") << QString(2000, u'a') << "x" << QStringList{refused} << QString();
+        // Compared character for character: a trailing blank makes another name or password.
+        QTest::newRow("name with a trailing blank") << "joao " << "joao123" << QStringList{notFound, refused} << QString();
+        QTest::newRow("password with trailing blanks") << "joao" << "joao123   " << QStringList{notFound, refused} << QString();
         QTest::newRow("disabled user") << "joana" << "joana123" << QStringList{notFound, refused}
                                        << "UPDATE GER_USUARIO SET HABILITA = 'N' WHERE NOME_USUARIO = 'joana'";
         QTest::newRow("deleted user") << "joana" << "joana123" << QStringList{notFound, refused}

@@ -20,10 +20,12 @@
 #include "platform/Processes.h"
 #include "fb/Transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -240,6 +242,47 @@ private slots:
         QVERIFY(db.params().userName.isEmpty());
     }
 
+    void iniciabdNamesWhatIsMissing_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("named");
+        const QString user = config::Empacota(QStringLiteral("SYSDBA"), config::unpackKeyFor(QStringLiteral("BD_REITORIA")));
+        QTest::newRow("no section") << QByteArray("[BD_PESQUISADOR]\r\nTIPOCON=LOCAL\r\n") << "[BD_REITORIA]";
+        QTest::newRow("no USER") << QByteArray("[BD_REITORIA]\r\nTIPOCON=LOCAL\r\nPASS=x\r\n") << "USER";
+        QTest::newRow("no PASS") << ("[BD_REITORIA]\r\nTIPOCON=LOCAL\r\nUSER=" + user.toLatin1() + "\r\n") << "PASS";
+        QTest::newRow("PASS not packed") << ("[BD_REITORIA]\rUSER=" + user.toLatin1() + "\rPASS=???\r") << "PASS";
+    }
+
+    // A configuration without a section or a key the connection needs says which.
+    void iniciabdNamesWhatIsMissing()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, named);
+        QFile f(app::configFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        ScriptedMessages messages;
+        fb::Database db;
+        try {
+            app::INICIABD(db, QStringLiteral("BD_REITORIA"));
+            QFAIL("configured");
+        } catch (const config::UnpackError &e) {
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("[BD_REITORIA]")), qPrintable(e.message()));
+        }
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A named pipe under the configuration's name is refused, not read (the
+    // login would wait on it for ever).
+    void iniciabdNamedPipe()
+    {
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {app::configFilePath()}), 0);
+        fb::Database db;
+        QVERIFY_THROWS_EXCEPTION(config::Error, app::INICIABD(db, QStringLiteral("BD_PESQUISADOR")));
+    }
+
     void verificaFirebird()
     {
         ScriptedMessages messages;
@@ -314,24 +357,33 @@ private slots:
     }
 
     // Accepting the update writes the published file next to the
-    // application and starts it, but only when its digest is the published one.
+    // application, for its owner only, and starts it, but only when its
+    // digest is the published one; either way the application ends.
     void updateDownload()
     {
         ScriptedMessages messages;
         TFormPrincipal w;
+        w.show();
         const QByteArray program = "#!/bin/sh\ntouch \"$TALVO_APP_DIR/atualizado\"\n";
         const QString good = central(QStringLiteral("update-good.fdb"));
         setModuleRow(good, 6, 1, app::md5Hex(program), program, QStringLiteral("TALVO_Projetos_novo"));
         fb::Database db(good, testsupport::sysdba());
         QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::AguardeConectandoReitoria(db, &w));
         QCOMPARE(messages.texts(), QStringList{"Versão de Sistema corrompida ou incorreta - Deseja Atualizar?"});
+        QVERIFY(!w.isVisible());
         QFile written(dir_.filePath(QStringLiteral("TALVO_Projetos_novo")));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), program);
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(written.permissions() & others, QFileDevice::Permissions());
+        QVERIFY(written.permissions() & QFileDevice::ExeOwner);
         QTRY_VERIFY(QFile::exists(dir_.filePath(QStringLiteral("atualizado"))));
 
-        // A file whose bytes do not match the published digest is refused.
+        // A file whose bytes do not match the published digest is refused,
+        // and the application ends all the same.
         messages.clear();
+        w.show();
         const QString bad = central(QStringLiteral("update-bad.fdb"));
         setModuleRow(bad, 6, 1, app::md5Hex("outro conteúdo"), program, QStringLiteral("TALVO_Projetos_ruim"));
         fb::Database db2(bad, testsupport::sysdba());
@@ -339,6 +391,46 @@ private slots:
         QCOMPARE(messages.shown.size(), 2);
         QVERIFY(messages.shown[1].text.contains(QStringLiteral("não confere com o MD5")));
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("TALVO_Projetos_ruim"))));
+        QVERIFY(!w.isVisible());
+    }
+
+    void updateFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("up and elsewhere") << "../fora/x.sh";
+        QTest::newRow("absolute") << "/tmp/talvo-atualizacao-x.sh";
+        QTest::newRow("a folder") << "sub/x.sh";
+        QTest::newRow("a Windows folder") << "sub\\x.exe";
+        QTest::newRow("a drive") << "C:x.exe";
+        QTest::newRow("up") << "..";
+        QTest::newRow("empty") << "";
+    }
+
+    // The update's file name comes from the central database: anything but
+    // a plain file name is refused, nothing is written or run, and the
+    // application ends.
+    void updateFileName()
+    {
+        QFETCH(QString, name);
+        QFile::remove(dir_.filePath(QStringLiteral("atualizado")));
+        const QByteArray program = "#!/bin/sh\ntouch \"$TALVO_APP_DIR/atualizado\"\n";
+        const QString path = central(QStringLiteral("update-name-%1.fdb").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        setModuleRow(path, 6, 1, app::md5Hex(program), program, name);
+        QDir(dir_.path()).mkdir(QStringLiteral("sub"));
+        const QStringList before = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        ScriptedMessages messages;
+        TFormPrincipal w;
+        w.show();
+        fb::Database db(path, testsupport::sysdba());
+        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::AguardeConectandoReitoria(db, &w));
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY2(messages.shown[1].text.contains(QStringLiteral("não é um nome de arquivo simples")),
+                 qPrintable(messages.shown[1].text));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QVERIFY(QDir(dir_.filePath(QStringLiteral("sub"))).isEmpty());
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("../fora/x.sh"))));
+        QVERIFY(!QFile::exists(QStringLiteral("/tmp/talvo-atualizacao-x.sh")));
     }
 
     void serverClockAndLog()

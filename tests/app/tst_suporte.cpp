@@ -350,6 +350,7 @@ private slots:
         QTest::newRow("not a program") << true << "Não foi possível iniciar o programa de suporte remoto: ";
     }
 
+    // A missing or failing support program shows nothing: the menu stays usable.
     void clickWithoutProgram()
     {
         QFETCH(bool, fileThere);
@@ -359,17 +360,22 @@ private slots:
         writeSuporteIni(oneAttendant());
         if (fileThere)
             writeFile(app::programaSuporte(), "não é um programa\n");
+        const QString erro = QDir(dir_.path()).filePath(QStringLiteral("erro.txt"));
+        QFile::remove(erro);
         ScriptedMessages messages;
         TFormPrincipal w;
         w.PopupMenu1()->actions().first()->trigger();
-        QCOMPARE(messages.texts(), QStringList{message + app::programaSuporte()});
-        QCOMPARE(messages.shown[0].icon, app::Icon::Warning);
+        // Nothing is shown; the reason is written to the error file.
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(u'\n')));
+        QFile reason(erro);
+        QVERIFY(reason.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(reason.readAll()), message + app::programaSuporte() + QStringLiteral("\r\n"));
         QCOMPARE(logRows(localDb_).size(), 1);
         // The menu stays usable: with the program in place the next choice starts it.
         installFakeProgram();
         w.PopupMenu1()->actions().first()->trigger();
         QTRY_COMPARE(started().size(), 1);
-        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown.isEmpty());
     }
 
     // F1 in the main window opens the suite's help file; a missing one is

@@ -11,6 +11,8 @@ private slots:
     void value_data();
     void value();
     void absentFile();
+    void loadReadsOnlyRegularFiles_data();
+    void loadReadsOnlyRegularFiles();
     void loadReadsFile();
     void saveWritesWindows1252WithCrlf();
     void saveLoadRoundTrip();
@@ -45,6 +47,13 @@ void TstIniFile::value_data()
         << QByteArray("[S]\nUSER= a b==c \n") << "S" << "USER" << "a b==c";
     QTest::newRow("value keeps quotation marks") << QByteArray("[S]\nK=\"x\"\n") << "S" << "K" << "\"x\"";
     QTest::newRow("LF line ends") << QByteArray("[A]\nK=1\n[B]\nK=2") << "B" << "K" << "2";
+    QTest::newRow("CR line ends") << QByteArray("[A]\rK=1\r[B]\rK=2\r") << "B" << "K" << "2";
+    QTest::newRow("CR line ends, first section") << QByteArray("[A]\rK=1\r[B]\rK=2\r") << "A" << "K" << "1";
+    QTest::newRow("UTF-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[BD_REITORIA]\r\nTIPOCON=REDE\r\n") << "BD_REITORIA" << "TIPOCON" << "REDE";
+    QTest::newRow("UTF-8 byte-order mark, UTF-8 accents")
+        << QByteArray("\xEF\xBB\xBF[S]\nCAMINHO=C:\\\xC3\x81rea \xE2\x82\xAC.fdb\n") << "S" << "CAMINHO"
+        << QString::fromUtf8("C:\\Área €.fdb");
     QTest::newRow("CRLF line ends, no CR left in value")
         << QByteArray("[A]\r\nK=1\r\n[B]\r\nK=2\r\n") << "A" << "K" << "1";
     QTest::newRow("Windows-1252 accents")
@@ -78,6 +87,38 @@ void TstIniFile::absentFile()
     const IniFile ini = IniFile::load(dir.filePath(QStringLiteral("kebocfg.ini")));
     QVERIFY(!ini.exists());
     QCOMPARE(ini.value(QStringLiteral("BD_REITORIA"), QStringLiteral("TIPOCON")), QString());
+}
+
+void TstIniFile::loadReadsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("folder") << "dir";
+    QTest::newRow("larger than a configuration file") << "big";
+    QTest::newRow("link to a named pipe") << "link";
+}
+
+// A name that is no regular file of a sane size is refused without being
+// read (a named pipe would block the reading for ever).
+void TstIniFile::loadReadsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kebocfg.ini"));
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    if (kind == u"fifo" || kind == u"link")
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {kind == u"fifo" ? path : fifo}), 0);
+    if (kind == u"link")
+        QVERIFY(QFile::link(fifo, path));
+    if (kind == u"dir")
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kebocfg.ini")));
+    if (kind == u"big") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(IniFile::kMaxFileSize + 1));
+    }
+    QVERIFY_THROWS_EXCEPTION(config::Error, IniFile::load(path));
 }
 
 void TstIniFile::loadReadsFile()

@@ -11,10 +11,12 @@ struct Run {
     QByteArray err;
 };
 
-Run kebocfg(const QStringList &args)
+Run kebocfg(const QStringList &args, const QByteArray &input = {})
 {
     QProcess p;
     p.start(QStringLiteral(KEBOCFG_PATH), args);
+    p.write(input);
+    p.closeWriteChannel();
     Run r;
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -44,6 +46,7 @@ private slots:
     void write_data();
     void write();
     void writeFileBytes();
+    void writeOwnerOnlyPasswordFromInput();
     void failures_data();
     void failures();
 
@@ -179,6 +182,32 @@ void TstKebocfg::writeFileBytes()
     QVERIFY(raw.endsWith("CTYPE=WIN1252\r\nSQLROLE=\r\nCOMPACTAR=N\r\n"));
     QCOMPARE(raw.count('\n'), raw.count("\r\n"));
     QVERIFY(!raw.contains("SUPORTE"));
+}
+
+// The file is its owner's alone, also when it replaces a file others could
+// read; "--password -" takes the password from standard input.
+void TstKebocfg::writeOwnerOnlyPasswordFromInput()
+{
+    QVERIFY(dir_.isValid());
+    const QString path = dir_.filePath(QStringLiteral("dono.ini"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const Run r = kebocfg({QStringLiteral("write"), path, QStringLiteral("--local"), QStringLiteral("/l.fdb"),
+                           QStringLiteral("--central"), QStringLiteral("srv:/c.fdb"), QStringLiteral("--user"),
+                           QStringLiteral("u"), QStringLiteral("--password"), QStringLiteral("-")},
+                          QByteArray("s\xC3\xA9nha com espa\xC3\xA7o \n"));
+    QCOMPARE(r.exitCode, 0);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+    QVERIFY(QFile::permissions(path) & QFileDevice::ReadOwner);
+    const config::IniFile ini = config::IniFile::load(path);
+    for (const char *section : {"BD_PESQUISADOR", "BD_REITORIA"})
+        QCOMPARE(config::Desempacota(ini.value(QString::fromLatin1(section), QStringLiteral("PASS")),
+                                     config::unpackKeyFor(QString::fromLatin1(section))),
+                 QString::fromUtf8("sénha com espaço "));
 }
 
 void TstKebocfg::failures_data()

@@ -3,6 +3,7 @@
 
 #include "platform/CommandLine.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,31 @@ class TstCommandLine : public QObject {
     }
 
 private slots:
+    void passwordArgument_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("on the command line") << "segredo" << QByteArray("outro\n") << "segredo";
+        QTest::newRow("from the input") << "-" << QByteArray("segredo\noutra linha\n") << "segredo";
+        QTest::newRow("CR LF line end") << "-" << QByteArray("segredo\r\n") << "segredo";
+        QTest::newRow("no line end") << "-" << QByteArray("segredo") << "segredo";
+        QTest::newRow("blanks kept") << "-" << QByteArray(" se gredo \n") << " se gredo ";
+        QTest::newRow("empty input") << "-" << QByteArray() << "";
+        QTest::newRow("two dashes are a password") << "--" << QByteArray("x\n") << "--";
+    }
+
+    // "-" in place of the password reads it from standard input.
+    void passwordArgument()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, expected);
+        QBuffer buffer(&input);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(platform::passwordArgument(argument, buffer), expected);
+    }
+
     void initTestCase()
     {
         savedPath_ = qgetenv("PATH");

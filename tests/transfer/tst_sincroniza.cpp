@@ -292,14 +292,17 @@ private slots:
                            "INSERT INTO PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PLANOTRABALHO_IMP) VALUES (2, 602)"}
             << "SELECT 'P' || COD_PROJETO_IMP FROM PROJ_PROJETOS UNION ALL SELECT 'T' || COD_PLANOTRABALHO_IMP FROM PROJ_PLANOTRABALHO"
             << QStringList{"P502", "P503", "T602"} << QString() << QStringList{};
-        QTest::newRow("periods reloaded, emptied tables")
+        // The periods and the two tables emptied with them hold exactly the
+        // central rows, listed in GER_ATUALIZA or not.
+        QTest::newRow("periods and emptied tables reloaded whole")
             << QStringList{"UPDATE GER_ATUALIZA SET ATIVO = 'N' WHERE NOME_TABELA IN ('LAT_TIPOPRODUCAO', 'GER_EDITALXFINANCIAMENTO')"}
             << QStringList{"INSERT INTO GER_PERIODOXEDITAL (COD_PERIODOXEDITAL, COD_EDITAL) VALUES (9999, 1)",
                            "INSERT INTO LAT_TIPOPRODUCAO (COD_TIPOPRODUCAO, DESCRICAO) VALUES (9999, 'x')",
                            "INSERT INTO GER_EDITALXFINANCIAMENTO (COD_EDITALXFINANCIAMENTO, COD_EDITAL) VALUES (9999, 1)"}
             << "SELECT (SELECT COUNT(*) FROM GER_PERIODOXEDITAL WHERE COD_PERIODOXEDITAL = 9999), "
-               "(SELECT COUNT(*) FROM LAT_TIPOPRODUCAO), COUNT(*) FROM GER_EDITALXFINANCIAMENTO"
-            << QStringList{"0|0|0"} << QString() << QStringList{"LAT_TIPOPRODUCAO"};
+               "(SELECT COUNT(*) FROM LAT_TIPOPRODUCAO WHERE COD_TIPOPRODUCAO = 9999), "
+               "COUNT(*) FROM GER_EDITALXFINANCIAMENTO WHERE COD_EDITALXFINANCIAMENTO = 9999"
+            << QStringList{"0|0|0"} << QString() << QStringList{};
     }
 
     void singleRows()
@@ -344,6 +347,29 @@ private slots:
         QTest::newRow("key not integer")
             << QStringList{"UPDATE GER_ATUALIZA SET CHAVE = 'DESCRICAO' WHERE NOME_TABELA = 'GER_MODALIDADE'"}
             << "GER_MODALIDADE";
+        // Names from GER_ATUALIZA are names, not statement text.
+        QTest::newRow("condition in the date column")
+            << QStringList{"UPDATE GER_ATUALIZA SET CAMPO = 'DTALTERADO >:DATA or 1=1 or DTALTERADO' "
+                           "WHERE NOME_TABELA = 'GER_DEPARTAMENTO'"}
+            << "DTALTERADO >:DATA or 1=1 or DTALTERADO";
+        QTest::newRow("date column missing locally")
+            << QStringList{"ALTER TABLE GER_DEPARTAMENTO ADD SO_CENTRAL TIMESTAMP",
+                           "UPDATE GER_ATUALIZA SET CAMPO = 'SO_CENTRAL' WHERE NOME_TABELA = 'GER_DEPARTAMENTO'"}
+            << "SO_CENTRAL";
+        QTest::newRow("expression as the key")
+            << QStringList{"UPDATE GER_ATUALIZA SET CHAVE = 'COD_DEPARTAMENTO From GER_DEPARTAMENTO --' "
+                           "WHERE NOME_TABELA = 'GER_DEPARTAMENTO'"}
+            << "COD_DEPARTAMENTO From GER_DEPARTAMENTO --";
+        QTest::newRow("table with an alias")
+            << QStringList{"UPDATE GER_ATUALIZA SET NOME_TABELA = 'GER_DEPARTAMENTO D' WHERE NOME_TABELA = 'GER_DEPARTAMENTO'"}
+            << "GER_DEPARTAMENTO D";
+        QTest::newRow("name longer than any table's")
+            << QStringList{"UPDATE GER_ATUALIZA SET NOME_TABELA = 'GER_DEPARTAMENTO_COM_UM_NOME_LONGO_DEMAIS_PARA_UMA_TABELA' "
+                           "WHERE NOME_TABELA = 'GER_DEPARTAMENTO'"}
+            << "GER_DEPARTAMENTO_COM_UM_NOME_LONGO_DEMAIS_PARA_UMA_TABELA";
+        QTest::newRow("central column missing locally")
+            << QStringList{"ALTER TABLE CUR_CURSOS ADD SO_CENTRAL VARCHAR(10)"}
+            << "SO_CENTRAL";
         QTest::newRow("value too long")
             << QStringList{"ALTER TABLE CUR_CURSOS ALTER COLUMN NOME_CURSO TYPE VARCHAR(2000)",
                            "UPDATE CUR_CURSOS SET NOME_CURSO = LPAD('', 1000, 'x') WHERE COD_CURSO = 2"}
@@ -367,6 +393,39 @@ private slots:
         QVERIFY(messages.shown[0].text.startsWith(QStringLiteral("Ocorreu o Seguinte Erro")));
         QVERIFY2(messages.shown[0].text.contains(table), qPrintable(messages.shown[0].text));
         QCOMPARE(bytes(w), 0);
+    }
+
+    // The central server dies after the call periods and the small tables
+    // emptied with them were reloaded: none of them is left emptier than
+    // before the run.
+    void serverLostAfterEmptying()
+    {
+        serveCentral();
+        ScriptedMessages messages;
+        TFormPrincipal w;
+        w.show();
+        login(w, messages);
+        run(w);
+        QCOMPARE(bytes(w), 1);
+        const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM GER_PERIODOXEDITAL), "
+                                              "(SELECT COUNT(*) FROM GER_EDITALXFINANCIAMENTO), "
+                                              "(SELECT COUNT(*) FROM LAT_TIPOPRODUCAO) FROM RDB$DATABASE");
+        const QStringList before = localRows(w, counts);
+        QVERIFY(!before[0].contains(QStringLiteral("|0")));
+        messages.answers << app::Answer::Ok << app::Answer::No;
+        bool stopped = false;
+        run(w, [&](TFSincronizaBD &s) {
+            s.LoteLinhas = 1;
+            s.AoProgresso = [&](const QString &, int) {
+                if (!stopped) {
+                    stopped = true;
+                    server_->stop();
+                }
+            };
+        });
+        QVERIFY(stopped);
+        QVERIFY(!messages.shown.isEmpty());
+        QCOMPARE(localRows(w, counts), before);
     }
 
     // Closing the window during a run: it stops at a row boundary, keeps the
