@@ -52,7 +52,8 @@ AbaDadosComplementares::AbaDadosComplementares(TDMDadosProjetos &dm, QWidget *ja
     // the event's four numbers side by side, each under its caption
     auto *numeros = new QHBoxLayout;
     l->addLayout(numeros);
-    auto *vagasMin = new QVBoxLayout, *vagasMax = new QVBoxLayout, *horas = new QVBoxLayout, *frequencia = new QVBoxLayout;
+    auto *vagasMin = new QVBoxLayout, *vagasMax = new QVBoxLayout;
+    auto *horas = new QVBoxLayout, *frequencia = new QVBoxLayout;
     for (QVBoxLayout *n : {vagasMin, vagasMax, horas, frequencia})
         numeros->addLayout(n);
     rotulado(vagasMin, QStringLiteral("Mínimo de Vagas:"), edVagasMin);

@@ -88,7 +88,8 @@ QStringList cortes(const QWidget *janela)
                 if (!barra->isTabVisible(i))
                     continue;
                 const QRect aba = barra->tabRect(i);
-                if (!barra->rect().contains(aba) || aba.width() <= barra->fontMetrics().horizontalAdvance(barra->tabText(i)))
+                const int texto = barra->fontMetrics().horizontalAdvance(barra->tabText(i));
+                if (!barra->rect().contains(aba) || aba.width() <= texto)
                     r << barra->tabText(i) + QStringLiteral(": caption cut");
             }
             for (const QToolButton *seta : barra->findChildren<QToolButton *>())
