@@ -15,6 +15,7 @@
 #include "UPrincipal.h"
 
 #include "projects/DadosProjeto.h"
+#include "projects/PainelInsercao.h"
 #include "projects/UDMDadosProjetos.h"
 #include "projects/UDadosProjetos.h"
 
@@ -23,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -198,15 +200,32 @@ void TstLayoutEditor::tamanhos()
     tamanho(janela);
     const QString nome = QStringLiteral("%1x%2").arg(janela.width()).arg(janela.height());
     QStringList r;
-    // the search page, then every tab of an extension activity (both groups
-    // enabled), then the target-audience panel open in its tab
+    // the search page, then every tab of an extension activity under an
+    // extension edital (every tab enabled), then each insertion panel open
+    // in its tab
     f_->Localizar();
     r += confere(nome + QStringLiteral("-localizar"));
     achar<QAction>(QStringLiteral("InserirExtensao"))->trigger();
+    projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 3);
     r += percorre(nome);
-    f_->SelecionaNo(202);
-    achar<QPushButton>(QStringLiteral("BtAddPublico"))->click();
-    r += confere(nome + QStringLiteral("-publico"));
+    const QList<QPair<int, QString>> paineis = {
+        {101, QStringLiteral("BtAddFonteFin")},     {105, QStringLiteral("BtAddDocumento")},
+        {106, QStringLiteral("BtAddOrientador")},   {106, QStringLiteral("BtAddAuxiliar")},
+        {106, QStringLiteral("BtAddParticipante")}, {107, QStringLiteral("BtAddEntidade")},
+        {108, QStringLiteral("BtAddVincOrgao")},    {108, QStringLiteral("BtAddVincCurso")},
+        {109, QStringLiteral("BtAddRecurso")},      {110, QStringLiteral("BtAddPlano")},
+        {201, QStringLiteral("BtAddDepartamento")}, {202, QStringLiteral("BtAddPublico")}};
+    for (const auto &[aba, botao] : paineis) {
+        f_->SelecionaNo(aba);
+        achar<QPushButton>(botao)->click();
+        QVERIFY2(f_->painelAberto, qPrintable(botao));
+        r += confere(nome + u'-' + botao);
+        // "Confirmar" with nothing chosen closes the panel
+        for (QPushButton *b : f_->findChildren<QPushButton *>())
+            if (b->isVisible() && b->text() == QStringLiteral("Confirmar"))
+                b->click();
+        QVERIFY2(!f_->painelAberto, qPrintable(botao));
+    }
     if (!r.isEmpty())
         qWarning().noquote() << r.join(u'\n');
     QVERIFY(r.isEmpty());
@@ -251,6 +270,8 @@ void TstLayoutEditor::tituloAbertoDoComeco()
     QCOMPARE(f_->linhasBusca().size(), 1);
     f_->AbreProjeto();
     f_->SelecionaNo(102);
+    const QStringList r = confere(QStringLiteral("aberto-102"));
+    QVERIFY2(r.isEmpty(), qPrintable(r.join(u'\n')));
     for (const QString nome : {QStringLiteral("edTitulo"), QStringLiteral("edSubtitulo")}) {
         QLineEdit *e = achar<QLineEdit>(nome);
         QCOMPARE(e->text(), titulo);
