@@ -174,20 +174,27 @@ void TFSincronizaBD::conecta()
     app::Shell &s = shell();
     if (!DBReitoria0.connected()) {
         app::INICIABD(DBReitoria0, QStringLiteral("BD_REITORIA"));
-        app::AguardeConectandoReitoria(DBReitoria0, this);
+        // the status bar tells of the connection as it is being made
+        s.setPanelText(0, QString());
+        s.setPanelText(2, QStringLiteral("Reitoria On"));
+        try {
+            app::AguardeConectandoReitoria(DBReitoria0, this);
+        } catch (...) {
+            s.setPanelText(2, QStringLiteral("Reitoria Off"));
+            throw;
+        }
         if (s.ModuloInativo == 1) {
             s.closeMainWindow();
             throw app::SilentAbort();
         }
     }
     if (!DBReitoria0.connected()) {
+        s.setPanelText(2, QStringLiteral("Reitoria Off"));
         app::message(QStringLiteral("ATENÇÃO!!!\r\rNão foi possível conectar no Banco de Dados da Reitoria\r"
                                     "Certifique-se de que você esteja conectado a Internet e Tente Novamente"),
                      app::Icon::Error, app::Buttons::Ok, app::kAppTitle, this);
         throw app::SilentAbort();
     }
-    s.setPanelText(0, QString());
-    s.setPanelText(2, QStringLiteral("Reitoria On"));
     s.ConectaLocal();
 }
 
@@ -195,6 +202,8 @@ void TFSincronizaBD::fechaReitoria()
 {
     if (!DBReitoria0.connected())
         return;
+    if (app::Shell *s = app::Shell::instance())
+        s->setPanelText(2, QStringLiteral("Reitoria Off"));
     try {
         if (IBTransaction1().active())
             IBTransaction1().rollback();
@@ -204,8 +213,6 @@ void TFSincronizaBD::fechaReitoria()
         DBReitoria0.disconnect();
     } catch (...) {
     }
-    if (app::Shell *s = app::Shell::instance())
-        s->setPanelText(2, QStringLiteral("Reitoria Off"));
 }
 
 void TFSincronizaBD::exclusoesCentrais()

@@ -559,6 +559,9 @@ void TFormPrincipal::SpeedButton2Click()
 void TFormPrincipal::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (jaExibida_)
+        return; // a restore keeps the groups as the user left them
+    jaExibida_ = true;
     for (int g = 0; g < sideBar_->groupCount(); ++g)
         sideBar_->setExpanded(g, true);
 }

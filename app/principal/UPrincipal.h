@@ -112,4 +112,5 @@ private:
     QMap<QString, QPointer<QWidget>> opened_;
     QPointer<QWidget> loginWindow_;
     bool encerrado_ = false;
+    bool jaExibida_ = false; // the side bar's groups open at the first showing only
 };

@@ -4,6 +4,7 @@
 
 #include "access/UFrLogin.h"
 #include "projects/UDadosProjetos.h"
+#include "transfer/UEnvioProjetos.h"
 #include "transfer/UFEdital.h"
 #include "transfer/USincronizaBanco.h"
 
@@ -37,6 +38,8 @@ int main(int argc, char **argv)
                              {[](TFormPrincipal &p) -> QWidget * { return new TFEdital(&p); }});
     principal.registerWindow(QStringLiteral("AtualizarTabelasdoSistema1"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFSincronizaBD(&p); }});
+    principal.registerWindow(QStringLiteral("GerarRecibo1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFEnvioProjetos(&p); }});
     principal.registerWindow(QStringLiteral("FDProjeto"), {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
     // The login window exists from the start: it checks the configuration
     // and logs in when the user and password came on the command line.

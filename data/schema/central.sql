@@ -371,4 +371,149 @@ BEGIN
   NEW.CRC_MD5 = CRC_BLOB('HEX', 'MD5', NEW.ARQUIVO_RTF);
 END^
 
+/* ======================================================================
+   What a sending may do now
+   ====================================================================== */
+
+/* The name of a period of a call, as the notices show it. */
+CREATE OR ALTER FUNCTION NOME_PERIODO (COD_PERIODO INTEGER)
+RETURNS VARCHAR(100)
+AS
+BEGIN
+  RETURN CASE
+    WHEN COD_PERIODO = 2 THEN 'Inscrição de Projetos'
+    WHEN COD_PERIODO = 3 THEN 'Pré-Qualificação'
+    WHEN COD_PERIODO = 25 THEN 'Renovação de Projetos e Planos de Trabalho'
+    WHEN COD_PERIODO = 32 THEN 'Inscrição de Projetos de Extensão'
+    WHEN COD_PERIODO = 33 THEN 'Inscrição de Projetos de Pesquisa sem Bolsa'
+    WHEN COD_PERIODO IN (11, 12, 17, 18) THEN 'Envio de Relatórios'
+    WHEN COD_PERIODO IN (13, 14, 21, 22) THEN 'Envio de Pareceres'
+    WHEN COD_PERIODO = 9 THEN 'Recursos'
+    WHEN COD_PERIODO = 31 THEN 'Classificação'
+    ELSE 'Período ' || COD_PERIODO END;
+END^
+
+/* VERIFICA_PERMISSAO_EDITAL(project's central key (0: never sent),
+   person, call): what a sending of the project under the call may do at
+   the server's time, one row per period of the call open now (bounds
+   included), in period-code order, with the operation of the sending
+   window that serves it in FUNCAO:
+     inscription (2, 32, 33), pre-qualification (3), renewal (25):
+       ENVIAEXTENSAO for a call of modality 3, ENVIAIC for the others;
+     holders' reports (11, 12, 17, 18): ENVIARELATORIO;
+     advisors' opinions (13, 14, 21, 22): ENVIAPARECER;
+   TIPO is 'P' (partial) for periods 11, 13, 17, 21 and 'F' (final) for
+   12, 14, 18, 22, empty for the others.  Periods in which nothing is sent
+   (appeals 9, classification 31) give no row.  When no sending period of
+   the call is open, one row with FUNCAO = 'MENSAGEM' names in PERIODO the
+   call's sending period that ended last ("... encerrado em dd/mm/aaaa"),
+   or says that there is none; an unknown or inactive call gives no row.
+   USUARIO and COD_PROJETO repeat the person and the project, DATA is the
+   server time compared, DT_INI and DT_FIM the period's bounds. */
+CREATE OR ALTER PROCEDURE VERIFICA_PERMISSAO_EDITAL (
+  CDPROJETO              INTEGER,
+  CDPESSOA               INTEGER,
+  CDEDITAL               INTEGER)
+RETURNS (
+  COD_EDITAL             INTEGER,
+  NUM_EDITAL             VARCHAR(50),
+  COD_MODALIDADE         INTEGER,
+  MODALIDADE             VARCHAR(250),
+  COD_PERIODO            INTEGER,
+  PERIODO                VARCHAR(250),
+  USUARIO                INTEGER,
+  DT_INI                 TIMESTAMP,
+  DT_FIM                 TIMESTAMP,
+  DATA                   TIMESTAMP,
+  COD_PROJETO            INTEGER,
+  FUNCAO                 VARCHAR(50),
+  TIPO                   VARCHAR(10))
+AS
+DECLARE VARIABLE ACHOU INTEGER = 0;
+BEGIN
+  DATA = CURRENT_TIMESTAMP;
+  USUARIO = CDPESSOA;
+  COD_PROJETO = COALESCE(CDPROJETO, 0);
+  SELECT E.COD_EDITAL, E.NUM_EDITAL, E.COD_MODALIDADE, M.DESCRICAO
+    FROM GER_EDITAL E LEFT JOIN GER_MODALIDADE M ON M.COD_MODALIDADE = E.COD_MODALIDADE
+   WHERE E.COD_EDITAL = :CDEDITAL AND E.ATIVO = 'S'
+    INTO :COD_EDITAL, :NUM_EDITAL, :COD_MODALIDADE, :MODALIDADE;
+  IF (COD_EDITAL IS NULL) THEN
+    EXIT;
+  FOR SELECT PE.COD_PERIODO, PE.DT_INICIO, PE.DT_FIM
+        FROM GER_PERIODOXEDITAL PE
+       WHERE PE.COD_EDITAL = :CDEDITAL
+         AND PE.COD_PERIODO IN (2, 3, 25, 32, 33, 11, 12, 17, 18, 13, 14, 21, 22)
+         AND :DATA BETWEEN PE.DT_INICIO AND PE.DT_FIM
+       ORDER BY PE.COD_PERIODO
+        INTO :COD_PERIODO, :DT_INI, :DT_FIM
+  DO BEGIN
+    PERIODO = NOME_PERIODO(COD_PERIODO);
+    FUNCAO = TRIM(CASE
+      WHEN COD_PERIODO IN (11, 12, 17, 18) THEN 'ENVIARELATORIO'
+      WHEN COD_PERIODO IN (13, 14, 21, 22) THEN 'ENVIAPARECER'
+      WHEN COD_MODALIDADE = 3 THEN 'ENVIAEXTENSAO'
+      ELSE 'ENVIAIC' END);
+    TIPO = TRIM(CASE
+      WHEN COD_PERIODO IN (11, 13, 17, 21) THEN 'P'
+      WHEN COD_PERIODO IN (12, 14, 18, 22) THEN 'F'
+      ELSE '' END);
+    ACHOU = 1;
+    SUSPEND;
+  END
+  IF (ACHOU = 0) THEN
+  BEGIN
+    COD_PERIODO = NULL;
+    DT_INI = NULL;
+    DT_FIM = NULL;
+    SELECT FIRST 1 PE.COD_PERIODO, PE.DT_INICIO, PE.DT_FIM
+      FROM GER_PERIODOXEDITAL PE
+     WHERE PE.COD_EDITAL = :CDEDITAL
+       AND PE.COD_PERIODO IN (2, 3, 25, 32, 33, 11, 12, 17, 18, 13, 14, 21, 22)
+       AND PE.DT_FIM < :DATA
+     ORDER BY PE.DT_FIM DESC
+      INTO :COD_PERIODO, :DT_INI, :DT_FIM;
+    IF (COD_PERIODO IS NULL) THEN
+      PERIODO = 'Não existe período para envio de Dados à Reitoria ativo';
+    ELSE
+      PERIODO = 'Período de ' || NOME_PERIODO(COD_PERIODO) || ' encerrado em '
+             || LPAD(EXTRACT(DAY FROM DT_FIM), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM DT_FIM), 2, '0')
+             || '/' || EXTRACT(YEAR FROM DT_FIM) || '.';
+    COD_PERIODO = COALESCE(COD_PERIODO, 0);
+    FUNCAO = 'MENSAGEM';
+    TIPO = '';
+    SUSPEND;
+  END
+END^
+
+/* ENV_PARECER_RELATORIO(project's central key): the newest call of the
+   project (its PROJ_EDITAL rows) with a report or opinion period open at
+   the server's time, with its number, modality and report type TIPOREL
+   ('P' partial: periods 11, 13, 17, 21; 'F' final: 12, 14, 18, 22); no row
+   when there is none. */
+CREATE OR ALTER PROCEDURE ENV_PARECER_RELATORIO (
+  CDPROJETO              INTEGER)
+RETURNS (
+  COD_EDITAL             INTEGER,
+  NUM_EDITAL             VARCHAR(50),
+  COD_MODALIDADE         INTEGER,
+  TIPOREL                VARCHAR(10))
+AS
+DECLARE VARIABLE PERIODO INTEGER;
+BEGIN
+  SELECT FIRST 1 E.COD_EDITAL, E.NUM_EDITAL, E.COD_MODALIDADE, PE.COD_PERIODO
+    FROM PROJ_EDITAL P
+    JOIN GER_EDITAL E ON E.COD_EDITAL = P.COD_EDITAL
+    JOIN GER_PERIODOXEDITAL PE ON PE.COD_EDITAL = E.COD_EDITAL
+   WHERE P.COD_PROJETO = :CDPROJETO
+     AND PE.COD_PERIODO IN (11, 12, 17, 18, 13, 14, 21, 22)
+     AND CURRENT_TIMESTAMP BETWEEN PE.DT_INICIO AND PE.DT_FIM
+   ORDER BY E.COD_EDITAL DESC, PE.COD_PERIODO
+    INTO :COD_EDITAL, :NUM_EDITAL, :COD_MODALIDADE, :PERIODO;
+  IF (COD_EDITAL IS NULL) THEN
+    EXIT;
+  TIPOREL = CASE WHEN PERIODO IN (11, 13, 17, 21) THEN 'P' ELSE 'F' END;
+  SUSPEND;
+END^
+
 SET TERM ; ^

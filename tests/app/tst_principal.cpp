@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QShowEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -157,6 +158,11 @@ private slots:
         for (int g = 0; g < 4; ++g)
             QVERIFY(bar->isExpanded(g));
         QMetaObject::invokeMethod(item(w, "Produo1")->menu(), "aboutToShow");
+        QCOMPARE(QList<bool>({bar->isExpanded(0), bar->isExpanded(1), bar->isExpanded(2), bar->isExpanded(3)}),
+                 QList<bool>({false, false, true, false}));
+        // a restore (shown again) keeps the groups as the user left them
+        QShowEvent restaurada;
+        QApplication::sendEvent(&w, &restaurada);
         QCOMPARE(QList<bool>({bar->isExpanded(0), bar->isExpanded(1), bar->isExpanded(2), bar->isExpanded(3)}),
                  QList<bool>({false, false, true, false}));
     }

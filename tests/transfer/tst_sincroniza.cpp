@@ -208,6 +208,30 @@ private slots:
                  QStringList(2, QStringLiteral("2|0|%1").arg(w.CodPessoaLogada)));
     }
 
+    // The status bar says "Reitoria On" while the connection is being made
+    // (what the connection shows meanwhile sees it), "Reitoria Off" after.
+    void painelDaReitoria()
+    {
+        struct Observa : ScriptedMessages {
+            TFormPrincipal *w = nullptr;
+            QStringList paineis;
+            app::Answer show(QWidget *parent, const app::ShownMessage &m) override
+            {
+                if (w)
+                    paineis << w->panelText(2);
+                return ScriptedMessages::show(parent, m);
+            }
+        } messages;
+        TFormPrincipal w;
+        w.show();
+        login(w, messages);
+        messages.w = &w;
+        execCentral({QStringLiteral("DELETE FROM GER_MODULO WHERE COD_MODULO = 2")});
+        app::runHandler([&] { run(w); });
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Este módulo não esta ativo\re será finalizado")});
+        QCOMPARE(messages.paineis, QStringList{QStringLiteral("Reitoria On")});
+    }
+
     void singleRows_data()
     {
         QTest::addColumn<QStringList>("central");

@@ -1,0 +1,261 @@
+// The sending window as the professor uses it: connect, tick, send; what the
+// central database says may be done for each call and period; the refusals
+// (nothing ticked, pending issue, a new project in pre-qualification, out of
+// period) and their notices.
+#include "AppFixture.h"
+#include "ScriptedMessages.h"
+#include "TestDatabases.h"
+#include "UPrincipal.h"
+
+#include "app/UConfirma.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+#include "projects/DadosProjeto.h"
+#include "projects/UDMDadosProjetos.h"
+#include "transfer/UEnvioProjetos.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testsupport::rows;
+
+class TstEnvioProjetos : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/envioprojetos-XXXXXX")};
+    int n_ = 0;
+    QString local_, central_;
+    std::unique_ptr<TFormPrincipal> w_;
+    std::unique_ptr<testsupport::ScriptedMessages> msg_;
+    QPointer<TFEnvioProjetos> f_;
+    QList<QStringList> avisos_;
+
+    // A research project of the person under the call, saved as the editor saves it.
+    int salva(int pessoa, int edital, const QString &titulo)
+    {
+        projects::TDMDadosProjetos dm(w_->DBLocal0(), w_->IBTransact());
+        projects::DadosProjeto d;
+        d.codPessoa = pessoa;
+        d.codPessoaLogada = pessoa;
+        d.titulo = titulo;
+        d.codInstituicao = 1;
+        d.inicio = QDate(2027, 3, 1);
+        d.termino = QDate(2028, 2, 28);
+        d.cargaHoraria = QStringLiteral("20");
+        d.resumo = QStringLiteral("Resumo.");
+        d.palavrasChave = QStringLiteral("a, b, c");
+        d.arquivo = QByteArray("{\\rtf1 projeto}");
+        d.modalidade = 1;
+        d.codEdital = edital;
+        d.fontes = {projects::Entrada{QStringLiteral("Fonte"), 0, 1}};
+        projects::LinhaPlanoTrabalho p;
+        p.TITULO = QStringLiteral("Plano");
+        p.COD_CAMPUS = 1;
+        p.ARQUIVO = QByteArray("{\\rtf1 plano}");
+        p.COD_ORIENTADOR = pessoa;
+        p.IMPLEMENTADO = QStringLiteral("N");
+        d.planos = {p};
+        dm.gravaProjeto(d);
+        return d.codProjeto;
+    }
+
+    void abre(int pessoa)
+    {
+        w_->CodPessoaLogada = pessoa;
+        w_->PerfilUsuario = QStringLiteral("PESQ");
+        f_ = qobject_cast<TFEnvioProjetos *>(w_->openWindow(QStringLiteral("GerarRecibo1")));
+        QVERIFY(f_);
+    }
+
+    // Connects, ticks every project and sends.
+    void enviaTudo()
+    {
+        f_->BitBtn1->click();
+        QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Enviar"));
+        for (int i = 0; i < f_->CDSProjetos.size(); ++i)
+            f_->alternaEnvio(i);
+        f_->BitBtn1->click();
+    }
+
+    QStringList central(const QString &sql) { return rows(central_, sql); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        ++n_;
+        local_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local-%1.fdb").arg(n_));
+        central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
+                                              QStringLiteral("central-%1.fdb").arg(n_), true);
+        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
+        testsupport::writeConfig(dir_.path(), local_, central_);
+        testsupport::publishDigest(central_);
+        msg_ = std::make_unique<testsupport::ScriptedMessages>();
+        avisos_.clear();
+        TFConfirma::onShown = [this](TFConfirma *c) {
+            avisos_ << c->Memo1->toPlainText().split(u'\n');
+            c->BConfirma->click();
+        };
+        w_ = std::make_unique<TFormPrincipal>();
+        w_->DBLocal0().setDatabaseName(local_);
+        w_->DBLocal0().setParams(testsupport::sysdba());
+        w_->registerWindow(QStringLiteral("GerarRecibo1"),
+                           {[](TFormPrincipal &p) -> QWidget * { return new TFEnvioProjetos(&p); }});
+        w_->show();
+        w_->ConectaLocal();
+    }
+
+    void cleanup()
+    {
+        TFConfirma::onShown = nullptr;
+        delete f_.data();
+        w_.reset();
+        msg_.reset();
+    }
+
+    // What the central database allows per call, at its own clock.
+    void permissoes_data()
+    {
+        QTest::addColumn<int>("edital");
+        QTest::addColumn<QStringList>("esperado"); // COD_PERIODO|FUNCAO|TIPO
+        QTest::newRow("inscription and renewal") << 1 << QStringList{"2|ENVIAIC|", "25|ENVIAIC|"};
+        QTest::newRow("pre-qualification") << 2 << QStringList{"3|ENVIAIC|"};
+        QTest::newRow("extension") << 3 << QStringList{"32|ENVIAEXTENSAO|"};
+        QTest::newRow("reports and opinions")
+            << 5
+            << QStringList{"11|ENVIARELATORIO|P", "12|ENVIARELATORIO|F", "13|ENVIAPARECER|P", "14|ENVIAPARECER|F",
+                           "17|ENVIARELATORIO|P", "18|ENVIARELATORIO|F", "21|ENVIAPARECER|P", "22|ENVIAPARECER|F"};
+        QTest::newRow("unknown call") << 99 << QStringList{};
+    }
+    void permissoes()
+    {
+        QFETCH(int, edital);
+        QFETCH(QStringList, esperado);
+        QCOMPARE(central(QStringLiteral("select COD_PERIODO, FUNCAO, TIPO from VERIFICA_PERMISSAO_EDITAL(0, 1, %1)")
+                             .arg(edital)),
+                 esperado);
+    }
+
+    void foraDoPeriodoDizOQueEncerrou()
+    {
+        fb::Database db(central_, testsupport::sysdba());
+        db.connect();
+        fb::Query(db, QStringLiteral("update GER_PERIODOXEDITAL set DT_FIM = current_timestamp - 2 "
+                                     "where COD_EDITAL = 1")).exec();
+        db.defaultTransaction().commit();
+        const QStringList r = rows(db, "select COD_PERIODO, FUNCAO, PERIODO from VERIFICA_PERMISSAO_EDITAL(0, 1, 1)");
+        QCOMPARE(r.size(), 1);
+        QVERIFY2(r.first().startsWith(QStringLiteral("2|MENSAGEM|Período de Inscrição de Projetos encerrado em ")) ||
+                     r.first().startsWith(QStringLiteral("25|MENSAGEM|Período de Renovação")),
+                 qPrintable(r.first()));
+    }
+
+    // A new project in the inscription period: sent whole, with its plan.
+    void envioCompleto()
+    {
+        const int p = salva(1, 1, QStringLiteral("Solos do cerrado"));
+        abre(1);
+        enviaTudo();
+        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        const QStringList log = f_->Memo1->toPlainText().split(u'\n');
+        QVERIFY(log.contains(QStringLiteral("PROJ_PROJETOS - Enviando Projeto Solos do cerrado")));
+        QVERIFY(log.contains(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: Plano")));
+        QCOMPARE(log.last(), QStringLiteral("Envio de Projetos Finalizado"));
+        QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Conectar Servidor"));
+        const QString remoto =
+            rows(w_->DBLocal0(), QStringLiteral("select COD_PROJETO_IMP from PROJ_PROJETOS where COD_PROJETO = %1").arg(p))
+                .value(0);
+        QVERIFY(remoto.toInt() > 0);
+        QCOMPARE(central("select TITULO from PROJ_PROJETOS where COD_PROJETO = " + remoto),
+                 QStringList{"Solos do cerrado"});
+        QCOMPARE(central("select TITULO from PROJ_PLANOTRABALHO where COD_PROJETO = " + remoto), QStringList{"Plano"});
+        QVERIFY(!central("select COD_LOG from GER_LOG where DESCRICAOLOG like '%Envio de Projetos Encerrado'").isEmpty());
+    }
+
+    void nadaMarcado()
+    {
+        salva(1, 1, QStringLiteral("Não marcado"));
+        abre(1);
+        f_->BitBtn1->click();
+        f_->BitBtn1->click();
+        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Nenhum Projeto foi selecionado.")});
+        QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Enviar"));
+        QCOMPARE(central("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
+    }
+
+    void listaVazia()
+    {
+        abre(1);
+        f_->BitBtn1->click();
+        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Não Existem Projetos nesta Base de Dados ")});
+        QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Conectar Servidor"));
+    }
+
+    // The refusals of one project: each tells why and sends nothing.
+    void recusas_data()
+    {
+        QTest::addColumn<int>("pessoa");
+        QTest::addColumn<int>("edital");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("linhaDoAviso");
+        QTest::newRow("pending issue") << 4 << 1 << QString()
+                                       << QStringLiteral("Existem pendências junta a Reitoria que o impedem de "
+                                                         "concorrer ao Edital vigente.");
+        QTest::newRow("new project in pre-qualification")
+            << 1 << 2 << QStringLiteral("Não Podem ser enviados projetos novos no periodo de Pré-Qualificação")
+            << QString();
+    }
+    void recusas()
+    {
+        QFETCH(int, pessoa);
+        QFETCH(int, edital);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, linhaDoAviso);
+        salva(pessoa, edital, QStringLiteral("Recusado"));
+        abre(pessoa);
+        enviaTudo();
+        QCOMPARE(msg_->texts(), mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
+        if (!linhaDoAviso.isEmpty()) {
+            QCOMPARE(avisos_.size(), 1);
+            QVERIFY(avisos_.first().contains(linhaDoAviso));
+        }
+        QCOMPARE(central("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
+        QCOMPARE(f_->Memo1->toPlainText().split(u'\n').last(), QStringLiteral("Envio de Projetos Finalizado"));
+    }
+
+    // The call's periods have all ended: the notice says so.
+    void foraDoPrazo()
+    {
+        salva(1, 1, QStringLiteral("Atrasado"));
+        {
+            fb::Database db(central_, testsupport::sysdba());
+            db.connect();
+            fb::Query(db, QStringLiteral("update GER_PERIODOXEDITAL set DT_FIM = current_timestamp - 2 "
+                                         "where COD_EDITAL = 1")).exec();
+            db.defaultTransaction().commit();
+        }
+        abre(1);
+        enviaTudo();
+        QCOMPARE(avisos_.size(), 1);
+        QVERIFY(avisos_.first().contains(QStringLiteral("O Projeto: \"Atrasado\" não pode ser enviado.")));
+        QCOMPARE(central("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
+    }
+
+    // Closing by the title bar unlocks the main window as "Fechar" does.
+    void fecharDesbloqueia()
+    {
+        abre(1);
+        w_->TravaForm(false);
+        f_->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f_.isNull());
+        QVERIFY(w_->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstEnvioProjetos)
+#include "tst_envioprojetos.moc"

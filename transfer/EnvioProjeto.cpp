@@ -1,0 +1,833 @@
+#include "transfer/EnvioProjeto.h"
+
+#include "app/Application.h"
+#include "app/ConectaReitoria.h"
+#include "app/MessageService.h"
+#include "fb/Database.h"
+#include "fb/FbError.h"
+#include "fb/Query.h"
+
+#include <QVariant>
+
+namespace transfer {
+
+namespace {
+
+// GDS codes of a row another transaction holds.
+constexpr long LockConflict = 335544345;
+constexpr long Deadlock = 335544336;
+constexpr long UpdateConflict = 335544451;
+
+// The rows of a local select, column by column with their own types.
+struct Linha {
+    QStringList nomes;
+    QList<QVariant> valores;
+    bool nulo(int i) const { return valores.at(i).isNull(); }
+    QVariant operator[](const char *nome) const { return valores.value(nomes.indexOf(QLatin1String(nome))); }
+};
+
+QList<Linha> leLinhas(fb::Database &db, fb::Transaction &tr, const QString &sql,
+                      const std::function<void(fb::Query &)> &parametros)
+{
+    fb::Query q(db, tr);
+    q.setSql(sql);
+    if (parametros)
+        parametros(q);
+    q.open();
+    QList<Linha> r;
+    const QStringList nomes = q.columnNames();
+    for (; !q.eof(); q.next()) {
+        Linha l;
+        l.nomes = nomes;
+        for (int i = 0; i < nomes.size(); ++i) {
+            const fb::Field f = q.field(i);
+            if (f.isNull()) {
+                l.valores << QVariant();
+                continue;
+            }
+            switch (f.kind()) {
+            case fb::FieldKind::Integer:
+                l.valores << QVariant(f.asInt64());
+                break;
+            case fb::FieldKind::Decimal:
+                l.valores << QVariant::fromValue(f.asDecimal().toString());
+                break;
+            case fb::FieldKind::Double:
+                l.valores << QVariant(f.asDouble());
+                break;
+            case fb::FieldKind::Date:
+                l.valores << QVariant(f.asDate());
+                break;
+            case fb::FieldKind::DateTime:
+                l.valores << QVariant(f.asDateTime());
+                break;
+            case fb::FieldKind::Blob:
+                l.valores << QVariant(f.isText() ? QVariant(f.asString()) : QVariant(f.asBytes()));
+                break;
+            default:
+                l.valores << QVariant(f.asString());
+                break;
+            }
+        }
+        r << l;
+    }
+    return r;
+}
+
+// A value read by leLinhas as the parameter of a central statement.
+void poe(fb::Query &q, const QString &nome, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        q.setNull(nome);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        q.setInt(nome, v.toLongLong());
+        break;
+    case QMetaType::Double:
+        q.setDouble(nome, v.toDouble());
+        break;
+    case QMetaType::QDate:
+        q.setDate(nome, v.toDate());
+        break;
+    case QMetaType::QDateTime:
+        q.setDateTime(nome, v.toDateTime());
+        break;
+    case QMetaType::QByteArray:
+        q.setBlob(nome, v.toByteArray());
+        break;
+    default:
+        q.setText(nome, v.toString());
+        break;
+    }
+}
+
+} // namespace
+
+// A child table replaced under its parent: the central rows of the parent
+// deleted, the local rows inserted under the parent's central key.
+struct EnvioProjeto::Filhos {
+    QString tabela;
+    QStringList colunas;        // copied from the local row, besides the parent key and the time stamp
+    QString chave = QStringLiteral("COD_PROJETO");
+    int localPai = 0;
+    int centralPai = 0;
+    bool dataHora = false;      // DATAHORA_IMP := the sending's server time
+    QString inicioLog, inicioAtividade, fimLog, fimAtividade;
+    bool apagaSoComLinhas = false; // the questionnaire: no local answers, the central ones stay
+};
+
+EnvioProjeto::EnvioProjeto(fb::Database &local, fb::Transaction &trLocal, fb::Database &central, int codPessoa)
+    : local_(local)
+    , trLocal_(trLocal)
+    , db_(central)
+    , tr_(central)
+    , codPessoa_(codPessoa)
+{
+}
+
+EnvioProjeto::~EnvioProjeto()
+{
+    preparadas_.clear();
+    if (tr_.active()) {
+        try {
+            tr_.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void EnvioProjeto::log(const QString &linha, bool embranco)
+{
+    if (!linhaLog)
+        return;
+    linhaLog(linha);
+    if (embranco)
+        linhaLog(QString());
+}
+
+void EnvioProjeto::registra(const QString &texto)
+{
+    if (atividade && !texto.isEmpty())
+        atividade(texto);
+}
+
+int EnvioProjeto::geraChave(const char *gerador)
+{
+    // Generators live outside transactions: a key drawn is never drawn again.
+    fb::Query &q = central(QStringLiteral("select gen_id(%1, 1) as CODIGO from RDB$DATABASE").arg(QLatin1String(gerador)));
+    q.open();
+    const int k = q.field(QStringLiteral("CODIGO")).asInt();
+    q.close();
+    return k;
+}
+
+fb::Query &EnvioProjeto::central(const QString &sql)
+{
+    for (auto &[texto, q] : preparadas_)
+        if (texto == sql) {
+            if (q->active())
+                q->close();
+            return *q;
+        }
+    auto q = std::make_shared<fb::Query>(db_, tr_);
+    q->setSql(sql);
+    q->prepare();
+    preparadas_.append({sql, q});
+    return *q;
+}
+
+void EnvioProjeto::gravaLocal(const QString &sql, const std::function<void(fb::Query &)> &parametros)
+{
+    fb::Query q(local_, trLocal_);
+    q.setSql(sql);
+    parametros(q);
+    q.exec();
+    trLocal_.commitRetaining();
+}
+
+void EnvioProjeto::depois(const QString &sql, const std::function<void(fb::Query &)> &parametros)
+{
+    depois_ << [this, sql, parametros] {
+        fb::Query q(local_, trLocal_);
+        q.setSql(sql);
+        parametros(q);
+        q.exec();
+    };
+}
+
+void EnvioProjeto::inicia(int codProjeto, int codProjetoImp, int editalAtual)
+{
+    if (tr_.active())
+        tr_.rollback();
+    preparadas_.clear();
+    depois_.clear();
+    codProjeto_ = codProjeto;
+    codProjetoImp_ = qMax(0, codProjetoImp);
+    codPlanoImp_ = 0;
+    editalAtual_ = editalAtual;
+    tr_.start();
+    iniciado_ = true;
+    agora_ = [this] {
+        fb::Query q(db_, tr_);
+        q.setSql(QStringLiteral("select current_timestamp as DATA from RDB$DATABASE"));
+        q.open();
+        return q.field(QStringLiteral("DATA")).asDateTime();
+    }();
+    if (codProjetoImp_ <= 0)
+        return;
+    // The project's central row is this sending's until it ends.
+    try {
+        fb::Query &q = central(QStringLiteral("select COD_PROJETO from PROJ_PROJETOS where COD_PROJETO = :K with lock"));
+        q.setInt(QStringLiteral("K"), codProjetoImp_);
+        q.open();
+        q.close();
+    } catch (const fb::Error &e) {
+        if (e.gdsCode() != LockConflict && e.gdsCode() != Deadlock && e.gdsCode() != UpdateConflict)
+            throw;
+        desfaz();
+        const QString titulo =
+            leLinhas(local_, trLocal_, QStringLiteral("select TITULO from PROJ_PROJETOS where COD_PROJETO = :P"),
+                     [&](fb::Query &l) { l.setInt(QStringLiteral("P"), codProjeto_); })
+                .value(0)
+                .valores.value(0)
+                .toString();
+        throw EnvioRecusado{QStringLiteral("O Projeto: \"%1\" está sendo enviado à Reitoria por outra máquina neste "
+                                           "momento.\rNada foi enviado. Tente novamente em alguns instantes.")
+                                .arg(titulo)};
+    }
+}
+
+// ---- Project record, calls and funding sources ------------------------------------
+
+void EnvioProjeto::ENVIAPRINCIPAL()
+{
+    const QList<Linha> projetos = leLinhas(
+        local_, trLocal_,
+        QStringLiteral("select * from PROJ_PROJETOS where COD_PROJETO = :P and ATIVO = 'S'"),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); });
+    static const QStringList colunas = {"TITULO", "SUBTITULO", "COD_PESSOA", "COD_INSTITUICAO", "COD_GRUPOPESQUISA",
+                                        "COD_LINHAPESQUISA", "COD_AREACONHECIMENTO", "COD_GAREACONHECIMENTO",
+                                        "COD_SAREACONHECIMENTO", "DT_INICIO", "DT_TERMINO", "ATIVO", "CARGAHORARIA"};
+    for (const Linha &p : projetos.mid(0, 1)) {
+        log(QStringLiteral("PROJ_PROJETOS - Enviando Projeto ") + p["TITULO"].toString());
+        registra(QStringLiteral("Envio PROJ_PROJETOS"));
+        const int remoto = p["COD_PROJETO_IMP"].toInt();
+        const bool alterado = p["ALTENV_IMP"].toString() != QLatin1String("N");
+        if (remoto > 0)
+            codProjetoImp_ = remoto;
+        if (remoto <= 0) {
+            // The key is the project's from now on, whatever happens next.
+            codProjetoImp_ = geraChave("PROJ_COD_PROJETO_GEN");
+            gravaLocal(QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = :K where COD_PROJETO = :P"),
+                       [&](fb::Query &q) {
+                           q.setInt(QStringLiteral("K"), codProjetoImp_);
+                           q.setInt(QStringLiteral("P"), codProjeto_);
+                       });
+        }
+        if (remoto <= 0 || alterado) {
+            fb::Query &q = central(QStringLiteral(
+                "update or insert into PROJ_PROJETOS (COD_PROJETO, %1, DATAHORA_IMP) values (:COD_PROJETO, :%2, "
+                ":DATAHORA_IMP) matching (COD_PROJETO)")
+                                       .arg(colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :"))));
+            q.setInt(QStringLiteral("COD_PROJETO"), codProjetoImp_);
+            for (const QString &c : colunas)
+                poe(q, c, p[c.toLatin1().constData()]);
+            q.setDateTime(QStringLiteral("DATAHORA_IMP"), agora_);
+            q.exec();
+        } else {
+            log(QStringLiteral("PROJ_PROJETOS - Sem alterações para envio"), false);
+        }
+        depois(QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = :K, ALTENV_IMP = 'N', DATAHORA_IMP = :D "
+                              "where COD_PROJETO = :P"),
+               [k = codProjetoImp_, d = agora_, p = codProjeto_](fb::Query &q) {
+                   q.setInt(QStringLiteral("K"), k);
+                   q.setDateTime(QStringLiteral("D"), d);
+                   q.setInt(QStringLiteral("P"), p);
+               });
+        log(QStringLiteral("PROJ_PROJETOS - Finalizado Envio Projeto  ") + QString::number(codProjeto_));
+        registra(QStringLiteral("Finalizado Envio PRO_PROJETOS"));
+    }
+    editais();
+    financiamentos();
+    arquivo();
+}
+
+void EnvioProjeto::editais()
+{
+    const QList<Linha> linhas =
+        leLinhas(local_, trLocal_, QStringLiteral("select distinct COD_EDITAL from PROJ_EDITAL where COD_PROJETO = :P"),
+                 [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); });
+    fb::Query &apaga = central(QStringLiteral("delete from PROJ_EDITAL where COD_PROJETO = :P"));
+    apaga.setInt(QStringLiteral("P"), codProjetoImp_);
+    apaga.exec();
+    log(QStringLiteral("PROJ_EDITAL - Envio Editais de Projetos"));
+    registra(QStringLiteral("Envio PROJ_EDITAL"));
+    fb::Query &insere = central(
+        QStringLiteral("insert into PROJ_EDITAL (COD_PROJETO, COD_EDITAL, ATIVO) values (:P, :E, 'S')"));
+    for (const Linha &l : linhas) {
+        insere.setInt(QStringLiteral("P"), codProjetoImp_);
+        poe(insere, QStringLiteral("E"), l["COD_EDITAL"]);
+        insere.exec();
+    }
+    log(QStringLiteral("PROJ_EDITAL - Finalizado Envio"));
+    registra(QStringLiteral("Finalizado Envio PROJ_EDITAL"));
+}
+
+void EnvioProjeto::financiamentos()
+{
+    Filhos f;
+    f.tabela = QStringLiteral("PROJ_FINANCIAMENTO");
+    f.colunas = {"COD_FINANCIAMENTO", "COD_EDITAL", "EDITAL"};
+    f.localPai = codProjeto_;
+    f.centralPai = codProjetoImp_;
+    f.inicioLog = QStringLiteral("PROJ_FINANCIAMENTO - Envio Fontes Financiadores");
+    f.inicioAtividade = QStringLiteral("Envio PROJ_FINANCIAMENTO");
+    f.fimLog = QStringLiteral("PROJ_FINANCIAMENTO - Finalizado Envio");
+    f.fimAtividade = QStringLiteral("Finalizado Envio PROJ_FINANCIAMENTO");
+    substitui(f);
+}
+
+void EnvioProjeto::substitui(const Filhos &f)
+{
+    const QList<Linha> linhas = leLinhas(
+        local_, trLocal_,
+        QStringLiteral("select %1 from %2 where %3 = :PAI").arg(f.colunas.join(QStringLiteral(", ")), f.tabela, f.chave),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("PAI"), f.localPai); });
+    if (!f.apagaSoComLinhas || !linhas.isEmpty()) {
+        fb::Query &apaga = central(QStringLiteral("delete from %1 where %2 = :PAI").arg(f.tabela, f.chave));
+        apaga.setInt(QStringLiteral("PAI"), f.centralPai);
+        apaga.exec();
+    }
+    if (!f.inicioLog.isEmpty())
+        log(f.inicioLog);
+    registra(f.inicioAtividade);
+    QStringList colunas = f.colunas;
+    colunas.prepend(f.chave);
+    if (f.dataHora)
+        colunas << QStringLiteral("DATAHORA_IMP");
+    fb::Query &insere = central(QStringLiteral("insert into %1 (%2) values (:%3)")
+                                    .arg(f.tabela, colunas.join(QStringLiteral(", ")),
+                                         colunas.join(QStringLiteral(", :"))));
+    for (const Linha &l : linhas) {
+        insere.setInt(f.chave, f.centralPai);
+        for (int i = 0; i < f.colunas.size(); ++i)
+            poe(insere, f.colunas.at(i), l.valores.at(i));
+        if (f.dataHora)
+            insere.setDateTime(QStringLiteral("DATAHORA_IMP"), agora_);
+        insere.exec();
+    }
+    if (!f.fimLog.isEmpty())
+        log(f.fimLog);
+    registra(f.fimAtividade);
+}
+
+// ---- The project's file ------------------------------------------------------------
+
+void EnvioProjeto::arquivo()
+{
+    const QList<Linha> arquivos = leLinhas(
+        local_, trLocal_,
+        QStringLiteral("select COD_ARQUIVO, COD_ARQUIVO_IMP, ALTENV_IMP, PALAVRASCHAVE, RESUMO, ARQUIVO_RTF "
+                       "from PROJ_ARQUIVO where COD_PROJETO = :P order by COD_ARQUIVO"),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); });
+    for (const Linha &a : arquivos) {
+        log(QStringLiteral("PROJ_ARQUIVO - Enviando Arquivo de Projeto"));
+        registra(QStringLiteral("Envio PROJ_ARQUIVO"));
+        int remoto = a["COD_ARQUIVO_IMP"].toInt();
+        if (remoto > 0 && a["ALTENV_IMP"].toString() == QLatin1String("N")) {
+            log(QStringLiteral("PROJ_ARQUIVO - Sem alterações para envio"), false);
+            log(QStringLiteral("PROJ_ARQUIVO - Finalizado Envio Arquivo de Projeto"));
+            registra(QStringLiteral("Finalizado Envio PROJ_ARQUIVO - Sem Alterações"));
+            return;
+        }
+        if (remoto <= 0) {
+            remoto = geraChave("GEN_PROJ_ARQUIVO");
+            gravaLocal(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K where COD_PROJETO = :P"),
+                       [&](fb::Query &q) {
+                           q.setInt(QStringLiteral("K"), remoto);
+                           q.setInt(QStringLiteral("P"), codProjeto_);
+                       });
+        }
+        // One central file row per project: any other row of the project
+        // (left by an older sending) gives way to this one.
+        fb::Query &outros =
+            central(QStringLiteral("delete from PROJ_ARQUIVO where COD_PROJETO = :P and COD_ARQUIVO <> :K"));
+        outros.setInt(QStringLiteral("P"), codProjetoImp_);
+        outros.setInt(QStringLiteral("K"), remoto);
+        outros.exec();
+        fb::Query &q = central(QStringLiteral(
+            "update or insert into PROJ_ARQUIVO (COD_ARQUIVO, COD_PROJETO, DATAHORA_IMP, PALAVRASCHAVE, RESUMO, "
+            "ARQUIVO_RTF) values (:K, :P, :D, :PALAVRASCHAVE, :RESUMO, :ARQUIVO_RTF) matching (COD_ARQUIVO)"));
+        q.setInt(QStringLiteral("K"), remoto);
+        q.setInt(QStringLiteral("P"), codProjetoImp_);
+        q.setDateTime(QStringLiteral("D"), agora_);
+        poe(q, QStringLiteral("PALAVRASCHAVE"), a["PALAVRASCHAVE"]);
+        poe(q, QStringLiteral("RESUMO"), a["RESUMO"]);
+        if (a["ARQUIVO_RTF"].isNull())
+            q.setNull(QStringLiteral("ARQUIVO_RTF"));
+        else
+            q.setBlob(QStringLiteral("ARQUIVO_RTF"), a["ARQUIVO_RTF"].toByteArray());
+        q.exec();
+        depois(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K, ALTENV_IMP = 'N', DATAHORA_IMP = :D "
+                              "where COD_PROJETO = :P"),
+               [remoto, d = agora_, p = codProjeto_](fb::Query &u) {
+                   u.setInt(QStringLiteral("K"), remoto);
+                   u.setDateTime(QStringLiteral("D"), d);
+                   u.setInt(QStringLiteral("P"), p);
+               });
+        verificaArquivo(remoto);
+        log(QStringLiteral("PROJ_ARQUIVO - Finalizado Envio Arquivo de Projeto"));
+        registra(QStringLiteral("Finalizado Envio PROJ_ARQUIVO"));
+    }
+}
+
+void EnvioProjeto::verificaArquivo(int codArquivoImp)
+{
+    fb::Query &q = central(QStringLiteral(
+        "select case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO_RTF) then CRC_MD5 else 'ERRO' end as CRC "
+        "from PROJ_ARQUIVO where COD_ARQUIVO = :K"));
+    q.setInt(QStringLiteral("K"), codArquivoImp);
+    q.open();
+    const bool erro = !q.eof() && q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO");
+    q.close();
+    if (!erro)
+        return;
+    app::message(QStringLiteral("Ocorreu um erro durante o recebeimento do Arquivo. Inicie Novamente!"),
+                 app::Icon::Error, app::Buttons::Ok, QStringLiteral("AVISO"));
+    log(QStringLiteral("Ocorreu um erro durante o Envio do Arquivo"), false);
+    desfaz();
+    registra(QStringLiteral("Ocorreu um erro durante o recebimento do Arquivo."));
+    throw app::SilentAbort();
+}
+
+void EnvioProjeto::verificaPlano(int codPlanoImp)
+{
+    fb::Query &q = central(QStringLiteral(
+        "select case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO) then 'ok' else 'ERRO' end as CRC "
+        "from PROJ_PLANOTRABALHO where COD_PLANOTRABALHO = :K"));
+    q.setInt(QStringLiteral("K"), codPlanoImp);
+    q.open();
+    const bool erro = !q.eof() && q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO");
+    q.close();
+    if (!erro)
+        return;
+    app::message(QStringLiteral("Ocorreu um erro durante o recebimento do Arquivo. Inicie Novamente!"),
+                 app::Icon::Error, app::Buttons::Ok, QStringLiteral("AVISO"));
+    log(QStringLiteral("Ocorreu um erro durante o Envio do Arquivo"), false);
+    desfaz();
+    registra(QStringLiteral("Ocorreu um erro durante o recebimento do Arquivo. PROJ_PLANOTRABALHO"));
+    throw app::SilentAbort();
+}
+
+// ---- Work plans ----------------------------------------------------------------------
+
+void EnvioProjeto::ENVIA_PLANO()
+{
+    editais();
+    financiamentos();
+    // The plans of the current call that are the user's; a plan that has a
+    // holder already (listed under the local project) is not sent again.
+    const QList<Linha> planos = leLinhas(
+        local_, trLocal_,
+        QStringLiteral("select COD_PLANOTRABALHO, COD_PLANOTRABALHO_IMP, COD_EDITAL, TITULO, ARQUIVO, COD_PESSOA, "
+                       "COD_INSTITUICAO from PROJ_PLANOTRABALHO P where P.COD_PROJETO = :P and P.COD_EDITAL = :E "
+                       "and P.COD_PESSOA = :U and not exists (select 1 from PROJ_BOLSISTAXPROJETO B where "
+                       "B.COD_PROJETO = P.COD_PROJETO and B.COD_PLANOTRABALHO = P.COD_PLANOTRABALHO) "
+                       "order by P.COD_PLANOTRABALHO"),
+        [&](fb::Query &q) {
+            q.setInt(QStringLiteral("P"), codProjeto_);
+            q.setInt(QStringLiteral("E"), editalAtual_);
+            q.setInt(QStringLiteral("U"), codPessoa_);
+        });
+    if (planos.isEmpty()) {
+        log(QStringLiteral("PROJ_PLANOTRABALHO - Não existem Planos de Trabalho a serem enviados"), false);
+        return;
+    }
+    for (const Linha &p : planos) {
+        const QString titulo = p["TITULO"].toString();
+        log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: ") + titulo);
+        registra(QStringLiteral("Envio PROJ_PLANOTRABALHO"));
+        codPlanoImp_ = p["COD_PLANOTRABALHO_IMP"].toInt();
+        if (codPlanoImp_ > 0) {
+            log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando alterações para envio"), false);
+        } else {
+            log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Planos de Trabalho"), false);
+            codPlanoImp_ = geraChave("PROJ_COD_PLANOTRABALHO_GEN");
+            gravaLocal(QStringLiteral("update PROJ_PLANOTRABALHO set COD_PLANOTRABALHO_IMP = :K "
+                                      "where COD_PLANOTRABALHO = :L"),
+                       [&](fb::Query &q) {
+                           q.setInt(QStringLiteral("K"), codPlanoImp_);
+                           poe(q, QStringLiteral("L"), p["COD_PLANOTRABALHO"]);
+                       });
+        }
+        fb::Query &q = central(QStringLiteral(
+            "update or insert into PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, COD_EDITAL, TITULO, ARQUIVO, "
+            "COD_PESSOA, COD_INSTITUICAO) values (:K, :P, :COD_EDITAL, :TITULO, :ARQUIVO, :COD_PESSOA, "
+            ":COD_INSTITUICAO) matching (COD_PLANOTRABALHO)"));
+        q.setInt(QStringLiteral("K"), codPlanoImp_);
+        q.setInt(QStringLiteral("P"), codProjetoImp_);
+        for (const char *c : {"COD_EDITAL", "TITULO", "COD_PESSOA", "COD_INSTITUICAO"})
+            poe(q, QLatin1String(c), p[c]);
+        if (p["ARQUIVO"].isNull())
+            q.setNull(QStringLiteral("ARQUIVO"));
+        else
+            q.setBlob(QStringLiteral("ARQUIVO"), p["ARQUIVO"].toByteArray());
+        q.exec();
+        if (p["COD_PLANOTRABALHO_IMP"].toInt() > 0)
+            log(QStringLiteral("PROJ_PLANOTRABALHO - Alterações enviadas"), false);
+        verificaPlano(codPlanoImp_);
+        log(QStringLiteral("PROJ_PLANOTRABALHO - Finalizado Envio Plano de Trabalho : ") + titulo);
+        registra(QStringLiteral("Finalizado Envio PROJ_PLANOTRABALHO"));
+    }
+}
+
+// ---- Auxiliary and other records -------------------------------------------------------
+
+void EnvioProjeto::ENVIAAUXILIARES()
+{
+    struct Passo {
+        const char *tabela;
+        QStringList colunas;
+        bool dataHora;
+        const char *inicio;
+        bool soComLinhas;
+    };
+    const Passo passos[] = {
+        {"PROJ_CURSOS", {"COD_CURSO"}, false, "Envio Cursos Vinculados", false},
+        {"PROJ_OUTROSDOCXPROJETO", {"COD_OUTROSDOC", "NUM_PROTOCOLO"}, true, "Enviando Documentos Auxiliares", false},
+        {"PROJ_MODALIDADE", {"COD_MODALIDADE"}, true, "Enviando Modalidade de Envio", false},
+        {"PROJ_ORIENTADORXPROJETO", {"COD_PESSOA", "CARGAHORARIA"}, true, "Enviando Orientadores", false},
+        {"PROJ_AUXXPROJETO", {"COD_AUXILIAR", "CARGAHORARIA"}, true, "Enviando Auxiliares", false},
+        {"PROJ_PROJETOXQUESTIONARIO", {"COD_QUESTIONARIO", "RESPOSTA"}, true, "Enviando CEP", true},
+    };
+    for (const Passo &p : passos) {
+        Filhos f;
+        f.tabela = QLatin1String(p.tabela);
+        f.colunas = p.colunas;
+        f.localPai = codProjeto_;
+        f.centralPai = codProjetoImp_;
+        f.dataHora = p.dataHora;
+        f.apagaSoComLinhas = p.soComLinhas;
+        f.inicioLog = f.tabela + QStringLiteral(" - ") + QString::fromUtf8(p.inicio);
+        f.inicioAtividade = QStringLiteral("Envio ") + f.tabela;
+        f.fimLog = f.tabela + QStringLiteral(" - Finalizado Envio");
+        f.fimAtividade = QStringLiteral("Finalizado Envio ") + f.tabela;
+        substitui(f);
+    }
+}
+
+void EnvioProjeto::ENVIAOUTROS()
+{
+    struct Passo {
+        const char *tabela;
+        QStringList colunas;
+        const char *inicioLog;
+        const char *inicioAtividade;
+        bool fim;
+    };
+    const Passo passos[] = {
+        {"PROJ_PARCERIA", {"COD_INSTITUICAO", "DESCRICAO"}, "PROJ_PARCERIA - Enviando Entidades Parceiras",
+         "Envio PROJ_PARCERIA", true},
+        {"PROJ_VINCULOS", {"COD_PROJETOVINCULADO", "TITULO", "NOME_INSTITUICAO"},
+         "PROJ_VINCULO - Envio Projetos Vinculados", "Envio PROJ_VINCULO", false},
+        {"PROJ_AREAVINCULADA", {"COD_AREAVINCULADA"}, "PROJ_AREAVINCULADA - Envio Projetos Vinculados",
+         "Envio PROJ_AREAVINCULADA", true},
+        {"PROJ_RECURSOSFINANCEIROS", {"COD_RECURSO", "VALOR"},
+         "PROJ_RECURSOSFINANCEIROS - Envio Recursos Financeiros", "Envio PROJ_RECURSOSFINANCEIROS", true},
+        {"PROJ_PARTICIPANTES", {"COD_PESSOA", "NOME_PARTICIPANTE", "COD_TIPOPARTICIPANTE", "CARGA_HORARIA"},
+         "PROJ_PARTICIPANTES - Envio Participantes do Projeto", "Envio PROJ_PARTICIPANTES", true},
+    };
+    for (const Passo &p : passos) {
+        Filhos f;
+        f.tabela = QLatin1String(p.tabela);
+        f.colunas = p.colunas;
+        f.localPai = codProjeto_;
+        f.centralPai = codProjetoImp_;
+        f.inicioLog = QString::fromUtf8(p.inicioLog);
+        f.inicioAtividade = QString::fromUtf8(p.inicioAtividade);
+        if (p.fim) {
+            f.fimLog = f.tabela + QStringLiteral(" - Finalizado Envio");
+            f.fimAtividade = QStringLiteral("Finalizado Envio ") + f.tabela;
+        }
+        substitui(f);
+    }
+}
+
+// ---- Extension data ------------------------------------------------------------------
+
+void EnvioProjeto::ENVIAEXT()
+{
+    const QList<Linha> extensoes = leLinhas(
+        local_, trLocal_,
+        QStringLiteral("select COD_PROJETOEXTENSAO, COD_ATIVIDADE, COD_PROGRAMA, COD_LINHAPROGRAMATICA, "
+                       "COD_AREATEMATICA, ATIVO from EXT_PROJETOS where COD_PROJETO = :P order by COD_PROJETOEXTENSAO"),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); });
+    // Every central extension record of the project goes, with everything
+    // under it, whatever key the local row remembers.
+    const QString dosAntigos = QStringLiteral("(select X.COD_PROJETOEXTENSAO from EXT_PROJETOS X where X.COD_PROJETO = :P)");
+    const QString eventosAntigos =
+        QStringLiteral("(select V.COD_EVENTO from EXT_EVENTOS V where V.COD_PROJETOEXTENSAO in %1)").arg(dosAntigos);
+    for (const QString &sql :
+         {QStringLiteral("delete from EXT_TAXAEVENTOS where COD_EVENTO in %1").arg(eventosAntigos),
+          QStringLiteral("delete from EXT_DATAEVENTOS where COD_EVENTO in %1").arg(eventosAntigos),
+          QStringLiteral("delete from EXT_EVENTOS where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
+          QStringLiteral("delete from EXT_PROJETOXAREACONHECIMENTO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
+          QStringLiteral("delete from EXT_PROJETOXAREATEMATICA where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
+          QStringLiteral("delete from EXT_PROJETOXINSTITUICAO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
+          QStringLiteral("delete from EXT_PROJETOXPUBLICO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
+          QStringLiteral("delete from EXT_PROJETOXDEPARTAMENTO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
+          QStringLiteral("delete from EXT_PROJETOS where COD_PROJETO = :P")}) {
+        fb::Query &q = central(sql);
+        q.setInt(QStringLiteral("P"), codProjetoImp_);
+        q.exec();
+    }
+    log(QStringLiteral("EXT_PROJETOS - Enviando Projetos de Extensão"));
+    registra(QStringLiteral("Envio EXT_PROJETOS"));
+    if (extensoes.isEmpty())
+        return;
+    const Linha &e = extensoes.first();
+    const int local = e["COD_PROJETOEXTENSAO"].toInt();
+    const int novo = geraChave("EXT_COD_PROJETOEXTENSAO_GEN");
+    {
+        fb::Query &q = central(QStringLiteral(
+            "insert into EXT_PROJETOS (COD_PROJETOEXTENSAO, COD_PROJETO, COD_ATIVIDADE, COD_PROGRAMA, "
+            "COD_LINHAPROGRAMATICA, COD_AREATEMATICA, ATIVO, DATAHORA_IMP) values (:K, :P, :COD_ATIVIDADE, "
+            ":COD_PROGRAMA, :COD_LINHAPROGRAMATICA, :COD_AREATEMATICA, :ATIVO, :D)"));
+        q.setInt(QStringLiteral("K"), novo);
+        q.setInt(QStringLiteral("P"), codProjetoImp_);
+        for (const char *c : {"COD_ATIVIDADE", "COD_PROGRAMA", "COD_LINHAPROGRAMATICA", "COD_AREATEMATICA", "ATIVO"})
+            poe(q, QLatin1String(c), e[c]);
+        q.setDateTime(QStringLiteral("D"), agora_);
+        q.exec();
+    }
+    depois(QStringLiteral("update EXT_PROJETOS set COD_PROJETOEXTENSAO_IMP = :K where COD_PROJETOEXTENSAO = :L"),
+           [novo, local](fb::Query &q) {
+               q.setInt(QStringLiteral("K"), novo);
+               q.setInt(QStringLiteral("L"), local);
+           });
+
+    struct Passo {
+        const char *tabela;
+        QStringList colunas;
+        const char *inicioLog;
+        const char *inicioAtividade;
+        const char *fimLog;
+        const char *fimAtividade;
+    };
+    const Passo passos[] = {
+        {"EXT_PROJETOXAREACONHECIMENTO", {"COD_AREACONHECIMENTO"},
+         "EXT_PROJETOXAREACONHECIMENTO - Enviando Área Conhecimento Extensão ", "",
+         "EXT_PROJETOXAREACONHECIMENTO - Finalizado Envio", "Finalizado Envio EXT_PROJETOXAREACONHECIMENTO"},
+        {"EXT_PROJETOXAREATEMATICA", {"COD_AREATEMATICA"},
+         "EXT_PROJETOXAREATEMATICA - Enviando Áreas Temáticas Extensão ", "Enviando EXT_PROJETOXAREATEMATICA",
+         "EXT_PROJETOXAREATEMATICA - Finalizado Envio", "Finalizado Envio EXT_PROJETOXAREATEMATICA"},
+        {"EXT_PROJETOXINSTITUICAO", {"COD_INSTITUICAO"},
+         "EXT_PROJETOXINSTITUICAO - Enviando Instituições Parceiras ", "Enviando EXT_PROJETOXINSTITUICAO", "", ""},
+        {"EXT_PROJETOXPUBLICO", {"COD_PUBLICO", "QUANTIDADE"}, "EXT_PROJETOXPUBLICO - Enviando Tipos de Público ",
+         "Enviando Tipos de Público", "EXT_PROJETOXPUBLICO - Finalizado Envio",
+         "Finalizado Envio EXT_PROJETOXPUBLICO"},
+        {"EXT_PROJETOXDEPARTAMENTO", {"COD_DEPARTAMENTO"}, "", "Enviando Departamentos",
+         "EXT_PROJETOXDEPARTAMENTO - Finalizado Envio", "Finalizado Envio EXT_PROJETOXDEPARTAMENTO"},
+    };
+    for (const Passo &p : passos) {
+        Filhos f;
+        f.tabela = QLatin1String(p.tabela);
+        f.colunas = p.colunas;
+        f.chave = QStringLiteral("COD_PROJETOEXTENSAO");
+        f.localPai = local;
+        f.centralPai = novo;
+        f.inicioLog = QString::fromUtf8(p.inicioLog);
+        f.inicioAtividade = QString::fromUtf8(p.inicioAtividade);
+        f.fimLog = QString::fromUtf8(p.fimLog);
+        f.fimAtividade = QString::fromUtf8(p.fimAtividade);
+        substitui(f);
+    }
+
+    // The event, its dates and their fees.
+    const QList<Linha> eventos = leLinhas(
+        local_, trLocal_,
+        QStringLiteral("select COD_EVENTO, NUM_VAGAS_MIN, NUM_VAGAS_MAX, CARGA_HORARIA, FREQ_MINIMA, COMPLEMENTO "
+                       "from EXT_EVENTOS where COD_PROJETOEXTENSAO = :E order by COD_EVENTO"),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("E"), local); });
+    log(QStringLiteral("EXT_EVENTOS - Enviando Eventos de Extensão "));
+    registra(QStringLiteral("Enviando Eventos de Extensão"));
+    int eventoCentral = 0;
+    for (const Linha &v : eventos) {
+        const int k = geraChave("GEN_EXT_EVENTOS");
+        if (eventoCentral == 0)
+            eventoCentral = k;
+        fb::Query &q = central(QStringLiteral(
+            "insert into EXT_EVENTOS (COD_EVENTO, COD_PROJETOEXTENSAO, NUM_VAGAS_MIN, NUM_VAGAS_MAX, CARGA_HORARIA, "
+            "FREQ_MINIMA, COMPLEMENTO) values (:K, :E, :NUM_VAGAS_MIN, :NUM_VAGAS_MAX, :CARGA_HORARIA, "
+            ":FREQ_MINIMA, :COMPLEMENTO)"));
+        q.setInt(QStringLiteral("K"), k);
+        q.setInt(QStringLiteral("E"), novo);
+        for (const char *c : {"NUM_VAGAS_MIN", "NUM_VAGAS_MAX", "CARGA_HORARIA", "FREQ_MINIMA", "COMPLEMENTO"})
+            poe(q, QLatin1String(c), v[c]);
+        q.exec();
+    }
+    log(QStringLiteral("EXT_EVENTO - Finalizado Envio"));
+    registra(QStringLiteral("Finalizado Envio EXT_EVENTO"));
+    if (eventos.isEmpty())
+        return;
+    const int eventoLocal = eventos.first()["COD_EVENTO"].toInt();
+    const QList<Linha> datas = leLinhas(
+        local_, trLocal_,
+        QStringLiteral("select COD_DATAEVENTO, COD_TIPODATA, DT_INICIO, DT_FIM, LOCAL_EVENTO from EXT_DATAEVENTOS "
+                       "where COD_EVENTO = :V order by COD_DATAEVENTO"),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("V"), eventoLocal); });
+    log(QStringLiteral("EXT_DATAEVENTOS - Enviando Datas de Eventos de Extensão "));
+    registra(QStringLiteral("Enviando Datas de Eventos de Extensão"));
+    for (const Linha &d : datas) {
+        const int k = geraChave("GEN_EXT_DATAEVENTOS");
+        fb::Query &q = central(QStringLiteral(
+            "insert into EXT_DATAEVENTOS (COD_DATAEVENTO, COD_TIPODATA, COD_EVENTO, DT_INICIO, DT_FIM, LOCAL_EVENTO) "
+            "values (:K, :COD_TIPODATA, :V, :DT_INICIO, :DT_FIM, :LOCAL_EVENTO)"));
+        q.setInt(QStringLiteral("K"), k);
+        q.setInt(QStringLiteral("V"), eventoCentral);
+        for (const char *c : {"COD_TIPODATA", "DT_INICIO", "DT_FIM", "LOCAL_EVENTO"})
+            poe(q, QLatin1String(c), d[c]);
+        q.exec();
+        const QList<Linha> taxas = leLinhas(
+            local_, trLocal_,
+            QStringLiteral("select COD_TIPOTAXA, VALOR from EXT_TAXAEVENTOS where COD_EVENTO = :V and "
+                           "COD_DATAEVENTO = :D"),
+            [&](fb::Query &t) {
+                t.setInt(QStringLiteral("V"), eventoLocal);
+                poe(t, QStringLiteral("D"), d["COD_DATAEVENTO"]);
+            });
+        log(QStringLiteral("EXT_TAXAEVENTOS - Enviando Taxas de Eventos de Extensão "));
+        registra(QStringLiteral("Enviando Taxas de Eventos de Extensão"));
+        fb::Query &t = central(QStringLiteral("insert into EXT_TAXAEVENTOS (COD_TIPOTAXA, COD_EVENTO, COD_DATAEVENTO, "
+                                              "VALOR) values (:COD_TIPOTAXA, :V, :D, :VALOR)"));
+        for (const Linha &x : taxas) {
+            poe(t, QStringLiteral("COD_TIPOTAXA"), x["COD_TIPOTAXA"]);
+            t.setInt(QStringLiteral("V"), eventoCentral);
+            t.setInt(QStringLiteral("D"), k);
+            poe(t, QStringLiteral("VALOR"), x["VALOR"]);
+            t.exec();
+        }
+        log(QStringLiteral("EXT_TAXAEVENTOS - Finalizado Envio"));
+        registra(QStringLiteral("Finalizado Envio EXT_TAXAEVENTOS"));
+    }
+    log(QStringLiteral("EXT_DATAEVENTOS - Finalizado Envio"));
+    registra(QStringLiteral("Finalizado Envio EXT_DATAEVENTOS"));
+}
+
+// ---- Scholarship holders -----------------------------------------------------------
+
+void EnvioProjeto::ENVIABOLSISTAS()
+{
+    log(QStringLiteral("PROJ_BOLSISTAXPROJETO - Enviando Bolsistas"));
+    registra(QStringLiteral("Enviando PROJ_BOLSISTAXPROJETO"));
+    const QList<Linha> bolsistas = leLinhas(
+        local_, trLocal_,
+        QStringLiteral("select B.COD_BOLSISTAXPROJETO, B.COD_BOLSISTAXPROJETO_IMP, B.DT_INI_ATIVIDADES, "
+                       "B.DT_FIM_ATIVIDADES, B.CARGAHORARIA, B.APROVADO, B.ATIVO, B.COD_PESSOA, "
+                       "P.COD_PLANOTRABALHO_IMP from PROJ_BOLSISTAXPROJETO B left join PROJ_PLANOTRABALHO P on "
+                       "P.COD_PLANOTRABALHO = B.COD_PLANOTRABALHO where B.COD_PROJETO = :P and B.ATIVO = 'S' "
+                       "order by B.COD_BOLSISTAXPROJETO"),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); });
+    for (const Linha &b : bolsistas) {
+        const int anterior = b["COD_BOLSISTAXPROJETO_IMP"].toInt();
+        // The new key is the row's before the central write, so that a
+        // repetition removes what this one wrote.
+        const int novo = geraChave("PROJ_COD_BOLSISTAXPROJETO_GEN");
+        gravaLocal(QStringLiteral("update PROJ_BOLSISTAXPROJETO set COD_BOLSISTAXPROJETO_IMP = :K "
+                                  "where COD_BOLSISTAXPROJETO = :L"),
+                   [&](fb::Query &q) {
+                       q.setInt(QStringLiteral("K"), novo);
+                       poe(q, QStringLiteral("L"), b["COD_BOLSISTAXPROJETO"]);
+                   });
+        fb::Query &apaga = central(QStringLiteral("delete from PROJ_BOLSISTAXPROJETO where COD_BOLSISTAXPROJETO = :K"));
+        apaga.setInt(QStringLiteral("K"), anterior);
+        apaga.exec();
+        fb::Query &q = central(QStringLiteral(
+            "insert into PROJ_BOLSISTAXPROJETO (COD_BOLSISTAXPROJETO, COD_PROJETO, COD_PLANOTRABALHO, "
+            "DT_INI_ATIVIDADES, DT_FIM_ATIVIDADES, CARGAHORARIA, APROVADO, ATIVO, COD_PESSOA, DATAHORA_IMP) values "
+            "(:K, :P, :COD_PLANOTRABALHO_IMP, :DT_INI_ATIVIDADES, :DT_FIM_ATIVIDADES, :CARGAHORARIA, :APROVADO, "
+            ":ATIVO, :COD_PESSOA, :D)"));
+        q.setInt(QStringLiteral("K"), novo);
+        q.setInt(QStringLiteral("P"), codProjetoImp_);
+        for (const char *c : {"COD_PLANOTRABALHO_IMP", "DT_INI_ATIVIDADES", "DT_FIM_ATIVIDADES", "CARGAHORARIA",
+                              "APROVADO", "ATIVO", "COD_PESSOA"})
+            poe(q, QLatin1String(c), b[c]);
+        q.setDateTime(QStringLiteral("D"), agora_);
+        q.exec();
+        depois(QStringLiteral("update PROJ_BOLSISTAXPROJETO set DATAHORA_IMP = :D, ALTENV_IMP = 'N' "
+                              "where COD_BOLSISTAXPROJETO = :L"),
+               [d = agora_, l = b["COD_BOLSISTAXPROJETO"].toInt()](fb::Query &u) {
+                   u.setDateTime(QStringLiteral("D"), d);
+                   u.setInt(QStringLiteral("L"), l);
+               });
+        log(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
+        registra(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
+    }
+}
+
+// ---- End of a sending --------------------------------------------------------------
+
+void EnvioProjeto::conclui()
+{
+    preparadas_.clear();
+    tr_.commit();
+    iniciado_ = false;
+    for (const auto &f : depois_)
+        f();
+    depois_.clear();
+    trLocal_.commitRetaining();
+}
+
+void EnvioProjeto::desfaz()
+{
+    preparadas_.clear();
+    depois_.clear();
+    iniciado_ = false;
+    if (tr_.active())
+        tr_.rollback();
+}
+
+} // namespace transfer

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "fb/Transaction.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace fb {
+class Database;
+class Query;
+} // namespace fb
+
+namespace transfer {
+
+// What a sending refused after telling the user why (a checksum that did
+// not match, a project being sent from another machine): the sending of
+// that project ends and nothing of it stays centrally.
+struct EnvioRecusado {
+    QString motivo;
+};
+
+// The sending of one project's records to the central database.
+//
+// Everything one sending writes centrally is one central transaction,
+// committed by conclui(); the project's row is locked first, so a second
+// machine sending the same project is refused instead of mixed with this
+// one. The central keys of keyed rows (project, file, plans, holders) are
+// drawn from their generators and recorded on the local rows before the
+// central write, and the central rows are written as update-or-insert on
+// those keys: a sending repeated after a fault at any point finds what the
+// earlier one did and ends with exactly one central copy of every row. The
+// change flags go back to 'N' only after the central commit, so a failed
+// sending is sent whole again next time. Every time stamp of one sending is
+// the one server time read when it starts.
+class EnvioProjeto {
+public:
+    // The local database and transaction of the main window; the central
+    // connection of the sending window; the user (owner of the plans sent).
+    EnvioProjeto(fb::Database &local, fb::Transaction &trLocal, fb::Database &central, int codPessoa);
+    ~EnvioProjeto(); // rolls back what was not concluded
+
+    // Transfer-log lines ("" is an empty line) and activity rows (progress,
+    // central database, type 2, project 0); both may be left unset.
+    std::function<void(const QString &)> linhaLog;
+    std::function<void(const QString &)> atividade;
+
+    // Starts the sending of a local project whose remote key is known so
+    // far (0: never sent): the central transaction, the lock on the central
+    // project row, the server time.
+    void inicia(int codProjeto, int codProjetoImp, int editalAtual);
+
+    // The record groups, in the order a full sending runs them.
+    void ENVIAPRINCIPAL();  // project record, calls, funding sources, file
+    void ENVIA_PLANO();     // calls and funding again, then the work plans of the current call
+    void ENVIAAUXILIARES(); // courses, documents, modalities, advisors, auxiliaries, questionnaire
+    void ENVIAOUTROS();     // partners, linked projects and areas, resources, participants
+    void ENVIAEXT();        // extension record, its children, event, dates and fees
+    void ENVIABOLSISTAS();  // scholarship holders
+
+    // Commits the central transaction, then writes the transfer state back
+    // into the local rows and commits them.
+    void conclui();
+    // Rolls the central transaction back (nothing of this sending stays).
+    void desfaz();
+
+    int codProjeto() const { return codProjeto_; }
+    int codProjetoImp() const { return codProjetoImp_; }
+    int codPlanoImp() const { return codPlanoImp_; }
+    int editalAtual() const { return editalAtual_; }
+    const QDateTime &dataHora() const { return agora_; }
+    fb::Transaction &transacaoCentral() { return tr_; }
+
+private:
+    void log(const QString &linha, bool embranco = true);
+    void registra(const QString &texto);
+    int geraChave(const char *gerador);
+    fb::Query &central(const QString &sql);
+    void gravaLocal(const QString &sql, const std::function<void(fb::Query &)> &parametros);
+    void depois(const QString &sql, const std::function<void(fb::Query &)> &parametros);
+    void editais();
+    void financiamentos();
+    void arquivo();
+    void verificaArquivo(int codArquivoImp);
+    void verificaPlano(int codPlanoImp);
+    struct Filhos;
+    void substitui(const Filhos &f);
+
+    fb::Database &local_;
+    fb::Transaction &trLocal_;
+    fb::Database &db_;
+    fb::Transaction tr_;
+    int codPessoa_;
+    int codProjeto_ = 0;
+    int codProjetoImp_ = 0;
+    int codPlanoImp_ = 0;
+    int editalAtual_ = 0;
+    QDateTime agora_;
+    bool iniciado_ = false;
+    // Local write-backs that wait for the central commit.
+    QList<std::function<void()>> depois_;
+    // Central statements prepared once per sending, by text.
+    QList<std::pair<QString, std::shared_ptr<fb::Query>>> preparadas_;
+};
+
+} // namespace transfer

@@ -1,0 +1,699 @@
+#include "transfer/UEnvioProjetos.h"
+
+#include "transfer/EnvioProjeto.h"
+
+#include "app/AppIdentity.h"
+#include "app/Application.h"
+#include "app/ConectaReitoria.h"
+#include "app/CriaLog.h"
+#include "app/ErrorReport.h"
+#include "app/IniciaBD.h"
+#include "app/MessageService.h"
+#include "app/Shell.h"
+#include "app/UConfirma.h"
+#include "app/WaitPanel.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+app::Shell &shell()
+{
+    return *app::Shell::instance();
+}
+
+const QString TipoGuardaChuva = QStringLiteral("Projeto \"Guarda-Chuva\"");
+
+// The user's projects, one row per project and modality.
+const QString ListaProfessor = QStringLiteral(
+    "select distinct P.COD_PROJETO, P.COD_PROJETO_IMP, P.TITULO, "
+    "case when exists (select 1 from PROJ_ORIENTADORXPROJETO O where O.COD_PROJETO = P.COD_PROJETO and "
+    "O.COD_PESSOA = :CDPESSOA) then 'Projeto \"Guarda-Chuva\"' else 'Orientador Principal' end as TIPOPROJETO, "
+    "M.COD_MODALIDADE as MODALIDADE, G.DESCRICAO as TIPOMODALIDADE, "
+    "case when P.COD_PROJETO_IMP in (select S.COD_PROJETO from PROJ_SITUACAOPROJETO S where S.ATIVO = 'S' and "
+    "S.COD_TIPOSITUACAO = 4) then 0 else 1 end as CDSITUACAO "
+    "from PROJ_PROJETOS P join PROJ_MODALIDADE M on M.COD_PROJETO = P.COD_PROJETO "
+    "join GER_MODALIDADE G on G.COD_MODALIDADE = M.COD_MODALIDADE "
+    "where P.ATIVO = 'S' and (P.COD_PESSOA = :CDPESSOA or exists (select 1 from PROJ_ORIENTADORXPROJETO O "
+    "where O.COD_PROJETO = P.COD_PROJETO and O.COD_PESSOA = :CDPESSOA)) "
+    "order by 3, 5");
+
+const QString ListaBolsista = QStringLiteral(
+    "select distinct P.COD_PROJETO, P.COD_PROJETO_IMP, P.TITULO, 'Bolsista' as TIPOPROJETO, "
+    "M.COD_MODALIDADE as MODALIDADE, G.DESCRICAO as TIPOMODALIDADE, "
+    "case when P.COD_PROJETO_IMP in (select S.COD_PROJETO from PROJ_SITUACAOPROJETO S where S.ATIVO = 'S' and "
+    "S.COD_TIPOSITUACAO = 4) then 0 else 1 end as CDSITUACAO "
+    "from PROJ_PROJETOS P join PROJ_BOLSISTAXPROJETO B on B.COD_PROJETO = P.COD_PROJETO "
+    "join PROJ_MODALIDADE M on M.COD_PROJETO = P.COD_PROJETO "
+    "join GER_MODALIDADE G on G.COD_MODALIDADE = M.COD_MODALIDADE "
+    "where P.ATIVO = 'S' and B.ATIVO = 'S' and B.COD_PESSOA = :CDPESSOA and exists (select 1 from "
+    "PROJ_SITUACAOPROJETO S where S.COD_PROJETO = P.COD_PROJETO_IMP and S.ATIVO = 'S' and S.COD_TIPOSITUACAO = 4) "
+    "order by 3, 5");
+
+} // namespace
+
+TFEnvioProjetos::TFEnvioProjetos(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FEnvioProjetos"));
+    setWindowTitle(QStringLiteral("Envio de Dados à Reitoria"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    DBGrid1 = new QTableWidget(0, 5, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Envio"), QStringLiteral("Projeto de: "),
+                                        QStringLiteral("Título do Projeto"), QStringLiteral("Tipo"),
+                                        QStringLiteral("MODALIDADE")});
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    DBGrid1->setColumnWidth(0, 50);
+    DBGrid1->setColumnWidth(1, 180);
+    DBGrid1->setColumnWidth(3, 160);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->installEventFilter(this);
+    DBMemo1 = new QPlainTextEdit(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setMaximumHeight(60);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    BitBtn1 = new QPushButton(QStringLiteral("Conectar Servidor"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(DBGrid1, 3);
+    l->addWidget(DBMemo1);
+    l->addWidget(new QLabel(QStringLiteral("Andamento do envio:"), this));
+    l->addWidget(Memo1, 2);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(BitBtn1);
+    botoes->addStretch();
+    botoes->addWidget(BitBtn2);
+    l->addLayout(botoes);
+
+    resize(780, 560); // inside the main window's work area at 1024 x 768
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn2Click(); }); });
+    connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
+        setLinhaAtual(linha);
+        if (coluna == 0)
+            alternaEnvio(linha);
+    });
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int linha) { setLinhaAtual(linha); });
+
+    operacoes_ = {
+        {QStringLiteral("ENVIAIC"), [this] { ENVIAIC(); }},
+        {QStringLiteral("ENVIAEXTENSAO"), [this] { ENVIAEXTENSAO(); }},
+        {QStringLiteral("MENSAGEM"), [this] { MENSAGEM(); }},
+        {QStringLiteral("ENVIA_PROJETO"), [this] { ENVIA_PROJETO(); }},
+        {QStringLiteral("ENVIAPLANOS"), [this] { ENVIAPLANOS(); }},
+        {QStringLiteral("ENVIAPRINCIPAL"), [this] { ENVIAPRINCIPAL(); }},
+        {QStringLiteral("ENVIAAUXILIARES"), [this] { ENVIAAUXILIARES(); }},
+        {QStringLiteral("ENVIA_PLANO"), [this] { ENVIA_PLANO(); }},
+        {QStringLiteral("ENVIAOUTROS"), [this] { ENVIAOUTROS(); }},
+        {QStringLiteral("ENVIAEXT"), [this] { ENVIAEXT(); }},
+        {QStringLiteral("ENVIABOLSISTAS"), [this] { ENVIABOLSISTAS(); }},
+        {QStringLiteral("PROTOCOLOOUTROS"), [this] { PROTOCOLOOUTROS(); }},
+        // reports and opinions are sent from their editors
+        {QStringLiteral("ENVIAPARECER"), [] {}},
+        {QStringLiteral("ENVIARELATORIO"), [] {}},
+    };
+}
+
+TFEnvioProjetos::~TFEnvioProjetos()
+{
+    envio_.reset();
+}
+
+// ---- The list ------------------------------------------------------------------------
+
+void TFEnvioProjetos::setLinhaAtual(int linha)
+{
+    atual_ = linha >= 0 && linha < CDSProjetos.size() ? linha : -1;
+    DBMemo1->setPlainText(atual_ >= 0 ? CDSProjetos.at(atual_).TITULO : QString());
+}
+
+void TFEnvioProjetos::mostraLista()
+{
+    const QSignalBlocker b(DBGrid1);
+    DBGrid1->setRowCount(int(CDSProjetos.size()));
+    for (int i = 0; i < CDSProjetos.size(); ++i) {
+        const Linha &p = CDSProjetos.at(i);
+        auto *envio = new QTableWidgetItem;
+        envio->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        envio->setData(Qt::CheckStateRole, p.ENVIO == QLatin1String("S") ? Qt::Checked : Qt::Unchecked);
+        DBGrid1->setItem(i, 0, envio);
+        DBGrid1->setItem(i, 1, new QTableWidgetItem(p.TIPOMODALIDADE));
+        DBGrid1->setItem(i, 2, new QTableWidgetItem(p.TITULO));
+        auto *tipo = new QTableWidgetItem(p.TIPOPROJETO);
+        tipo->setTextAlignment(Qt::AlignCenter);
+        DBGrid1->setItem(i, 3, tipo);
+        DBGrid1->setItem(i, 4, new QTableWidgetItem(QString::number(p.MODALIDADE)));
+    }
+    if (!CDSProjetos.isEmpty() && DBGrid1->currentRow() < 0)
+        DBGrid1->setCurrentCell(0, 2);
+    setLinhaAtual(CDSProjetos.isEmpty() ? -1 : qMax(0, DBGrid1->currentRow()));
+}
+
+void TFEnvioProjetos::alternaEnvio(int linha)
+{
+    if (linha < 0 || linha >= CDSProjetos.size())
+        return;
+    QString &envio = CDSProjetos[linha].ENVIO;
+    envio = envio == QLatin1String("N") ? QStringLiteral("S") : QStringLiteral("N");
+    if (QTableWidgetItem *item = DBGrid1->item(linha, 0))
+        item->setData(Qt::CheckStateRole, envio == QLatin1String("S") ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TFEnvioProjetos::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == DBGrid1 && ev->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(ev)->key();
+        if (DBGrid1->currentColumn() == 0 && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab
+            && tecla != Qt::Key_Shift && tecla != Qt::Key_Control && tecla != Qt::Key_Alt) {
+            alternaEnvio(DBGrid1->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+// ---- Logs and notices ----------------------------------------------------------------
+
+void TFEnvioProjetos::log(const QString &linha)
+{
+    Memo1->appendPlainText(linha);
+}
+
+void TFEnvioProjetos::atividade(const QString &texto, int tipo)
+{
+    app::CRIALOG(DBReitoria, 0, texto, tipo);
+}
+
+void TFEnvioProjetos::aviso(const QStringList &linhas, const QString &titulo)
+{
+    app::Shell &s = shell();
+    s.Confirmado = false;
+    TFConfirma::avisar(linhas, titulo.isEmpty() ? QString(app::kAppTitle) : titulo, this);
+    s.Confirmado = false;
+}
+
+QString TFEnvioProjetos::tituloAtual() const
+{
+    return atual_ >= 0 ? CDSProjetos.at(atual_).TITULO : QString();
+}
+
+// ---- Buttons -------------------------------------------------------------------------
+
+void TFEnvioProjetos::BitBtn1Click()
+{
+    if (!estadoEnvio_) {
+        CONECTARREITORIA();
+        BitBtn1->setText(QStringLiteral("Enviar"));
+        BitBtn1->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+        estadoEnvio_ = true;
+        return;
+    }
+    {
+        app::PainelAguarde aguarde(QStringLiteral("Aguarde Enviando Projetos"), this);
+        ENVIAPROJETOS();
+    }
+    DBReitoria.disconnect();
+    BitBtn1->setText(QStringLiteral("Conectar Servidor"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    estadoEnvio_ = false;
+}
+
+void TFEnvioProjetos::BitBtn2Click()
+{
+    close();
+}
+
+void TFEnvioProjetos::closeEvent(QCloseEvent *ev)
+{
+    // Whichever way the window closes, the main window is unlocked and the
+    // local work committed.
+    if (!fechando_) {
+        fechando_ = true;
+        envio_.reset();
+        if (app::Shell *s = app::Shell::instance()) {
+            s->TravaForm(true);
+            s->setSideBarVisible(true);
+            app::runHandler([s] { s->COMITA(); });
+        }
+    }
+    QWidget::closeEvent(ev);
+}
+
+void TFEnvioProjetos::CONECTARREITORIA()
+{
+    app::Shell &s = shell();
+    if (DBReitoria.connected())
+        DBReitoria.disconnect();
+    app::INICIABD(DBReitoria, QStringLiteral("BD_REITORIA"));
+    app::AguardeConectandoReitoria(DBReitoria, this);
+    if (s.ModuloInativo == 1) {
+        s.closeMainWindow();
+        throw app::SilentAbort();
+    }
+    Memo1->clear();
+    s.ConectaLocal();
+    const QString perfil = s.PerfilUsuario.trimmed();
+    CDSProjetos.clear();
+    if (perfil == QLatin1String("PESQ") || perfil == QLatin1String("EXT") || perfil == QLatin1String("BOLS")) {
+        fb::Query q(s.DBLocal0(), s.IBTransact());
+        q.setSql(perfil == QLatin1String("BOLS") ? ListaBolsista : ListaProfessor);
+        q.setInt(QStringLiteral("CDPESSOA"), s.CodPessoaLogada);
+        for (q.open(); !q.eof(); q.next()) {
+            Linha l;
+            l.COD_PROJETO = q.field(QStringLiteral("COD_PROJETO")).asInt();
+            l.COD_PROJETO_IMP = q.field(QStringLiteral("COD_PROJETO_IMP")).asInt();
+            l.TITULO = q.field(QStringLiteral("TITULO")).asString();
+            l.TIPOPROJETO = q.field(QStringLiteral("TIPOPROJETO")).asString().trimmed();
+            l.MODALIDADE = q.field(QStringLiteral("MODALIDADE")).asInt();
+            l.TIPOMODALIDADE = q.field(QStringLiteral("TIPOMODALIDADE")).asString();
+            l.CDSITUACAO = q.field(QStringLiteral("CDSITUACAO")).asInt();
+            CDSProjetos << l;
+        }
+    }
+    if (CDSProjetos.isEmpty()) {
+        mostraLista();
+        app::message(QStringLiteral("Não Existem Projetos nesta Base de Dados "), app::Icon::Error, app::Buttons::Ok,
+                     QStringLiteral("AVISO"), this);
+        log(QStringLiteral("Não Existem Projetos nesta Base de Dados"));
+        atividade(QStringLiteral("Não Existem Projetos nesta Base de Dados"));
+        throw app::SilentAbort();
+    }
+    mostraLista();
+    DBGrid1->setCurrentCell(0, 2);
+}
+
+// ---- The sending ---------------------------------------------------------------------
+
+void TFEnvioProjetos::ENVIAPROJETOS()
+{
+    app::DATAHORA(DBReitoria);
+    tratados = 0;
+    for (int i = 0; i < CDSProjetos.size(); ++i) {
+        if (CDSProjetos.at(i).ENVIO != QLatin1String("S"))
+            continue;
+        DBGrid1->setCurrentCell(i, 2);
+        setLinhaAtual(i);
+        const Linha &linha = CDSProjetos.at(i);
+        try {
+            bool evento = false;
+            if (linha.MODALIDADE == 3) {
+                fb::Query q(shell().DBLocal0(), shell().IBTransact());
+                q.setSql(QStringLiteral("select distinct A.TIPO from EXT_PROJETOS X join EXT_ATIVIDADE A on "
+                                        "A.COD_ATIVIDADE = X.COD_ATIVIDADE where X.COD_PROJETO = :P"));
+                q.setInt(QStringLiteral("P"), linha.COD_PROJETO);
+                q.open();
+                evento = !q.eof() && q.field(QStringLiteral("TIPO")).asString().trimmed() == QLatin1String("E");
+            }
+            if (evento) {
+                // an event needs no call, period or permission
+                ++tratados;
+                editalAtual = 0;
+                ENVIAPRINCIPAL();
+                ENVIAAUXILIARES();
+                ENVIAOUTROS();
+                ENVIAEXT();
+                VERIFICAPROTOCOLO(QStringLiteral("N"));
+                concluiEnvio();
+            } else {
+                VERIFICAPERMISSAOEDITAL();
+                concluiEnvio();
+            }
+        } catch (const transfer::EnvioRecusado &r) {
+            // this project only: the others go on
+            descartaEnvio();
+            app::message(r.motivo, app::Icon::Warning, app::Buttons::Ok, QString(), this);
+            log(QString(r.motivo).replace(u'\r', u' '));
+            atividade(QString(r.motivo).replace(u'\r', u' '), 1);
+        } catch (const app::SilentAbort &) {
+            descartaEnvio();
+            throw;
+        } catch (const std::exception &e) {
+            descartaEnvio();
+            // recorded after the rollback, in a transaction of its own
+            try {
+                atividade(QStringLiteral("Envio do Projeto \"%1\" interrompido: %2")
+                              .arg(linha.TITULO, QString::fromLocal8Bit(e.what())),
+                          1);
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    if (tratados == 0) {
+        app::message(QStringLiteral("Nenhum Projeto foi selecionado."), app::Icon::None, app::Buttons::Ok,
+                     QString(app::kAppTitle), this);
+        BitBtn1->setFocus();
+        throw app::SilentAbort();
+    }
+    log(QStringLiteral("Envio de Projetos Finalizado"));
+    atividade(QStringLiteral("Envio de Projetos Encerrado"));
+    CDSProjetos.clear();
+    mostraLista();
+}
+
+transfer::EnvioProjeto &TFEnvioProjetos::envio()
+{
+    if (!envio_) {
+        app::Shell &s = shell();
+        envio_ = std::make_unique<transfer::EnvioProjeto>(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada);
+        envio_->linhaLog = [this](const QString &l) { log(l); };
+        envio_->atividade = [this](const QString &t) { atividade(t); };
+        const Linha &l = CDSProjetos.at(atual_);
+        envio_->inicia(l.COD_PROJETO, codProjetoImp > 0 ? codProjetoImp : l.COD_PROJETO_IMP, editalAtual);
+    }
+    return *envio_;
+}
+
+void TFEnvioProjetos::concluiEnvio()
+{
+    if (!envio_)
+        return;
+    envio_->conclui();
+    envio_.reset();
+}
+
+void TFEnvioProjetos::descartaEnvio()
+{
+    envio_.reset(); // rolls back
+}
+
+void TFEnvioProjetos::ExecuteProcName(const QString &nome)
+{
+    const auto op = operacoes_.constFind(nome.trimmed());
+    if (op != operacoes_.cend())
+        (*op)();
+}
+
+int TFEnvioProjetos::editalLocal(int codProjeto)
+{
+    app::Shell &s = shell();
+    fb::Query q(s.DBLocal0(), s.IBTransact());
+    if (s.PerfilUsuario.trimmed() == QLatin1String("BOLS")) {
+        q.setSql(QStringLiteral("select max(P.COD_EDITAL) as E from PROJ_PLANOTRABALHO P where P.COD_PROJETO = :P "
+                                "and P.COD_PLANOTRABALHO in (select B.COD_PLANOTRABALHO from PROJ_BOLSISTAXPROJETO B "
+                                "where B.COD_PESSOA = :U and B.COD_PROJETO = :P)"));
+        q.setInt(QStringLiteral("U"), s.CodPessoaLogada);
+    } else {
+        q.setSql(QStringLiteral("select max(COD_EDITAL) as E from PROJ_EDITAL where COD_PROJETO = :P"));
+    }
+    q.setInt(QStringLiteral("P"), codProjeto);
+    q.open();
+    return q.field(QStringLiteral("E")).asInt();
+}
+
+void TFEnvioProjetos::VERIFICAPERMISSAOEDITAL()
+{
+    ++tratados;
+    const Linha &l = CDSProjetos.at(atual_);
+    editalAtual = editalLocal(l.COD_PROJETO);
+    {
+        fb::Query q(shell().DBLocal0(), shell().IBTransact());
+        q.setSql(QStringLiteral("select max(COD_MODALIDADE) as M from PROJ_MODALIDADE where COD_PROJETO = :P"));
+        q.setInt(QStringLiteral("P"), l.COD_PROJETO);
+        q.open();
+        modalidade = q.field(QStringLiteral("M")).asInt();
+    }
+    fb::Query r(DBReitoria, DBReitoria.defaultTransaction());
+    r.setSql(QStringLiteral("select distinct * from VERIFICA_PERMISSAO_EDITAL(:CDPROJETO, :COD_PESSOA, :COD_EDITAL)"));
+    r.setInt(QStringLiteral("CDPROJETO"), l.COD_PROJETO_IMP);
+    r.setInt(QStringLiteral("COD_PESSOA"), shell().CodPessoaLogada);
+    r.setInt(QStringLiteral("COD_EDITAL"), editalAtual);
+    r.open();
+    periodoPermissao.clear();
+    if (r.eof()) {
+        editalAtual = 0;
+        periodoAtual = 0;
+        tipoRelatorio.clear();
+        numEdital.clear();
+        return;
+    }
+    editalAtual = r.field(QStringLiteral("COD_EDITAL")).asInt();
+    tipoRelatorio = r.field(QStringLiteral("TIPO")).asString();
+    numEdital = r.field(QStringLiteral("NUM_EDITAL")).asString();
+    periodoAtual = r.field(QStringLiteral("COD_PERIODO")).asInt();
+    periodoPermissao = r.field(QStringLiteral("PERIODO")).asString();
+    const QString funcao = r.field(QStringLiteral("FUNCAO")).asString();
+    r.close();
+    ExecuteProcName(funcao);
+}
+
+void TFEnvioProjetos::ENVIAIC()
+{
+    decide(1);
+}
+
+void TFEnvioProjetos::ENVIAEXTENSAO()
+{
+    decide(3);
+}
+
+void TFEnvioProjetos::decide(int tipo)
+{
+    const Linha &l = CDSProjetos.at(atual_);
+    const int periodo = VERIFICADATAS(tipo);
+    const bool comoImplantado = l.CDSITUACAO == 0 || l.TIPOPROJETO == TipoGuardaChuva;
+    if (periodo == 1) {
+        if (!VERIFICAPENDENCIAS())
+            return;
+        comoImplantado ? somentePlanos() : completo(tipo);
+    } else if (periodo == 2) {
+        if (!VERIFICAPENDENCIAS())
+            return;
+        codProjetoImp = l.COD_PROJETO_IMP;
+        if (!comoImplantado && codProjetoImp <= 0) {
+            app::message(QStringLiteral("Não Podem ser enviados projetos novos no periodo de Pré-Qualificação"),
+                         app::Icon::Warning, app::Buttons::Ok, QString(app::kAppTitle), this);
+            return;
+        }
+        if (VERIFICAPREQUAL(codProjetoImp, QStringLiteral("GER_EDITAL")))
+            comoImplantado ? somentePlanos() : completo(tipo);
+        else
+            MENSAGEM(); // told why, for every kind of project
+    }
+}
+
+void TFEnvioProjetos::somentePlanos()
+{
+    codProjetoImp = CDSProjetos.at(atual_).COD_PROJETO_IMP;
+    ENVIA_PLANO();
+    VERIFICAPROTOCOLO(QStringLiteral("S"));
+}
+
+void TFEnvioProjetos::completo(int tipo)
+{
+    ENVIAPRINCIPAL();
+    ENVIA_PLANO();
+    ENVIAAUXILIARES();
+    // the partners, links, resources and participants travel with every
+    // whole sending, so that nothing typed stays behind
+    ENVIAOUTROS();
+    if (tipo == 3)
+        ENVIAEXT();
+    VERIFICAPROTOCOLO(QStringLiteral("S"));
+}
+
+int TFEnvioProjetos::VERIFICADATAS(int tipo)
+{
+    app::Shell &s = shell();
+    s.setPanelText(0, QStringLiteral(" Aguarde, obtendo Data e Hora do Servidor da Reitoria!!!"));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    struct Restaura {
+        app::Shell &s;
+        ~Restaura() { s.setPanelText(0, QStringLiteral(" ")); }
+    } restaura{s};
+    const QDateTime agora = app::DATAHORA(DBReitoria);
+    const Linha &l = CDSProjetos.at(atual_);
+    editalAtual = editalLocal(l.COD_PROJETO);
+    if (editalAtual <= 0) {
+        aviso({QStringLiteral("Atenção!"), QString(), QStringLiteral("Não Foram encontrados projetos válidos nesta máquina"),
+               QString(), QStringLiteral("O Projeto: \"") + l.TITULO + QStringLiteral("\" não será enviado."), QString(),
+               QStringLiteral("Para o Projeto concorrer ao Edital vigente é necessário que possua ao menos um Plano de "
+                              "Trabalho do Bolsista"),
+               QString()});
+        atividade(QStringLiteral("Não Foram encontrados projetos válidos nesta máquina"), 1);
+        return 0;
+    }
+    auto noPeriodo = [&](const char *inicio, const char *fim) {
+        fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
+        q.setSql(QStringLiteral("select COD_EDITAL from GER_EDITAL where COD_EDITAL = :E and cast(:T as date) "
+                                "between %1 and %2")
+                     .arg(QLatin1String(inicio), QLatin1String(fim)));
+        q.setInt(QStringLiteral("E"), editalAtual);
+        q.setDateTime(QStringLiteral("T"), agora);
+        q.open();
+        return !q.eof();
+    };
+    if (noPeriodo("DT_INI_INSC", "DT_FIM_INSC"))
+        return 1;
+    if (noPeriodo("DT_INI_CPQUAL", "DT_FIM_CPQUAL"))
+        return 2;
+    {
+        fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
+        q.setSql(QStringLiteral("select * from ENV_PARECER_RELATORIO(:COD_PROJETO)"));
+        q.setInt(QStringLiteral("COD_PROJETO"), l.COD_PROJETO_IMP);
+        q.open();
+        if (!q.eof()) {
+            tipoRelatorio = q.field(QStringLiteral("TIPOREL")).asString();
+            numEdital = q.field(QStringLiteral("NUM_EDITAL")).asString();
+            modalidade = q.field(QStringLiteral("COD_MODALIDADE")).asInt();
+            if (const int e = q.field(QStringLiteral("COD_EDITAL")).asInt(); e != 0) {
+                editalAtual = e;
+                return 3;
+            }
+        }
+    }
+    QString numero;
+    {
+        fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
+        q.setSql(QStringLiteral("select NUM_EDITAL from GER_EDITAL where COD_EDITAL = :E"));
+        q.setInt(QStringLiteral("E"), editalAtual);
+        q.open();
+        numero = q.field(QStringLiteral("NUM_EDITAL")).asString();
+    }
+    aviso({QStringLiteral("Atenção!"), QString(), QStringLiteral("Para o EDITAL ") + numero, QString(), QString(), QString(),
+           tipo == 1 ? QStringLiteral("O período de Envio de Projetos de Iniciação Científica está fora de Prazo.")
+                     : QStringLiteral("O período de Envio de Projetos de Bolsas de Extensão está fora de Prazo."),
+           QString(), QStringLiteral("O Projeto: \"") + l.TITULO + QStringLiteral("\" não será enviado."), QString(),
+           QStringLiteral("A data no Servidor da Reitoria é ") + agora.toString(QStringLiteral("dd/MM/yyyy"))
+               + QStringLiteral(" - ") + agora.toString(QStringLiteral("hh:mm:ss"))},
+          QStringLiteral("Fora do Prazo !"));
+    atividade(QStringLiteral("Para o Edital \"") + numero + QStringLiteral("\" o período para envio de Projetos está Fora do Prazo!"),
+              1);
+    return 0;
+}
+
+bool TFEnvioProjetos::VERIFICAPREQUAL(int remoto, const QString &tabela)
+{
+    const QDateTime agora = app::DATAHORA(DBReitoria);
+    fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
+    q.setSql(QStringLiteral("select first 1 P.COD_PROJETO from GER_PROTOCOLO P where P.COD_PROJETO = :K and "
+                            "P.COD_TIPO = 1 and exists (select 1 from %1 E where cast(P.DATAHORA as date) between "
+                            "E.DT_INI_INSC and E.DT_FIM_INSC and (cast(:T as date) between E.DT_INI_INSC and "
+                            "E.DT_FIM_INSC or cast(:T as date) between E.DT_INI_CPQUAL and E.DT_FIM_CPQUAL))")
+                 .arg(tabela == QLatin1String("GER_EDITAL") ? tabela : QStringLiteral("GER_EDITAL")));
+    q.setInt(QStringLiteral("K"), remoto);
+    q.setDateTime(QStringLiteral("T"), agora);
+    q.open();
+    return !q.eof();
+}
+
+bool TFEnvioProjetos::VERIFICAPENDENCIAS()
+{
+    fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
+    q.setSql(QStringLiteral("select first 1 G.NOMECOMPLETO from GER_PENDENCIAS P join GER_PESSOA G on G.COD_PESSOA = "
+                            "P.COD_PESSOA where P.COD_PESSOA = :U and P.COD_TIPOPENDENCIA = 1 and P.ATIVO = 'S'"));
+    q.setInt(QStringLiteral("U"), shell().CodPessoaLogada);
+    q.open();
+    if (q.eof())
+        return true;
+    const QString nome = q.field(QStringLiteral("NOMECOMPLETO")).asString();
+    aviso({QStringLiteral("Atenção!"), QStringLiteral("Pesquisador - ") + nome, QString(),
+           QStringLiteral("O Projeto: \"") + tituloAtual() + QStringLiteral("\" não será enviado."), QString(),
+           QStringLiteral("Existem pendências junta a Reitoria que o impedem de concorrer ao Edital vigente."), QString(),
+           QStringLiteral("Para obter mais informações entre em contato com a Reitoria.")});
+    return false;
+}
+
+void TFEnvioProjetos::MENSAGEM()
+{
+    aviso({QStringLiteral("Atenção!"), QString(), QString(),
+           QStringLiteral("O Projeto: \"") + tituloAtual() + QStringLiteral("\" não pode ser enviado."),
+           periodoPermissao.isEmpty() ? QStringLiteral("Não existe período para envio de Dados à Reitoria ativo")
+                                      : periodoPermissao},
+          QStringLiteral("Fora do Prazo !"));
+}
+
+// ---- The record groups, on the project's sending ----------------------------------------
+
+void TFEnvioProjetos::ENVIAPRINCIPAL()
+{
+    transfer::EnvioProjeto &e = envio();
+    e.ENVIAPRINCIPAL();
+    codProjetoImp = e.codProjetoImp();
+    CDSProjetos[atual_].COD_PROJETO_IMP = codProjetoImp;
+    // every row of the same project in the list shares the new key
+    for (Linha &l : CDSProjetos)
+        if (l.COD_PROJETO == CDSProjetos.at(atual_).COD_PROJETO)
+            l.COD_PROJETO_IMP = codProjetoImp;
+}
+
+void TFEnvioProjetos::ENVIA_PLANO()
+{
+    transfer::EnvioProjeto &e = envio();
+    e.ENVIA_PLANO();
+    codPlanoImp = e.codPlanoImp();
+}
+
+void TFEnvioProjetos::ENVIAPLANOS()
+{
+    codProjetoImp = CDSProjetos.at(atual_).COD_PROJETO_IMP;
+    ENVIA_PLANO();
+    VERIFICAPROTOCOLO(QStringLiteral("S"));
+}
+
+void TFEnvioProjetos::ENVIAAUXILIARES()
+{
+    envio().ENVIAAUXILIARES();
+}
+
+void TFEnvioProjetos::ENVIAOUTROS()
+{
+    envio().ENVIAOUTROS();
+}
+
+void TFEnvioProjetos::ENVIAEXT()
+{
+    envio().ENVIAEXT();
+}
+
+void TFEnvioProjetos::ENVIABOLSISTAS()
+{
+    envio().ENVIABOLSISTAS();
+}
+
+void TFEnvioProjetos::ENVIA_PROJETO()
+{
+    ENVIAPRINCIPAL();
+    ENVIA_PLANO();
+    ENVIAAUXILIARES();
+    ENVIAOUTROS();
+    ENVIAEXT();
+    VERIFICAPROTOCOLO(QStringLiteral("S"));
+}
+
+void TFEnvioProjetos::PROTOCOLOOUTROS()
+{
+    VERIFICAPROTOCOLO(QStringLiteral("S"));
+}
+
+void TFEnvioProjetos::VERIFICAPROTOCOLO(const QString &tipo)
+{
+    if (comprovante)
+        comprovante(*this, envio(), tipo);
+}
