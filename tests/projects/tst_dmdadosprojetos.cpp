@@ -83,6 +83,7 @@ private slots:
     void listas();
     void ordemPortuguesa_data();
     void ordemPortuguesa();
+    void buscaEmOrdemPortuguesa();
     void questionario();
     void nomePessoa();
 
@@ -364,6 +365,22 @@ void TstDMDadosProjetos::ordemPortuguesa()
     for (const OpcaoLista &o : lista(*dm_))
         textos << o.texto;
     QCOMPARE(textos, esperados);
+}
+
+// The search lists the titles the same way.
+void TstDMDadosProjetos::buscaEmOrdemPortuguesa()
+{
+    for (const char *sql : {"insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) "
+                            "values (801, 'Ética na pesquisa com abelhas', 90, 'S')",
+                            "insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) "
+                            "values (802, 'Estudo do solo', 90, 'S')",
+                            "insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) "
+                            "values (803, 'abelhas nativas', 90, 'S')"})
+        fb::Query(*local_, QString::fromUtf8(sql)).exec();
+    QStringList titulos;
+    for (const QVariantMap &l : dm_->localizaProjetos(QStringLiteral("%"), 90))
+        titulos << l.value(QStringLiteral("TITULO")).toString();
+    QCOMPARE(titulos, (QStringList{"abelhas nativas", "Estudo do solo", "Ética na pesquisa com abelhas"}));
 }
 
 void TstDMDadosProjetos::questionario()
