@@ -2,8 +2,9 @@
 // main window's own size, what a 1024 x 768 screen leaves), 1024 x 768 and
 // 1366 x 768, and after the main window is maximised and restored, every
 // visible control of every tab lies whole inside what shows it (a page may
-// scroll up and down), no control is squeezed below the size it needs, and
-// every tab caption shows whole; the title of an opened project shows its
+// scroll up and down), no control is squeezed below the size it needs,
+// every tab caption and tree node shows whole, and so does the user's full
+// name in the status bar; the title of an opened project shows its
 // beginning.
 //
 // Offscreen the screen is a laptop's 1366 x 768. With TALVO_CAPTURAS naming
