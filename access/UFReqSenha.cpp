@@ -1,5 +1,7 @@
 #include "UFReqSenha.h"
 
+#include "app/Application.h"
+
 #include "app/CriaLog.h"
 #include "app/ErrorReport.h"
 #include "app/Errors.h"
@@ -108,8 +110,8 @@ TFReqSenha::TFReqSenha(fb::Database &central, QWidget *host)
     BtFechar->setObjectName(QStringLiteral("BtFechar"));
     BtFechar->setGeometry(520, 330, 88, 33);
     BtFechar->setAutoDefault(false);
-    connect(BtEnviar, &QPushButton::clicked, this, &TFReqSenha::BtEnviarClick);
-    connect(BtFechar, &QPushButton::clicked, this, &TFReqSenha::BtFecharClick);
+    app::connectAction(BtEnviar, &QPushButton::clicked, this, &TFReqSenha::BtEnviarClick);
+    app::connectAction(BtFechar, &QPushButton::clicked, this, &TFReqSenha::BtFecharClick);
 
     QWidget *ordem[] = {EdCPF, EdNome, EdRG, EdEmail, tipos_->button(0), tipos_->button(1), tipos_->button(2),
                         BtEnviar, BtFechar};

@@ -109,8 +109,8 @@ TFrLogin::TFrLogin(QWidget *principal)
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
 
-    connect(BLogin, &QPushButton::clicked, this, &TFrLogin::BLoginClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFrLogin::BitBtn1Click);
+    app::connectAction(BLogin, &QPushButton::clicked, this, &TFrLogin::BLoginClick);
+    app::connectAction(BitBtn1, &QPushButton::clicked, this, &TFrLogin::BitBtn1Click);
     for (QWidget *w : {static_cast<QWidget *>(EUser), static_cast<QWidget *>(EPass), static_cast<QWidget *>(BLogin)})
         w->installEventFilter(this);
 

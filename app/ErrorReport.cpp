@@ -19,12 +19,15 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
 
 namespace app {
 
 namespace {
+
+int reporting = 0; // OnError calls under way
 
 QString reportPath(const char *name)
 {
@@ -151,8 +154,15 @@ QStringList machineReportLines(bool withVersionLine)
     return lines;
 }
 
+bool reportingError()
+{
+    return reporting > 0;
+}
+
 void OnError(QObject *, std::exception_ptr error)
 {
+    ++reporting;
+    const auto done = qScopeGuard([] { --reporting; });
     const ErrorDescription d = describe(error);
     if (d.shortClassName() == u"EDBEditError" || d.shortClassName() == u"EConvertError") {
         message(QStringLiteral("Erro - Data inválida, pressione \"ESC\" para cancelar"), Icon::Warning, Buttons::Ok,

@@ -16,6 +16,9 @@ namespace app {
 // unlocks the main window.
 void OnError(QObject *sender, std::exception_ptr error);
 
+// True while OnError reports an error (and closes the window in error).
+bool reportingError();
+
 // F12: mails what is on the screen, with the same kind of report.
 void CapturaTela();
 

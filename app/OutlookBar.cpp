@@ -1,5 +1,7 @@
 #include "OutlookBar.h"
 
+#include "Application.h"
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,7 +43,7 @@ int OutlookBar::addGroup(const QString &caption, int tag)
     layout_->insertWidget(layout_->count() - 1, header);
     layout_->insertWidget(layout_->count() - 1, body);
     groups_.append({header, body, {}, true});
-    connect(header, &QToolButton::toggled, this, [this, index](bool on) { setExpanded(index, on); });
+    connectAction(header, &QToolButton::toggled, this, [this, index](bool on) { setExpanded(index, on); });
     return index;
 }
 

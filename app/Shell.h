@@ -52,6 +52,9 @@ public:
     virtual void setPanelText(int panel, const QString &text) = 0;
     virtual void setSideBarVisible(bool visible) = 0;
     virtual void setTopPanelVisible(bool visible) = 0;
+    // Whether the side bar and the top panel are shown (not hidden).
+    virtual bool sideBarVisible() const = 0;
+    virtual bool topPanelVisible() const = 0;
 
     // Opens (creating it at most once) the working window of a menu command
     // ("AtualizarTabelasdoSistema1", ...); nullptr when there is none.

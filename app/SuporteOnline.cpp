@@ -1,6 +1,7 @@
 #include "SuporteOnline.h"
 
 #include "AppIdentity.h"
+#include "Application.h"
 #include "CriaLog.h"
 #include "IniciaBD.h"
 #include "MessageService.h"
@@ -118,7 +119,7 @@ void SUPORTEONLINE(QMenu *popupMenu1)
         QAction *entrada = popupMenu1->addAction(a.nome);
         const QString linha = linhaDeComando(a);
         entrada->setData(linha);
-        QObject::connect(entrada, &QAction::triggered, popupMenu1, [linha] { CLICK(linha); });
+        connectAction(entrada, &QAction::triggered, popupMenu1, [linha] { CLICK(linha); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "UConfirma.h"
 
+#include "Application.h"
 #include "Shell.h"
 
 #include <QButtonGroup>
@@ -57,7 +58,7 @@ TFConfirma::TFConfirma(QWidget *owner)
     }
     // Only a change of choice runs the rule: checking the item already
     // checked changes nothing.
-    connect(choices_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    app::connectAction(choices_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             RadioGroup1Click();
     });
@@ -70,8 +71,8 @@ TFConfirma::TFConfirma(QWidget *owner)
     BConfirma->setObjectName(QStringLiteral("BConfirma"));
     BConfirma->setGeometry(360, 198, 121, 35);
     BConfirma->setAutoDefault(false);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TFConfirma::SpeedButton1Click);
-    connect(BConfirma, &QPushButton::clicked, this, &TFConfirma::BConfirmaClick);
+    app::connectAction(SpeedButton1, &QPushButton::clicked, this, &TFConfirma::SpeedButton1Click);
+    app::connectAction(BConfirma, &QPushButton::clicked, this, &TFConfirma::BConfirmaClick);
 
     setItemIndex(0);
     fConfirma = this;

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libboost-dev
-  qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev qt6-translations-l10n qt6-svg-dev
   libssl-dev libzint-dev libcurl4-openssl-dev
   fonts-dejavu-core xvfb xauth poppler-utils python3 python3-aiosmtpd
   procps iproute2

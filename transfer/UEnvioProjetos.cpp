@@ -65,7 +65,7 @@ const QString ListaBolsista = QStringLiteral(
 } // namespace
 
 TFEnvioProjetos::TFEnvioProjetos(QWidget *parent)
-    : QWidget(parent)
+    : app::ChildWindow(parent)
 {
     setObjectName(QStringLiteral("FEnvioProjetos"));
     setWindowTitle(QStringLiteral("Envio de Dados à Reitoria"));
@@ -112,9 +112,9 @@ TFEnvioProjetos::TFEnvioProjetos(QWidget *parent)
 
     resize(780, 560); // inside the main window's work area at 1024 x 768
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn2Click(); }); });
-    connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
+    app::connectAction(BitBtn1, &QPushButton::clicked, this, &TFEnvioProjetos::BitBtn1Click);
+    app::connectAction(BitBtn2, &QPushButton::clicked, this, &TFEnvioProjetos::BitBtn2Click);
+    app::connectAction(DBGrid1, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
         setLinhaAtual(linha);
         if (coluna == 0)
             alternaEnvio(linha);
@@ -249,20 +249,9 @@ void TFEnvioProjetos::BitBtn2Click()
     close();
 }
 
-void TFEnvioProjetos::closeEvent(QCloseEvent *ev)
+void TFEnvioProjetos::aoFechar()
 {
-    // Whichever way the window closes, the main window is unlocked and the
-    // local work committed.
-    if (!fechando_) {
-        fechando_ = true;
-        envio_.reset();
-        if (app::Shell *s = app::Shell::instance()) {
-            s->TravaForm(true);
-            s->setSideBarVisible(true);
-            app::runHandler([s] { s->COMITA(); });
-        }
-    }
-    QWidget::closeEvent(ev);
+    envio_.reset(); // an unfinished sending leaves nothing centrally
 }
 
 void TFEnvioProjetos::CONECTARREITORIA()

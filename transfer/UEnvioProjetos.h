@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChildWindow.h"
 #include "fb/Database.h"
 
 #include <QHash>
@@ -24,7 +25,7 @@ class EnvioProjeto;
 // checks the periods against the server's clock and the pending issues,
 // and either sends the whole project, only its plans, or tells why not.
 // Each project's sending is one central transaction (EnvioProjeto).
-class TFEnvioProjetos : public QWidget {
+class TFEnvioProjetos : public app::ChildWindow {
     Q_OBJECT
 
 public:
@@ -103,7 +104,7 @@ public:
     transfer::EnvioProjeto &envio();
 
 protected:
-    void closeEvent(QCloseEvent *ev) override;
+    void aoFechar() override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
@@ -122,6 +123,5 @@ private:
     QHash<QString, std::function<void()>> operacoes_;
     std::unique_ptr<transfer::EnvioProjeto> envio_;
     bool estadoEnvio_ = false;
-    bool fechando_ = false;
     int atual_ = -1;
 };

@@ -8,9 +8,7 @@
 #include "app/MessageService.h"
 #include "app/Shell.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QSet>
 #include <QStringList>
@@ -53,7 +51,7 @@ const TFEdital::Programa &TFEdital::Extensao()
 }
 
 TFEdital::TFEdital(QWidget *parent)
-    : QWidget(parent)
+    : app::ChildWindow(parent)
     , QReitoria(Reitoria0)
     , QEAux(Reitoria0)
     , QLocal(shell().DBLocal0(), shell().IBTransact())
@@ -77,9 +75,8 @@ TFEdital::TFEdital(QWidget *parent)
     layout->addStretch();
     layout->addLayout(botoes);
 
-    // A click that fails reaches the error handler however it was pressed.
-    connect(BtConecta, &QPushButton::clicked, this, [this] { app::runHandler([this] { BtConectaClick(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn1Click(); }); });
+    app::connectAction(BtConecta, &QPushButton::clicked, this, &TFEdital::BtConectaClick);
+    app::connectAction(BitBtn1, &QPushButton::clicked, this, &TFEdital::BitBtn1Click);
 }
 
 TFEdital::~TFEdital() = default;
@@ -101,7 +98,7 @@ void TFEdital::BtConectaClick()
     }
     s.ConectaLocal();
     {
-        app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
+        auto painel = aguarde(QStringLiteral("Aguarde ..."));
         baixaPrograma(IniciacaoCientifica());
         baixaPrograma(Extensao());
     }
@@ -185,26 +182,14 @@ void TFEdital::baixaPrograma(const Programa &p)
 
 void TFEdital::BitBtn1Click()
 {
-    shell().TravaForm(true);
     close();
 }
 
-void TFEdital::closeEvent(QCloseEvent *event)
+void TFEdital::aoFechar()
 {
     QReitoria.close();
     QEAux.close();
     QLocal.close();
     if (Reitoria0.connected())
         Reitoria0.disconnect();
-    shell().COMITA();
-    QWidget::closeEvent(event);
-}
-
-void TFEdital::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        app::runHandler([] { app::CapturaTela(); });
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

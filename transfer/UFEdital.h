@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/ChildWindow.h"
+
 #include "fb/Database.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
 #include <QString>
-#include <QWidget>
 
 class QPushButton;
 
@@ -15,7 +16,7 @@ class QPushButton;
 // (IC_PICXEDITAL, EXT_EDITALXFINANCIAMENTO). Calls already present stay as
 // they are. The inserted rows wait in the main local transaction until the
 // window closes (COMITA).
-class TFEdital : public QWidget {
+class TFEdital : public app::ChildWindow {
     Q_OBJECT
 public:
     explicit TFEdital(QWidget *parent = nullptr);
@@ -37,7 +38,8 @@ public:
 
     // The download of both programmes; errors go to the application's error handler.
     void BtConectaClick();
-    // Unlocks the main window and closes (closing commits the local transaction).
+    // Closes: the central connection goes, the local transaction is
+    // committed and the main window unlocked (as any other way of closing).
     void BitBtn1Click();
 
     // One programme's tables, statements and log texts.
@@ -58,8 +60,7 @@ public:
     static constexpr int MaxListaNotIn = 1500;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void aoFechar() override;
 
 private:
     void baixaPrograma(const Programa &p);

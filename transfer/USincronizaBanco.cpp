@@ -1,5 +1,6 @@
 #include "USincronizaBanco.h"
 
+#include "ExclusoesCentrais.h"
 #include "SincronizaTabela.h"
 
 #include "access/Permissoes.h"
@@ -15,10 +16,8 @@
 #include "fb/FbError.h"
 #include "fb/Query.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -40,7 +39,7 @@ const QString kTabelaVerificacao = QStringLiteral("Atualizando: Tabela de Verifi
 } // namespace
 
 TFSincronizaBD::TFSincronizaBD(QWidget *parent)
-    : QWidget(parent)
+    : app::ChildWindow(parent)
     , IBTransaction2(shell().DBLocal0())
 {
     setObjectName(QStringLiteral("FSincronizaBD"));
@@ -81,8 +80,8 @@ TFSincronizaBD::TFSincronizaBD(QWidget *parent)
     layout->addLayout(botoes);
     resize(560, 420);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { app::runHandler([this] { BitBtn2Click(); }); });
+    app::connectAction(BitBtn1, &QPushButton::clicked, this, &TFSincronizaBD::BitBtn1Click);
+    app::connectAction(BitBtn2, &QPushButton::clicked, this, &TFSincronizaBD::BitBtn2Click);
 }
 
 TFSincronizaBD::~TFSincronizaBD()
@@ -104,7 +103,7 @@ void TFSincronizaBD::BitBtn1Click()
 {
     if (executando_)
         return;
-    app::runHandler([this] { sincroniza(); });
+    sincroniza();
 }
 
 void TFSincronizaBD::sincroniza()
@@ -218,27 +217,7 @@ void TFSincronizaBD::fechaReitoria()
 void TFSincronizaBD::exclusoesCentrais()
 {
     app::Shell &s = shell();
-    fb::Query central(DBReitoria0, QStringLiteral("Select * From PROJ_EXCLUIDOS Where COD_PESSOA = :COD_PESSOA"));
-    central.setInt(QStringLiteral("COD_PESSOA"), s.CodPessoaLogada);
-    central.open();
-    fb::Query projeto(s.DBLocal0(), s.IBTransact());
-    projeto.setSql(QStringLiteral("Delete From PROJ_PROJETOS where COD_PROJETO_IMP = :COD_PROJETO"));
-    fb::Query plano(s.DBLocal0(), s.IBTransact());
-    plano.setSql(QStringLiteral("Delete From PROJ_PLANOTRABALHO where COD_PLANOTRABALHO_IMP = :COD_PLANO"));
-    for (; !central.eof(); central.next()) {
-        const fb::Field acao = central.field(QStringLiteral("ACAO"));
-        const int a = acao.isNull() ? 0 : acao.asInt();
-        if (a == 1) {
-            projeto.setFrom(QStringLiteral("COD_PROJETO"), central.field(QStringLiteral("COD_PROJETO")));
-            projeto.exec();
-        } else if (a == 2) {
-            plano.setFrom(QStringLiteral("COD_PLANO"), central.field(QStringLiteral("COD_PLANOTRABALHO")));
-            plano.exec();
-        } else {
-            continue;
-        }
-        s.IBTransact().commitRetaining();
-    }
+    transfer::aplicaExclusoesCentrais(DBReitoria0, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
 }
 
 void TFSincronizaBD::periodos()
@@ -450,13 +429,26 @@ void TFSincronizaBD::MENUS()
 
 void TFSincronizaBD::BitBtn2Click()
 {
-    if (executando_) {
-        cancelar_ = true;
-        fecharAoParar_ = true;
-        return;
-    }
+    close();
+}
+
+bool TFSincronizaBD::podeFechar()
+{
+    if (!executando_)
+        return true;
+    // Stops at the next row; the window closes once the run has stopped.
+    cancelar_ = true;
+    fecharAoParar_ = true;
+    return false;
+}
+
+void TFSincronizaBD::aoFechar()
+{
     app::Shell &s = shell();
-    MENUS();
+    // The permissions come from the local database (not open when the run
+    // could not open it).
+    if (s.DBLocal0().connected())
+        MENUS();
     for (fb::Transaction *t : {&IBTransaction1(), &IBTransaction2}) {
         if (!t->active())
             continue;
@@ -470,28 +462,4 @@ void TFSincronizaBD::BitBtn2Click()
         DBReitoria0.disconnect();
         s.setPanelText(2, QStringLiteral("Reitoria Off"));
     }
-    s.COMITA();
-    s.TravaForm(true);
-    close();
-}
-
-void TFSincronizaBD::closeEvent(QCloseEvent *event)
-{
-    if (executando_) {
-        // Stops at the next row; the window closes once the run has stopped.
-        cancelar_ = true;
-        fecharAoParar_ = true;
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void TFSincronizaBD::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        app::runHandler([] { app::CapturaTela(); });
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/ChildWindow.h"
+
 #include "fb/Database.h"
 #include "fb/Transaction.h"
 
 #include <QDateTime>
-#include <QWidget>
 
 #include <functional>
 
@@ -23,7 +24,7 @@ class QPushButton;
 // window repaints and the gauges move. A run cut short anywhere (error,
 // lost server, the window closed, the process killed) keeps every batch
 // committed and leaves BYTES as it was; the next run copies the rest.
-class TFSincronizaBD : public QWidget {
+class TFSincronizaBD : public app::ChildWindow {
     Q_OBJECT
 public:
     explicit TFSincronizaBD(QWidget *parent = nullptr);
@@ -41,11 +42,10 @@ public:
     QPushButton *BitBtn1 = nullptr; // "Atualizar Tabelas do Sistema"
     QPushButton *BitBtn2 = nullptr; // "Fechar"
 
-    // The synchronisation; errors go to the application's error handler.
+    // The synchronisation.
     void BitBtn1Click();
-    // Closing: menus refreshed, transactions committed, central connection
-    // closed, COMITA, main window unlocked. During a run it asks the run to
-    // stop at the next row; the window closes when it has.
+    // Closes the window. During a run it asks the run to stop at the next
+    // row; the window closes when it has.
     void BitBtn2Click();
     // The menu permissions refreshed from the local database.
     void MENUS();
@@ -59,8 +59,10 @@ public:
     std::function<void(const QString &tabela, int linha)> AoProgresso;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    // Closing, whichever way: menus refreshed, transactions committed,
+    // central connection closed (then the base: COMITA, main window unlocked).
+    void aoFechar() override;
+    bool podeFechar() override;
 
 private:
     struct Atualiza {

@@ -1,6 +1,7 @@
 #include "UPrincipal.h"
 
 #include "app/AppIdentity.h"
+#include "app/Application.h"
 #include "app/ErrorReport.h"
 #include "app/MessageService.h"
 #include "app/OutlookBar.h"
@@ -73,9 +74,9 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
     top->addStretch();
     top->addWidget(SpeedButton1_);
     top->addWidget(SpeedButton2_);
-    connect(BitBtn1_, &QPushButton::clicked, this, &TFormPrincipal::BitBtn1Click);
-    connect(BtEncerrar_, &QPushButton::clicked, this, &TFormPrincipal::BtEncerrarClick);
-    connect(SpeedButton2_, &QToolButton::clicked, this, &TFormPrincipal::SpeedButton2Click);
+    app::connectAction(BitBtn1_, &QPushButton::clicked, this, &TFormPrincipal::BitBtn1Click);
+    app::connectAction(BtEncerrar_, &QPushButton::clicked, this, &TFormPrincipal::BtEncerrarClick);
+    app::connectAction(SpeedButton2_, &QToolButton::clicked, this, &TFormPrincipal::SpeedButton2Click);
 
     popupMenu1_ = new QMenu(this);
     popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -142,7 +143,7 @@ QAction *TFormPrincipal::addItem(QMenu *menu, const QString &name, const QString
     QAction *a = menu->addAction(caption);
     a->setObjectName(name);
     a->setProperty("tag", tag);
-    connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
+    app::connectAction(a, &QAction::triggered, this, [this, name] { runCommand(name); });
     return a;
 }
 
@@ -154,7 +155,7 @@ QMenu *TFormPrincipal::addGroupMenu(const QString &name, const QString &caption,
     m->menuAction()->setProperty("tag", tag);
     if (group >= 0) {
         // Choosing the group's menu collapses the side bar and opens its group.
-        connect(m, &QMenu::aboutToShow, this, [this, group] {
+        app::connectAction(m, &QMenu::aboutToShow, this, [this, group] {
             FechaBar();
             sideBar_->setExpanded(group, true);
         });
@@ -208,7 +209,7 @@ void TFormPrincipal::buildSideBar()
         QToolButton *tb = sideBar_->addButton(b.group, QString::fromUtf8(b.caption), b.tag);
         const QString command = QString::fromLatin1(b.command);
         tb->setObjectName(QStringLiteral("Bar") + command);
-        connect(tb, &QToolButton::clicked, this, [this, command] { runCommand(command); });
+        app::connectAction(tb, &QToolButton::clicked, this, [this, command] { runCommand(command); });
     }
 }
 
@@ -415,6 +416,16 @@ void TFormPrincipal::setTopPanelVisible(bool visible)
     topPanel_->setVisible(visible);
 }
 
+bool TFormPrincipal::sideBarVisible() const
+{
+    return !sideBar_->isHidden();
+}
+
+bool TFormPrincipal::topPanelVisible() const
+{
+    return !topPanel_->isHidden();
+}
+
 void TFormPrincipal::closeMainWindow()
 {
     encerrado_ = true;
@@ -491,14 +502,19 @@ bool TFormPrincipal::guardReports(const QString &routine, const QString &message
     if (!q.eof())
         return true;
     app::message(message);
+    // "Receber Projetos" instead; opening it hides the side bar and locks
+    // the main window, and its closing undoes both.
     openWindow(QStringLiteral("ReceberProjetos1"));
-    sideBar_->setVisible(false);
-    TravaForm(false);
     return false;
 }
 
 void TFormPrincipal::runCommand(const QString &command)
 {
+    // The report guards read routines of the local database that come with
+    // their windows: a command whose window is still to come does nothing.
+    const bool guardaDeRelatorio = command == u"RelatriodeBolsista1" || command == u"ParecerRelatrioBolsista1";
+    if (guardaDeRelatorio && !registry_.contains(command))
+        return;
     if (command == u"RelatriodeBolsista1") {
         if (!guardReports(QStringLiteral("RELATORIO_BOLSISTA"),
                           QStringLiteral("Não existem projetos nesta base de dados para lançar Relatório. "

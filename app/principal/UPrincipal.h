@@ -67,6 +67,8 @@ public:
     void setPanelText(int panel, const QString &text) override;
     void setSideBarVisible(bool visible) override;
     void setTopPanelVisible(bool visible) override;
+    bool sideBarVisible() const override;
+    bool topPanelVisible() const override;
     QWidget *mainWidget() override { return this; }
     void closeMainWindow() override;
 

@@ -1,12 +1,7 @@
 // TALVO_Projetos: the project module of the academic suite.
 
+#include "Janelas.h"
 #include "UPrincipal.h"
-
-#include "access/UFrLogin.h"
-#include "projects/UDadosProjetos.h"
-#include "transfer/UEnvioProjetos.h"
-#include "transfer/UFEdital.h"
-#include "transfer/USincronizaBanco.h"
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
@@ -33,14 +28,7 @@ int main(int argc, char **argv)
     app::instalaGuardaTexto();
 
     TFormPrincipal principal;
-    principal.createLoginWindow = [](TFormPrincipal &p) { return new TFrLogin(&p); };
-    principal.registerWindow(QStringLiteral("DownloaddeEditais1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFEdital(&p); }});
-    principal.registerWindow(QStringLiteral("AtualizarTabelasdoSistema1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFSincronizaBD(&p); }});
-    principal.registerWindow(QStringLiteral("GerarRecibo1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFEnvioProjetos(&p); }});
-    principal.registerWindow(QStringLiteral("FDProjeto"), {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
+    registraJanelas(principal);
     // The login window exists from the start: it checks the configuration
     // and logs in when the user and password came on the command line.
     principal.criaLogin();

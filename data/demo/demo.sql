@@ -512,6 +512,8 @@ INSERT INTO GER_LOGIN (COD_LOGIN, COD_USUARIO, COD_MODULO, DESCRICAO) VALUES (7,
 /* profiles of module 1 (academic secretariat) */
 INSERT INTO GER_LOGIN (COD_LOGIN, COD_USUARIO, COD_MODULO, DESCRICAO) VALUES (8, 8, 1, 'SECR');
 INSERT INTO GER_LOGIN (COD_LOGIN, COD_USUARIO, COD_MODULO, DESCRICAO) VALUES (9, 1, 1, 'PROF');
+INSERT INTO GER_LOGIN (COD_LOGIN, COD_USUARIO, COD_MODULO, DESCRICAO) VALUES (10, 2, 1, 'PROF');
+INSERT INTO GER_LOGIN (COD_LOGIN, COD_USUARIO, COD_MODULO, DESCRICAO) VALUES (11, 6, 1, 'PROF');
 
 /* Menu permissions of module 2, one row per profile and menu tag.
    Tags: 1 downloads, utilities, holder's report menu and the side bar;
@@ -519,7 +521,7 @@ INSERT INTO GER_LOGIN (COD_LOGIN, COD_USUARIO, COD_MODULO, DESCRICAO) VALUES (9,
    2201 "Produção"; 221 production menu item; 22 production side-bar button;
    231 holder's report side-bar button; 252 receive projects;
    254 send data; 0 "Verificar Pendências".
-   No profile has a row for tag -1: such a row ends every login silently. */
+   No profile of this module has a row for tag -1: such a row ends every login silently. */
 INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (2, 'PESQ', 1, 'S');
 INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (2, 'PESQ', 21, 'S');
 INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (2, 'PESQ', 211, 'S');
@@ -555,6 +557,17 @@ INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (2,
 INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (2, 'BOLS', 252, 'S');
 INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (2, 'BOLS', 254, 'S');
 INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (2, 'BOLS', 0, 'N');
+
+/* The commands tagged -1 (the side-bar groups "Edital" with "Download
+   Editais" and "Bolsistas" with "Relatório de Bolsista", the button "Parecer
+   Relatório Bolsista") are never shown by a login: a row for tag -1 of this
+   module ends the login silently. The refresh of the menus when the
+   synchronisation window closes reads the rows of every profile of the
+   person in any module, so a row of the professors' profile of module 1
+   shows them to the people who also hold that profile (joao, maria, rafael):
+   after the first login (which runs the synchronisation) and after every
+   "Atualizar Tabelas do Sistema". */
+INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (1, 'PROF', -1, 'S');
 
 /* ======================================================================
    Reference-table synchronisation: tables copied to the local databases,

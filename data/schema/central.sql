@@ -516,4 +516,48 @@ BEGIN
   SUSPEND;
 END^
 
+/* GRID_RECEBE_PROJETOS(person): the active projects the person may
+   receive, one row each: those he coordinates ('Orientador Principal'),
+   those in which he is another advisor ('Projeto "Guarda-Chuva"') and those
+   in which he is an active scholarship holder ('Bolsista'), the first role
+   found in that order.  SITUACAO is 'Implementado' when the project has an
+   active situation of type 4, else 'Enviado'; MODALIDADE the description of
+   its (highest) modality; DATAHORA_IMP the time of its last sending.
+   Ordered by title. */
+CREATE OR ALTER PROCEDURE GRID_RECEBE_PROJETOS (
+  CDPESSOA               INTEGER)
+RETURNS (
+  COD_PROJETO            INTEGER,
+  TITULO                 VARCHAR(500),
+  SITUACAO               VARCHAR(100),
+  TIPOPROJETO            VARCHAR(100),
+  DATAHORA_IMP           TIMESTAMP,
+  MODALIDADE             VARCHAR(250))
+AS
+BEGIN
+  FOR SELECT P.COD_PROJETO, P.TITULO, P.DATAHORA_IMP,
+             CASE WHEN P.COD_PESSOA = :CDPESSOA THEN 'Orientador Principal'
+                  WHEN EXISTS (SELECT 1 FROM PROJ_ORIENTADORXPROJETO O
+                                WHERE O.COD_PROJETO = P.COD_PROJETO AND O.COD_PESSOA = :CDPESSOA)
+                  THEN 'Projeto "Guarda-Chuva"'
+                  ELSE 'Bolsista' END,
+             CASE WHEN EXISTS (SELECT 1 FROM PROJ_SITUACAOPROJETO S
+                                WHERE S.COD_PROJETO = P.COD_PROJETO AND S.ATIVO = 'S' AND S.COD_TIPOSITUACAO = 4)
+                  THEN 'Implementado' ELSE 'Enviado' END,
+             (SELECT G.DESCRICAO FROM GER_MODALIDADE G
+               WHERE G.COD_MODALIDADE = (SELECT MAX(M.COD_MODALIDADE) FROM PROJ_MODALIDADE M
+                                          WHERE M.COD_PROJETO = P.COD_PROJETO))
+        FROM PROJ_PROJETOS P
+       WHERE P.ATIVO = 'S'
+         AND (P.COD_PESSOA = :CDPESSOA
+              OR EXISTS (SELECT 1 FROM PROJ_ORIENTADORXPROJETO O
+                          WHERE O.COD_PROJETO = P.COD_PROJETO AND O.COD_PESSOA = :CDPESSOA)
+              OR EXISTS (SELECT 1 FROM PROJ_BOLSISTAXPROJETO B
+                          WHERE B.COD_PROJETO = P.COD_PROJETO AND B.COD_PESSOA = :CDPESSOA AND B.ATIVO = 'S'))
+       ORDER BY P.TITULO
+        INTO :COD_PROJETO, :TITULO, :DATAHORA_IMP, :TIPOPROJETO, :SITUACAO, :MODALIDADE
+  DO
+    SUSPEND;
+END^
+
 SET TERM ; ^

@@ -173,7 +173,8 @@ private slots:
                            "IC_ORIENTADOR: 2|2|6",
                            "IC_ORIENTADOR: 2|2|8",
                            "GER_USUARIO: 2|2|maria|maria123|S|N|<null>",
-                           "GER_LOGIN: 2|2|2|EXT"};
+                           "GER_LOGIN: 2|2|2|EXT",
+                           "GER_LOGIN: 10|2|1|PROF"};
         QTest::newRow("rafael: professor, student and scholarship holder")
             << "rafael" << "rafa123"
             << QStringList{"GER_PESSOA: 10|Rafael|<null>|Rafael Gonçalves Tavares|<null>|30/12/1899 00:00:00|S|N",
@@ -181,7 +182,8 @@ private slots:
                            "ALU_ALUNO: 10|2|S",
                            "GER_BOLSISTA: 10",
                            "GER_USUARIO: 6|10|rafael|rafa123|S|N|<null>",
-                           "GER_LOGIN: 6|6|2|BOLS"};
+                           "GER_LOGIN: 6|6|2|BOLS",
+                           "GER_LOGIN: 11|6|1|PROF"};
     }
 
     // A wrong password first (the central connection stays open), then the right one.

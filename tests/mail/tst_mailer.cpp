@@ -413,6 +413,19 @@ private slots:
         QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
         QVERIFY(sink.received().isEmpty());
     }
+
+    // A server name that resolves to nothing: the reason in Portuguese
+    // first, the library's own text after it.
+    void hostNotFound()
+    {
+        qputenv("TALVO_SMTP_URL", "smtp://servidor-de-email.invalid:25");
+        const app::MailOutcome outcome = app::sendSupportMail(kErrorSubject, {QStringLiteral("linha")});
+        QVERIFY(!outcome.sent);
+        QVERIFY2(outcome.error.startsWith(QStringLiteral("Não foi possível enviar o relatório ao suporte: "
+                                                         "o servidor de e-mail não foi encontrado (")),
+                 qPrintable(outcome.error));
+        QVERIFY2(outcome.error.contains(QStringLiteral("servidor-de-email.invalid")), qPrintable(outcome.error));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMailer)

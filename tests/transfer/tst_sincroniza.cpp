@@ -18,6 +18,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QLabel>
@@ -141,7 +142,7 @@ class TstSincroniza : public QObject {
         connect(sync->Memo1, &QPlainTextEdit::textChanged, this, [&] { memo = sync->Memo1->toPlainText(); });
         if (setup)
             setup(*sync);
-        sync->BitBtn1Click();
+        sync->BitBtn1->click();
         return memo.split(u'\n');
     }
 

@@ -1,0 +1,25 @@
+#include "Janelas.h"
+
+#include "UPrincipal.h"
+
+#include "access/UFrLogin.h"
+#include "projects/UDadosProjetos.h"
+#include "transfer/UEnvioProjetos.h"
+#include "transfer/UFEdital.h"
+#include "transfer/URecebeProjetos.h"
+#include "transfer/USincronizaBanco.h"
+
+void registraJanelas(TFormPrincipal &principal)
+{
+    principal.createLoginWindow = [](TFormPrincipal &p) { return new TFrLogin(&p); };
+    principal.registerWindow(QStringLiteral("DownloaddeEditais1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFEdital(&p); }});
+    principal.registerWindow(QStringLiteral("AtualizarTabelasdoSistema1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFSincronizaBD(&p); }});
+    principal.registerWindow(QStringLiteral("GerarRecibo1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFEnvioProjetos(&p); }});
+    principal.registerWindow(QStringLiteral("ReceberProjetos1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFRecebeProjetos(&p); }, true});
+    principal.registerWindow(QStringLiteral("FDProjeto"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
+}

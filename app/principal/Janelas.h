@@ -1,0 +1,7 @@
+#pragma once
+
+class TFormPrincipal;
+
+// Registers on the main window the working windows its menu commands open,
+// and the login window.
+void registraJanelas(TFormPrincipal &principal);

@@ -1,0 +1,166 @@
+// Every command the demo profiles reach, after the first login (which runs
+// the synchronisation): the windows each role uses are reachable, and no
+// command ends the application or leaves the main window locked, whether
+// its window exists yet or not.
+
+#include "AppFixture.h"
+#include "ScriptedMessages.h"
+#include "TestDatabases.h"
+#include "Janelas.h"
+#include "UPrincipal.h"
+
+#include "access/UFrLogin.h"
+
+#include "app/Application.h"
+#include "app/OutlookBar.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::ScriptedMessages;
+
+class TstMenus : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/menus-XXXXXX")};
+    int round_ = 0;
+
+    // The commands a user can reach: menu entries under a shown menu,
+    // side-bar buttons in a shown group of a shown side bar.
+    static QList<QObject *> reachable(TFormPrincipal &w)
+    {
+        QList<QObject *> out;
+        for (QAction *top : w.menuBar()->actions())
+            if (top->isVisible())
+                for (QAction *a : top->menu()->actions())
+                    if (a->isVisible())
+                        out << a;
+        app::OutlookBar *bar = w.sideBar();
+        if (!bar->isHidden())
+            for (int g = 0; g < bar->groupCount(); ++g)
+                if (bar->isGroupVisible(g))
+                    for (QToolButton *b : bar->groupButtons(g))
+                        if (!b->isHidden())
+                            out << b;
+        return out;
+    }
+
+    static QStringList names(const QList<QObject *> &objects)
+    {
+        QStringList out;
+        for (const QObject *o : objects)
+            out << o->objectName();
+        return out;
+    }
+
+    // Everything TravaForm switches is enabled again (a hidden menu entry
+    // reads as disabled).
+    static bool unlocked(TFormPrincipal &w)
+    {
+        for (QAction *top : w.menuBar()->actions()) {
+            if (top->isVisible() && !top->isEnabled())
+                return false;
+            for (QAction *a : top->menu()->actions())
+                if (a->isVisible() && !a->isEnabled())
+                    return false;
+        }
+        return w.sideBar()->isEnabled() && w.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->isEnabled() &&
+               w.findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled();
+    }
+
+private slots:
+    void everyCommandOfEveryProfile_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("uses");
+        // The windows each role works with, by the command that opens them.
+        QTest::newRow("researcher") << "joao" << "joao123"
+                                    << QStringList{"BarDownloaddeEditais1", "FDProjeto", "BarFDProjeto",
+                                                   "BarParecerRelatrioBolsista1", "ProduoCientfica1",
+                                                   "AtualizarTabelasdoSistema1", "GerarRecibo1", "ReceberProjetos1"};
+        QTest::newRow("extension") << "maria" << "maria123"
+                                   << QStringList{"BarDownloaddeEditais1", "FDProjeto", "BarFDProjeto",
+                                                  "AtualizarTabelasdoSistema1", "GerarRecibo1", "ReceberProjetos1"};
+        QTest::newRow("scholarship holder") << "rafael" << "rafa123"
+                                            << QStringList{"BarRelatriodeBolsista1", "AtualizarTabelasdoSistema1",
+                                                           "GerarRecibo1", "ReceberProjetos1"};
+    }
+
+    void everyCommandOfEveryProfile()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QStringList, uses);
+        ++round_;
+        const QString local =
+            testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local%1.fdb").arg(round_));
+        const QString central = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
+                                                           QStringLiteral("central%1.fdb").arg(round_), true);
+        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
+        testsupport::writeConfig(dir_.path(), local, central);
+        testsupport::publishDigest(central);
+
+        ScriptedMessages messages;
+        TFormPrincipal w;
+        registraJanelas(w);
+        w.show();
+        {
+            // The first login activates the user and runs the synchronisation,
+            // whose closing refreshes the menus.
+            TFrLogin l(&w);
+            l.EUser->setText(user);
+            l.EPass->setText(password);
+            l.RadioLogar->setChecked(true);
+            l.BLogin->click();
+            QCOMPARE(l.result(), int(QDialog::Accepted));
+        }
+        QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
+        QVERIFY(unlocked(w));
+
+        const QList<QObject *> commands = reachable(w);
+        for (const QString &use : uses)
+            QVERIFY2(names(commands).contains(use), qPrintable(use + QStringLiteral(" / ") + names(commands).join(u' ')));
+
+        for (QObject *command : commands) {
+            const QString name = command->objectName();
+            messages.clear();
+            if (auto *a = qobject_cast<QAction *>(command))
+                a->trigger();
+            else
+                static_cast<QToolButton *>(command)->click();
+            QVERIFY2(!w.encerrado() && w.isVisible(), qPrintable(name));
+            // A window that opened is closed with the title bar's close button.
+            if (QMdiSubWindow *sub = w.clientArea()->subWindowList().value(0)) {
+                QVERIFY2(!unlocked(w), qPrintable(name));
+                QPointer<QWidget> window = sub->widget();
+                sub->close();
+                QTRY_VERIFY2(!window && w.clientArea()->subWindowList().isEmpty(), qPrintable(name));
+            }
+            QVERIFY2(unlocked(w), qPrintable(name + QStringLiteral(" / ") + messages.texts().join(u' ')));
+            QVERIFY2(!w.sideBar()->isHidden() && !w.topPanel()->isHidden(), qPrintable(name));
+            for (const app::ShownMessage &m : messages.shown)
+                QVERIFY2(!m.text.startsWith(QStringLiteral("Ocorreu o Seguinte Erro")), qPrintable(name + QStringLiteral(": ") + m.text));
+        }
+        w.DBLocal0().disconnect();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    app::TalvoApplication application(argc, argv);
+    TstMenus test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_menus.moc"

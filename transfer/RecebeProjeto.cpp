@@ -1,0 +1,713 @@
+#include "transfer/RecebeProjeto.h"
+
+#include "app/Application.h"
+#include "app/MessageService.h"
+#include "fb/Database.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+#include <QList>
+#include <QPair>
+
+namespace transfer {
+
+// One child table copied from the central database: the central select,
+// the local delete of the previous copy (by the previous local key), the
+// local insert whose parameters take the central columns of the same name
+// unless `ajusta` sets them, and the lines and activity rows around it.
+struct RecebeProjeto::Copia {
+    QString selecao;
+    QString apaga;                 // empty: nothing deleted first
+    int apagaPor = -1;             // the key of the delete (default: the previous local key)
+    QString insercao;
+    std::function<void(fb::Query &insercao, const fb::Query &central)> ajusta;
+    QString inicioLog, inicioAtividade, fimLog, fimAtividade;
+    int chaveCentral = 0;          // :CDPROJETO of the select
+};
+
+namespace {
+
+int umInteiro(fb::Database &db, fb::Transaction &tr, const QString &sql, const QString &nome, int valor)
+{
+    fb::Query q(db, tr);
+    q.setSql(sql);
+    q.setInt(nome, valor);
+    q.open();
+    return q.eof() ? 0 : q.field(0).asInt();
+}
+
+} // namespace
+
+RecebeProjeto::RecebeProjeto(fb::Database &local, fb::Transaction &trLocal, fb::Database &central, int codPessoa,
+                             bool professor)
+    : local_(local)
+    , tr_(trLocal)
+    , central_(central)
+    , codPessoa_(codPessoa)
+    , professor_(professor)
+{
+}
+
+void RecebeProjeto::log(const QString &linha, bool embranco)
+{
+    if (!linhaLog || linha.isEmpty())
+        return;
+    linhaLog(linha);
+    if (embranco)
+        linhaLog(QString());
+}
+
+void RecebeProjeto::registra(const QString &texto)
+{
+    if (atividade && !texto.isEmpty())
+        atividade(texto);
+}
+
+void RecebeProjeto::copia(const Copia &c)
+{
+    fb::Query cen(central_, central_.defaultTransaction());
+    cen.setSql(c.selecao);
+    if (cen.paramNames().contains(QStringLiteral("CDPROJETO")))
+        cen.setInt(QStringLiteral("CDPROJETO"), c.chaveCentral ? c.chaveCentral : central_k_);
+    if (cen.paramNames().contains(QStringLiteral("CDPESSOA")))
+        cen.setInt(QStringLiteral("CDPESSOA"), codPessoa_);
+    cen.open();
+    const int apagaPor = c.apagaPor >= 0 ? c.apagaPor : anterior_;
+    if (!c.apaga.isEmpty() && apagaPor > 0) {
+        fb::Query d(local_, tr_);
+        d.setSql(c.apaga);
+        d.setInt(QStringLiteral("CDPROJETO"), apagaPor);
+        d.exec();
+    }
+    log(c.inicioLog);
+    registra(c.inicioAtividade);
+    fb::Query ins(local_, tr_);
+    ins.setSql(c.insercao);
+    ins.prepare();
+    const QStringList params = ins.paramNames();
+    for (; !cen.eof(); cen.next()) {
+        for (const QString &p : params) {
+            if (p == QLatin1String("COD_PROJETO"))
+                ins.setInt(p, novo_);
+            else if (cen.hasField(p))
+                ins.setFrom(p, cen.field(p));
+            else
+                ins.setNull(p);
+        }
+        if (c.ajusta)
+            c.ajusta(ins, cen);
+        ins.exec();
+    }
+    log(c.fimLog);
+    registra(c.fimAtividade);
+}
+
+bool RecebeProjeto::recebe(int codProjetoCentral)
+{
+    central_k_ = codProjetoCentral;
+    novo_ = 0;
+    semPlano_.clear();
+    tr_.commitRetaining(); // what came before is not this project's to undo
+    try {
+        {
+            fb::Query h(central_, central_.defaultTransaction());
+            h.setSql(QStringLiteral("Select count(*) From PROJ_PROJETOS Where COD_PROJETO=:CDPROJETO and ATIVO='S'"));
+            h.setInt(QStringLiteral("CDPROJETO"), central_k_);
+            h.open();
+            if (h.field(0).asInt() == 0) {
+                log(QStringLiteral("PROJ_PROJETOS - Projeto %1 inativo na Reitoria: não foi recebido").arg(central_k_));
+                return false;
+            }
+        }
+        anterior_ = umInteiro(local_, tr_, QStringLiteral("Select COD_PROJETO From PROJ_PROJETOS Where "
+                                                          "COD_PROJETO_IMP=:CDPROJETO"),
+                              QStringLiteral("CDPROJETO"), central_k_);
+        guardaRelatorios();
+        cabecalho();
+        arquivo();
+        planos();
+        modalidade();
+        editais();
+        situacoes();
+        bolsistas();
+        if (professor_)
+            auxiliares();
+        devolveRelatorios();
+        tr_.commitRetaining();
+        return true;
+    } catch (...) {
+        tr_.rollbackRetaining();
+        throw;
+    }
+}
+
+// ---- Local work kept across the replacement ----------------------------------------
+
+void RecebeProjeto::guardaRelatorios()
+{
+    guardadosRel_.clear();
+    guardadosPar_.clear();
+    if (anterior_ <= 0)
+        return;
+    for (auto [tabela, chave, lista] :
+         {std::tuple{QStringLiteral("PROJ_RELATORIO"), QStringLiteral("COD_RELATORIO"), &guardadosRel_},
+          std::tuple{QStringLiteral("PROJ_PARECERRELATORIO"), QStringLiteral("COD_PARECERELATORIO"), &guardadosPar_}}) {
+        fb::Query q(local_, tr_);
+        q.setSql(QStringLiteral("select R.%2, coalesce(P.COD_PLANOTRABALHO_IMP, 0), P.TITULO from %1 R left join "
+                                "PROJ_PLANOTRABALHO P on P.COD_PLANOTRABALHO = R.COD_PLANOTRABALHO where R.COD_PROJETO = :A")
+                     .arg(tabela, chave));
+        q.setInt(QStringLiteral("A"), anterior_);
+        for (q.open(); !q.eof(); q.next())
+            *lista << Guardado{q.field(0).asInt(), q.field(1).asInt(), q.field(2).asString()};
+        // out of the way of the cascade that removes the previous copy
+        fb::Query u(local_, tr_);
+        u.setSql(QStringLiteral("update %1 set COD_PROJETO = 0, COD_PLANOTRABALHO = 0 where %2 = :K").arg(tabela, chave));
+        for (const Guardado &g : *lista) {
+            u.setInt(QStringLiteral("K"), g.chave);
+            u.exec();
+        }
+    }
+}
+
+void RecebeProjeto::devolveRelatorios()
+{
+    for (auto [tabela, chave, lista] :
+         {std::tuple{QStringLiteral("PROJ_RELATORIO"), QStringLiteral("COD_RELATORIO"), &guardadosRel_},
+          std::tuple{QStringLiteral("PROJ_PARECERRELATORIO"), QStringLiteral("COD_PARECERELATORIO"), &guardadosPar_}}) {
+        fb::Query u(local_, tr_);
+        u.setSql(QStringLiteral("update %1 set COD_PROJETO = :P, COD_PLANOTRABALHO = :L where %2 = :K").arg(tabela, chave));
+        for (const Guardado &g : *lista) {
+            const int plano = g.planoCentral > 0
+                                  ? umInteiro(local_, tr_,
+                                              QStringLiteral("select COD_PLANOTRABALHO from PROJ_PLANOTRABALHO where "
+                                                             "COD_PLANOTRABALHO_IMP = :I and COD_PROJETO = %1")
+                                                  .arg(novo_),
+                                              QStringLiteral("I"), g.planoCentral)
+                                  : 0;
+            u.setInt(QStringLiteral("P"), novo_);
+            u.setInt(QStringLiteral("L"), plano);
+            u.setInt(QStringLiteral("K"), g.chave);
+            u.exec();
+            if (plano == 0 && tabela == QLatin1String("PROJ_RELATORIO")) {
+                semPlano_ << g.plano;
+                log(QStringLiteral("PROJ_RELATORIO - Relatório mantido sem Plano de Trabalho: ") + g.plano);
+            }
+        }
+    }
+    guardadosRel_.clear();
+    guardadosPar_.clear();
+}
+
+// ---- The steps ----------------------------------------------------------------------
+
+void RecebeProjeto::cabecalho()
+{
+    fb::Query cen(central_, central_.defaultTransaction());
+    cen.setSql(QStringLiteral("Select * From PROJ_PROJETOS Where COD_PROJETO=:CDPROJETO and ATIVO='S'"));
+    cen.setInt(QStringLiteral("CDPROJETO"), central_k_);
+    cen.open();
+    log(QStringLiteral("PROJ_PROJETOS - Recebendo Projeto ") + cen.field(QStringLiteral("TITULO")).asString());
+    registra(QStringLiteral("Recebimento PRO_PROJETOS"));
+    {
+        fb::Query d(local_, tr_);
+        d.setSql(QStringLiteral("Delete From PROJ_PROJETOS Where COD_PROJETO_IMP=:CDPROJETO"));
+        d.setInt(QStringLiteral("CDPROJETO"), central_k_);
+        d.exec();
+    }
+    fb::Query ins(local_, tr_);
+    ins.setSql(QStringLiteral(
+        "INSERT INTO PROJ_PROJETOS (TITULO,SUBTITULO,COD_PESSOA,COD_INSTITUICAO,COD_GRUPOPESQUISA,"
+        "COD_LINHAPESQUISA,COD_AREACONHECIMENTO,COD_GAREACONHECIMENTO,COD_SAREACONHECIMENTO,DT_INICIO,"
+        "DT_TERMINO,ATIVO,CARGAHORARIA,COD_PROJETO_IMP,ALTENV_IMP,DATAHORA_IMP) values"
+        "(:TITULO,:SUBTITULO,:COD_PESSOA,:COD_INSTITUICAO,:COD_GRUPOPESQUISA,:COD_LINHAPESQUISA,"
+        ":COD_AREACONHECIMENTO,:COD_GAREACONHECIMENTO,:COD_SAREACONHECIMENTO,:DT_INICIO,:DT_TERMINO,:ATIVO,"
+        ":CARGAHORARIA,:COD_PROJETO_IMP,:ALTENV_IMP,:DATAHORA_IMP)"));
+    for (const QString &p : ins.paramNames())
+        if (cen.hasField(p))
+            ins.setFrom(p, cen.field(p));
+    ins.setInt(QStringLiteral("COD_PROJETO_IMP"), central_k_);
+    ins.setText(QStringLiteral("ALTENV_IMP"), QStringLiteral("N"));
+    ins.exec();
+    novo_ = umInteiro(local_, tr_, QStringLiteral("SELECT COD_PROJETO From PROJ_PROJETOS Where COD_PROJETO_IMP=:CDPROJETO"),
+                      QStringLiteral("CDPROJETO"), central_k_);
+    log(QStringLiteral("PROJ_PROJETOS - Finalizado Recebimento Projeto  ") + QString::number(central_k_));
+    registra(QStringLiteral("Finalizado Recebimento PRO_PROJETOS"));
+}
+
+void RecebeProjeto::falhaDeDocumento()
+{
+    tr_.rollbackRetaining(); // the project as it was, without the document
+    app::message(QStringLiteral("Ocorreu um erro durante o recebeimento do Arquivo. Inicie Novamente!"),
+                 app::Icon::Error, app::Buttons::Ok, QStringLiteral("AVISO"));
+    log(QStringLiteral("Ocorreu um erro durante o Recebimento do Arquivo"), false);
+    throw app::SilentAbort();
+}
+
+void RecebeProjeto::arquivo()
+{
+    fb::Query cen(central_, central_.defaultTransaction());
+    cen.setSql(QStringLiteral("Select * From PROJ_ARQUIVO Where COD_PROJETO=:CDPROJETO"));
+    cen.setInt(QStringLiteral("CDPROJETO"), central_k_);
+    fb::Query ins(local_, tr_);
+    ins.setSql(QStringLiteral("INSERT INTO PROJ_ARQUIVO (COD_ARQUIVO,COD_PROJETO,CRC_MD5,COD_ARQUIVO_IMP,"
+                              "DATAHORA_IMP,PALAVRASCHAVE,RESUMO,ARQUIVO_RTF, ALTENV_IMP)"
+                              "values (:COD_ARQUIVO,:COD_PROJETO,:CRC_MD5,:COD_ARQUIVO_IMP,"
+                              ":DATAHORA_IMP,:PALAVRASCHAVE,:RESUMO,:ARQUIVO_RTF,:ALTENV_IMP)"));
+    for (cen.open(); !cen.eof(); cen.next()) {
+        log(QStringLiteral("PROJ_ARQUIVO - Recebendo Arquivo de Projeto"));
+        registra(QStringLiteral("Recebimento PROJ_ARQUIVO"));
+        const int arquivoCentral = cen.field(QStringLiteral("COD_ARQUIVO")).asInt();
+        {
+            fb::Query d(local_, tr_);
+            d.setSql(QStringLiteral("Delete From PROJ_ARQUIVO Where COD_ARQUIVO_IMP=:CDARQUIVO"));
+            d.setInt(QStringLiteral("CDARQUIVO"), arquivoCentral);
+            d.exec();
+        }
+        ins.setNull(QStringLiteral("COD_ARQUIVO"));
+        ins.setInt(QStringLiteral("COD_PROJETO"), novo_);
+        for (const char *c : {"CRC_MD5", "DATAHORA_IMP", "PALAVRASCHAVE", "RESUMO", "ARQUIVO_RTF"})
+            ins.setFrom(QLatin1String(c), cen.field(QLatin1String(c)));
+        ins.setInt(QStringLiteral("COD_ARQUIVO_IMP"), arquivoCentral);
+        ins.setText(QStringLiteral("ALTENV_IMP"), QStringLiteral("N"));
+        ins.exec();
+        fb::Query v(local_, tr_);
+        v.setSql(QStringLiteral("Select Case When (CRC_MD5=CRC_BLOB('HEX','MD5',ARQUIVO_RTF)) then CRC_MD5 else 'ERRO' "
+                                "end as CRC From PROJ_ARQUIVO Where COD_ARQUIVO_IMP=:CDARQUIVO and COD_PROJETO=:P"));
+        v.setInt(QStringLiteral("CDARQUIVO"), arquivoCentral);
+        v.setInt(QStringLiteral("P"), novo_);
+        v.open();
+        if (!v.eof() && v.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO"))
+            falhaDeDocumento();
+        log(QStringLiteral("PROJ_ARQUIVO - Finalizado Recebimento Arquivo de Projeto"));
+        registra(QStringLiteral("Finalizado Recebimento PROJ_ARQUIVO"));
+    }
+}
+
+void RecebeProjeto::planos()
+{
+    fb::Query cen(central_, central_.defaultTransaction());
+    cen.setSql(professor_ ? QStringLiteral("Select * From PROJ_PLANOTRABALHO Where COD_PROJETO=:CDPROJETO")
+                          : QStringLiteral("Select PLANO.* From PROJ_PLANOTRABALHO PLANO, PROJ_BOLSISTAXPROJETO BOLSA "
+                                           "Where PLANO.COD_PROJETO=:CDPROJETO and BOLSA.COD_PESSOA=:CDPESSOA "
+                                           "and PLANO.COD_PLANOTRABALHO=BOLSA.COD_PLANOTRABALHO"));
+    cen.setInt(QStringLiteral("CDPROJETO"), central_k_);
+    if (!professor_)
+        cen.setInt(QStringLiteral("CDPESSOA"), codPessoa_);
+    fb::Query ins(local_, tr_);
+    // the local plan keeps the checksum of its document, as a saved one does
+    ins.setSql(QStringLiteral("INSERT INTO PROJ_PLANOTRABALHO (COD_PLANOTRABALHO,COD_PROJETO,COD_EDITAL,TITULO,"
+                              "COD_PLANOTRABALHO_IMP,ARQUIVO, COD_PESSOA, COD_INSTITUICAO, CRC_MD5)"
+                              "values (:COD_PLANOTRABALHO,:COD_PROJETO,:COD_EDITAL,:TITULO,"
+                              ":COD_PLANOTRABALHO_IMP,:ARQUIVO, :COD_PESSOA, :COD_INSTITUICAO, :CRC_MD5)"));
+    for (cen.open(); !cen.eof(); cen.next()) {
+        const QString titulo = cen.field(QStringLiteral("TITULO")).asString();
+        const int planoCentral = cen.field(QStringLiteral("COD_PLANOTRABALHO")).asInt();
+        log(QStringLiteral("PROJ_PLANOTRABALHO - Recebendo Plano de Trabalho de Bolsista: ") + titulo);
+        registra(QStringLiteral("Recebimento PROJ_PLANOTRABALHO"));
+        {
+            fb::Query d(local_, tr_);
+            d.setSql(QStringLiteral("Delete From PROJ_PLANOTRABALHO Where COD_PLANOTRABALHO_IMP=:CDPLANO"));
+            d.setInt(QStringLiteral("CDPLANO"), planoCentral);
+            d.exec();
+        }
+        ins.setNull(QStringLiteral("COD_PLANOTRABALHO"));
+        ins.setInt(QStringLiteral("COD_PROJETO"), novo_);
+        for (const char *c : {"COD_EDITAL", "TITULO", "ARQUIVO", "COD_PESSOA", "COD_INSTITUICAO", "CRC_MD5"})
+            ins.setFrom(QLatin1String(c), cen.field(QLatin1String(c)));
+        ins.setInt(QStringLiteral("COD_PLANOTRABALHO_IMP"), planoCentral);
+        ins.exec();
+        fb::Query v(local_, tr_);
+        v.setSql(QStringLiteral("Select Case When (:CRC_MD5 = CRC_BLOB('HEX','MD5',ARQUIVO)) then 'OK' else 'ERRO' "
+                                "end as CRC From PROJ_PLANOTRABALHO Where COD_PLANOTRABALHO_IMP=:CDPLANO and "
+                                "COD_PROJETO=:P"));
+        v.setFrom(QStringLiteral("CRC_MD5"), cen.field(QStringLiteral("CRC_MD5")));
+        v.setInt(QStringLiteral("CDPLANO"), planoCentral);
+        v.setInt(QStringLiteral("P"), novo_);
+        v.open();
+        if (!v.eof() && v.field(QStringLiteral("CRC")).asString().trimmed() == QLatin1String("ERRO"))
+            falhaDeDocumento();
+        log(QStringLiteral("PROJ_PLANOTRABALHO - Finalizado Recebimento Plano de Trabalho do Bolsista: ") + titulo);
+        registra(QStringLiteral("Finalizado Recebimento IC_PLANOTRABALHO"));
+    }
+}
+
+void RecebeProjeto::modalidade()
+{
+    fb::Query cen(central_, central_.defaultTransaction());
+    cen.setSql(QStringLiteral("Select * From PROJ_MODALIDADE Where COD_PROJETO=:CDPROJETO"));
+    cen.setInt(QStringLiteral("CDPROJETO"), central_k_);
+    cen.open();
+    if (anterior_ > 0) {
+        fb::Query d(local_, tr_);
+        d.setSql(QStringLiteral("Delete From PROJ_MODALIDADE Where COD_PROJETO=:CDPROJETO"));
+        d.setInt(QStringLiteral("CDPROJETO"), anterior_);
+        d.exec();
+    }
+    log(QStringLiteral("PROJ_MODALIDADE - Recebendo Forma de Envio"));
+    registra(QStringLiteral("Recebimento PROJ_MODALIDADE"));
+    fb::Query ins(local_, tr_);
+    ins.setSql(QStringLiteral("INSERT INTO PROJ_MODALIDADE (COD_PROJETO,COD_MODALIDADE,COD_MODALIDADEXPROJETO_IMP)"
+                              "values (:COD_PROJETO,:COD_MODALIDADE,:COD_MODALIDADEXPROJETO_IMP)"));
+    for (; !cen.eof(); cen.next()) {
+        ins.setInt(QStringLiteral("COD_PROJETO"), novo_);
+        ins.setFrom(QStringLiteral("COD_MODALIDADE"), cen.field(QStringLiteral("COD_MODALIDADE")));
+        ins.setFrom(QStringLiteral("COD_MODALIDADEXPROJETO_IMP"), cen.field(QStringLiteral("COD_MODALIDADEXPROJETO")));
+        ins.exec();
+        extensao();
+        outros();
+    }
+    log(QStringLiteral("PROJ_MODALIDADE - Finalizado Recebimento"));
+    registra(QStringLiteral("Finalizado Recebimento PROJ_MODALIDADE"));
+}
+
+void RecebeProjeto::extensao()
+{
+    fb::Query cen(central_, central_.defaultTransaction());
+    cen.setSql(QStringLiteral("Select * From EXT_PROJETOS Where COD_PROJETO=:CDPROJETO"));
+    cen.setInt(QStringLiteral("CDPROJETO"), central_k_);
+    cen.open();
+    // The previous complement goes with its links, events, dates and fees,
+    // found by the previous local keys.
+    {
+        fb::Query d(local_, tr_);
+        d.setSql(QStringLiteral("Delete From EXT_PROJETOS Where COD_PROJETO=:CDPROJETO"));
+        d.setInt(QStringLiteral("CDPROJETO"), novo_);
+        d.exec();
+    }
+    log(QStringLiteral("EXT_PROJETOS - Recebendo Projetos de Extensão"));
+    registra(QStringLiteral("Recebimento EXT_PROJETOS"));
+    for (; !cen.eof(); cen.next()) {
+        const int complementoCentral = cen.field(QStringLiteral("COD_PROJETOEXTENSAO")).asInt();
+        const int complemento = [this] {
+            fb::Query g(local_, tr_);
+            g.setSql(QStringLiteral("SELECT GEN_ID(EXT_COD_PROJETOEXTENSAO_GEN, 1) as CODIGO FROM RDB$DATABASE"));
+            g.open();
+            return g.field(0).asInt();
+        }();
+        {
+            fb::Query ins(local_, tr_);
+            ins.setSql(QStringLiteral(
+                "INSERT INTO EXT_PROJETOS (COD_PROJETOEXTENSAO, COD_PROJETO,COD_ATIVIDADE,COD_PROGRAMA,"
+                "COD_LINHAPROGRAMATICA,COD_AREATEMATICA,ATIVO,COD_PROJETOEXTENSAO_IMP,DATAHORA_IMP)"
+                "VALUES (:COD_PROJETOEXTENSAO, :COD_PROJETO,:COD_ATIVIDADE,:COD_PROGRAMA,:COD_LINHAPROGRAMATICA,"
+                ":COD_AREATEMATICA,:ATIVO,:COD_PROJETOEXTENSAO_IMP,:DATAHORA_IMP)"));
+            for (const QString &p : ins.paramNames())
+                if (cen.hasField(p))
+                    ins.setFrom(p, cen.field(p));
+            ins.setInt(QStringLiteral("COD_PROJETOEXTENSAO"), complemento);
+            ins.setInt(QStringLiteral("COD_PROJETO"), novo_);
+            ins.setInt(QStringLiteral("COD_PROJETOEXTENSAO_IMP"), complementoCentral);
+            ins.exec();
+        }
+        struct Ligacao {
+            const char *tabela;
+            const char *colunas;
+            const char *inicio;
+            const char *inicioAtividade;
+        };
+        const Ligacao ligacoes[] = {
+            {"EXT_PROJETOXAREACONHECIMENTO", "COD_AREACONHECIMENTO",
+             "EXT_PROJETOXAREACONHECIMENTO - Recebendo Área Conhecimento Extensão ",
+             "Recebimento EXT_PROJETOXAREACONHECIMENTO"},
+            {"EXT_PROJETOXAREATEMATICA", "COD_AREATEMATICA",
+             "EXT_PROJETOXAREATEMATICA - Recebendo Áreas Temáticas Extensão ", "Recebimento EXT_PROJETOXAREATEMATICA"},
+            {"EXT_PROJETOXATIVIDADE", "COD_ATIVIDADE", "EXT_PROJETOXATIVIDADE - Recebendo Atividades de Extensão ",
+             "Recebimento EXT_PROJETOXATIVIDADE"},
+            {"EXT_PROJETOXINSTITUICAO", "COD_INSTITUICAO",
+             "EXT_PROJETOXINSTITUICAO - Recebendo Instituições Parceiras ", "Recebimento EXT_PROJETOXINSTITUICAO"},
+            {"EXT_PROJETOXPUBLICO", "COD_PUBLICO, QUANTIDADE", "EXT_PROJETOXPUBLICO - Recebendo Tipos de Público ",
+             "Recebimento Tipos de Público"},
+            {"EXT_PROJETOXDEPARTAMENTO", "COD_DEPARTAMENTO",
+             "EXT_PROJETOXDEPARTAMENTO - Recebendo Departamentos Extensão ", "Recebimento EXT_PROJETOXDEPARTAMENTO"},
+        };
+        for (const Ligacao &l : ligacoes) {
+            const QString tabela = QLatin1String(l.tabela);
+            const QStringList colunas = QString::fromLatin1(l.colunas).split(QStringLiteral(", "));
+            Copia c;
+            c.selecao = QStringLiteral("Select * From %1 Where COD_PROJETOEXTENSAO=:CDPROJETO").arg(tabela);
+            c.chaveCentral = complementoCentral;
+            c.insercao = QStringLiteral("INSERT INTO %1 (COD_PROJETOEXTENSAO, %2) VALUES (:COD_PROJETOEXTENSAO, :%3)")
+                             .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
+            c.ajusta = [complemento](fb::Query &ins, const fb::Query &) {
+                ins.setInt(QStringLiteral("COD_PROJETOEXTENSAO"), complemento);
+            };
+            c.inicioLog = QString::fromUtf8(l.inicio);
+            c.inicioAtividade = QString::fromUtf8(l.inicioAtividade);
+            c.fimLog = tabela + QStringLiteral(" - Finalizado Recebimento");
+            c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + tabela;
+            copia(c);
+        }
+
+        // The event, its dates and their fees.
+        fb::Query ev(central_, central_.defaultTransaction());
+        ev.setSql(QStringLiteral("Select * From EXT_EVENTOS Where COD_PROJETOEXTENSAO=:CDPROJETO"));
+        ev.setInt(QStringLiteral("CDPROJETO"), complementoCentral);
+        ev.open();
+        const int eventoCentral = ev.eof() ? 0 : ev.field(QStringLiteral("COD_EVENTO")).asInt();
+        log(QStringLiteral("EXT_EVENTOS - Recebendo Eventos de Extensão "));
+        registra(QStringLiteral("Recebendo Eventos de Extensão"));
+        int evento = 0;
+        for (; !ev.eof(); ev.next()) {
+            fb::Query ins(local_, tr_);
+            ins.setSql(QStringLiteral("INSERT INTO EXT_EVENTOS (COD_PROJETOEXTENSAO, NUM_VAGAS_MIN, NUM_VAGAS_MAX, "
+                                      "CARGA_HORARIA, FREQ_MINIMA, COMPLEMENTO) VALUES (:COD_PROJETOEXTENSAO, "
+                                      ":NUM_VAGAS_MIN, :NUM_VAGAS_MAX, :CARGA_HORARIA, :FREQ_MINIMA, :COMPLEMENTO)"));
+            for (const QString &p : ins.paramNames())
+                if (ev.hasField(p))
+                    ins.setFrom(p, ev.field(p));
+            ins.setInt(QStringLiteral("COD_PROJETOEXTENSAO"), complemento);
+            ins.exec();
+            if (evento == 0)
+                evento = umInteiro(local_, tr_,
+                                   QStringLiteral("Select first 1 COD_EVENTO From EXT_EVENTOS Where "
+                                                  "COD_PROJETOEXTENSAO = :COD_PROJETOEXTENSAO order by COD_EVENTO"),
+                                   QStringLiteral("COD_PROJETOEXTENSAO"), complemento);
+        }
+        log(QStringLiteral("EXT_EVENTOS - Finalizado Recebimento"));
+        registra(QStringLiteral("Finalizado Recebimento EXT_EVENTOS"));
+
+        fb::Query datas(central_, central_.defaultTransaction());
+        datas.setSql(QStringLiteral("Select * From EXT_DATAEVENTOS Where COD_EVENTO=:COD_EVENTO"));
+        datas.setInt(QStringLiteral("COD_EVENTO"), eventoCentral);
+        datas.open();
+        log(QStringLiteral("EXT_DATAEVENTOS - Recebendo Datas de Eventos de Extensão "));
+        registra(QStringLiteral("Recebendo Datas de Eventos de Extensão"));
+        for (; evento > 0 && !datas.eof(); datas.next()) {
+            fb::Query ins(local_, tr_);
+            ins.setSql(QStringLiteral("INSERT INTO EXT_DATAEVENTOS (COD_TIPODATA, COD_EVENTO, DT_INICIO, DT_FIM, "
+                                      "LOCAL_EVENTO) VALUES (:COD_TIPODATA, :COD_EVENTO, :DT_INICIO, :DT_FIM, "
+                                      ":LOCAL_EVENTO)"));
+            for (const QString &p : ins.paramNames())
+                if (datas.hasField(p))
+                    ins.setFrom(p, datas.field(p));
+            ins.setInt(QStringLiteral("COD_EVENTO"), evento);
+            ins.exec();
+            fb::Query chave(local_, tr_);
+            chave.setSql(QStringLiteral("Select max(COD_DATAEVENTO) From EXT_DATAEVENTOS Where COD_EVENTO = :COD_EVENTO "
+                                        "and COD_TIPODATA is not distinct from :COD_TIPODATA"));
+            chave.setInt(QStringLiteral("COD_EVENTO"), evento);
+            chave.setFrom(QStringLiteral("COD_TIPODATA"), datas.field(QStringLiteral("COD_TIPODATA")));
+            chave.open();
+            const int data = chave.field(0).asInt();
+            fb::Query taxas(central_, central_.defaultTransaction());
+            taxas.setSql(QStringLiteral("Select * From EXT_TAXAEVENTOS Where COD_EVENTO=:COD_EVENTO and COD_DATAEVENTO "
+                                        "= :COD_DATAEVENTO"));
+            taxas.setInt(QStringLiteral("COD_EVENTO"), eventoCentral);
+            taxas.setFrom(QStringLiteral("COD_DATAEVENTO"), datas.field(QStringLiteral("COD_DATAEVENTO")));
+            taxas.open();
+            log(QStringLiteral("EXT_TAXAEVENTOS - Recebendo Taxas de Eventos de Extensão "));
+            registra(QStringLiteral("Recebendo Taxas de Eventos de Extensão"));
+            fb::Query it(local_, tr_);
+            it.setSql(QStringLiteral("INSERT INTO EXT_TAXAEVENTOS (COD_TIPOTAXA, COD_EVENTO, COD_DATAEVENTO, VALOR) "
+                                     "VALUES (:COD_TIPOTAXA, :COD_EVENTO, :COD_DATAEVENTO, :VALOR)"));
+            for (; !taxas.eof(); taxas.next()) {
+                it.setFrom(QStringLiteral("COD_TIPOTAXA"), taxas.field(QStringLiteral("COD_TIPOTAXA")));
+                it.setInt(QStringLiteral("COD_EVENTO"), evento);
+                it.setInt(QStringLiteral("COD_DATAEVENTO"), data);
+                it.setFrom(QStringLiteral("VALOR"), taxas.field(QStringLiteral("VALOR")));
+                it.exec();
+            }
+            log(QStringLiteral("EXT_TAXAEVENTOS - Finalizado Recebimento"));
+            registra(QStringLiteral("Finalizado Recebimento EXT_TAXAEVENTOS"));
+        }
+        registra(QStringLiteral("Finalizado Recebimento EXT_DATAEVENTOS"));
+
+        for (const char *t : {"PROJ_PARTICIPANTES", "PROJ_PARCERIA"}) {
+            Copia c;
+            const QString tabela = QLatin1String(t);
+            c.selecao = QStringLiteral("Select * From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
+            c.apaga = QStringLiteral("Delete From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
+            if (tabela == QLatin1String("PROJ_PARTICIPANTES")) {
+                c.insercao = QStringLiteral("INSERT INTO PROJ_PARTICIPANTES (COD_PROJETO, COD_PESSOA, NOME_PARTICIPANTE, "
+                                            "COD_TIPOPARTICIPANTE, CARGA_HORARIA) VALUES (:COD_PROJETO, :COD_PESSOA, "
+                                            ":NOME_PARTICIPANTE, :COD_TIPOPARTICIPANTE, :CARGA_HORARIA)");
+                c.inicioLog = QStringLiteral("PROJ_PARTICIPANTES - Recebendo Participantes do Projeto");
+            } else {
+                c.insercao = QStringLiteral("INSERT INTO PROJ_PARCERIA (COD_PROJETO, COD_INSTITUICAO, DESCRICAO) VALUES "
+                                            "(:COD_PROJETO, :COD_INSTITUICAO, :DESCRICAO)");
+                c.inicioLog = QStringLiteral("PROJ_PARCERIA - Recebendo Entidades Parceiras");
+                c.inicioAtividade = QStringLiteral("Reebendo PROJ_PARCERIA");
+            }
+            c.fimLog = tabela + QStringLiteral(" - Finalizado Recebimento");
+            c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + tabela;
+            // the rows of the copy being built: partners come again below
+            c.apagaPor = novo_;
+            copia(c);
+        }
+    }
+    log(QStringLiteral("EXT_PROJETOS - Finalizado Recebimento"));
+    registra(QStringLiteral("Finalizado Recebimento EXT_PROJETOS"));
+}
+
+void RecebeProjeto::outros()
+{
+    struct Passo {
+        const char *tabela;
+        const char *colunas;
+        const char *inicio;
+        const char *inicioAtividade;
+        const char *fim;
+    };
+    const Passo passos[] = {
+        {"PROJ_PARCERIA", "COD_INSTITUICAO, DESCRICAO", "PROJ_PARCERIA - Recebendo Entidades Parceiras",
+         "Recebimento PROJ_PARCERIA", "PROJ_PARCERIA"},
+        {"PROJ_VINCULOS", "COD_PROJETOVINCULADO, TITULO, NOME_INSTITUICAO",
+         "PROJ_VINCULO - Recebendo Projetos Vinculados", "Recebimento PROJ_VINCULO", "PROJ_VINCULOS"},
+        {"PROJ_AREAVINCULADA", "COD_AREAVINCULADA", "", "Recebimento PROJ_AREAVINCULADA", "PROJ_AREAVINCULADA"},
+        {"PROJ_RECURSOSFINANCEIROS", "COD_RECURSO, VALOR", "", "Recebimento PROJ_RECURSOSFINANCEIROS",
+         "PROJ_RECURSOSFINANCEIROS"},
+        // every project's participants, not only an extension project's
+        {"PROJ_PARTICIPANTES", "COD_PESSOA, NOME_PARTICIPANTE, COD_TIPOPARTICIPANTE, CARGA_HORARIA",
+         "PROJ_PARTICIPANTES - Recebendo Participantes do Projeto", "", "PROJ_PARTICIPANTES"},
+    };
+    for (const Passo &p : passos) {
+        const QString tabela = QLatin1String(p.tabela);
+        const QStringList colunas = QString::fromLatin1(p.colunas).split(QStringLiteral(", "));
+        Copia c;
+        c.selecao = QStringLiteral("Select * From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
+        c.apaga = QStringLiteral("Delete From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
+        c.apagaPor = novo_; // the partners received with the complement are received again here
+        c.insercao = QStringLiteral("INSERT INTO %1 (COD_PROJETO, %2) VALUES (:COD_PROJETO, :%3)")
+                         .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
+        c.inicioLog = QString::fromUtf8(p.inicio);
+        c.inicioAtividade = QString::fromUtf8(p.inicioAtividade);
+        c.fimLog = QLatin1String(p.fim) + QStringLiteral(" - Finalizado Recebimento");
+        c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + QLatin1String(p.fim);
+        copia(c);
+    }
+}
+
+void RecebeProjeto::editais()
+{
+    Copia c;
+    c.selecao = QStringLiteral("Select distinct(COD_EDITAL), COD_PROJETO, ATIVO From PROJ_EDITAL Where "
+                               "COD_PROJETO=:CDPROJETO");
+    c.apaga = QStringLiteral("Delete From PROJ_EDITAL Where COD_PROJETO=:CDPROJETO");
+    c.insercao = QStringLiteral("INSERT INTO PROJ_EDITAL (COD_PROJETO,COD_EDITAL,ATIVO) values (:COD_PROJETO,:COD_EDITAL,:ATIVO)");
+    c.inicioLog = QStringLiteral("PROJ_EDITAL - Recebendo Editais de Projetos");
+    c.inicioAtividade = QStringLiteral("Recebimento PROJ_EDITAL");
+    c.fimLog = QStringLiteral("PROJ_EDITAL - Finalizado Recebimento");
+    c.fimAtividade = QStringLiteral("Finalizado Recebimento PROJ_EDITAL");
+    copia(c);
+
+    Copia f;
+    f.selecao = QStringLiteral("Select * From PROJ_FINANCIAMENTO Where COD_PROJETO=:CDPROJETO");
+    f.apaga = QStringLiteral("Delete From PROJ_FINANCIAMENTO Where COD_PROJETO=:CDPROJETO");
+    f.insercao = QStringLiteral("INSERT INTO PROJ_FINANCIAMENTO (COD_PROJETO, COD_FINANCIAMENTO, COD_EDITAL, EDITAL ) "
+                                "values (:COD_PROJETO, :COD_FINANCIAMENTO, :COD_EDITAL, :EDITAL)");
+    f.inicioLog = QStringLiteral("PROJ_FINANCIAMENTO - Recebendo Fontes Financiadores de Projetos");
+    f.inicioAtividade = QStringLiteral("Recebimento PROJ_FINANCIAMENTO");
+    f.fimLog = QStringLiteral("PROJ_FINANCIAMENTO - Finalizado Recebimento");
+    f.fimAtividade = QStringLiteral("Finalizado Recebimento PROJ_FINANCIAMENTO");
+    copia(f);
+}
+
+void RecebeProjeto::situacoes()
+{
+    registra(QStringLiteral("PROJ_SITUACAOPROJETO - Recebimento Situacao Projetos"));
+    fb::Query cen(central_, central_.defaultTransaction());
+    cen.setSql(QStringLiteral("Select * From PROJ_SITUACAOPROJETO Where COD_PROJETO=:CDPROJETO and ATIVO='S'"));
+    cen.setInt(QStringLiteral("CDPROJETO"), central_k_);
+    cen.open();
+    if (!cen.eof()) {
+        // situations are kept under central keys
+        fb::Query d(local_, tr_);
+        d.setSql(QStringLiteral("Delete  From PROJ_SITUACAOPROJETO Where COD_PROJETO=:CDPROJETO"));
+        d.setInt(QStringLiteral("CDPROJETO"), central_k_);
+        d.exec();
+    }
+    fb::Query ins(local_, tr_);
+    ins.setSql(QStringLiteral("INSERT INTO PROJ_SITUACAOPROJETO (COD_SITUACAO,COD_PROJETO,COD_PLANOTRABALHO, DT_SITUACAO,"
+                              "COD_EDITAL_IC,COD_TIPOSITUACAO,TIPOPROJETO,ATIVO) Values (:COD_SITUACAO,:COD_PROJETO,"
+                              ":COD_PLANOTRABALHO,:DT_SITUACAO,:COD_EDITAL_IC,:COD_TIPOSITUACAO,:TIPOPROJETO,:ATIVO)"));
+    for (; !cen.eof(); cen.next()) {
+        for (const char *c : {"COD_SITUACAO", "COD_PROJETO", "COD_PLANOTRABALHO", "DT_SITUACAO", "COD_TIPOSITUACAO", "ATIVO"})
+            ins.setFrom(QLatin1String(c), cen.field(QLatin1String(c)));
+        ins.setFrom(QStringLiteral("COD_EDITAL_IC"), cen.field(QStringLiteral("COD_EDITAL")));
+        ins.setInt(QStringLiteral("TIPOPROJETO"), 0);
+        ins.exec();
+    }
+    registra(QStringLiteral("PROJ_SITUACAOPROJETO - Finalizado Recebimento Situacao Projetos"));
+}
+
+void RecebeProjeto::bolsistas()
+{
+    log(QStringLiteral("PROJ_BOLSISTAXPROJETO - Recebendo Bolsistas"));
+    registra(QStringLiteral("Recebimento PROJ_BOLSISTAXPROJETO"));
+    fb::Query cen(central_, central_.defaultTransaction());
+    cen.setSql(QStringLiteral("Select * From PROJ_BOLSISTAXPROJETO Where COD_PROJETO=:CDPROJETO and ATIVO='S'"));
+    cen.setInt(QStringLiteral("CDPROJETO"), central_k_);
+    fb::Query ins(local_, tr_);
+    ins.setSql(QStringLiteral(
+        "INSERT INTO PROJ_BOLSISTAXPROJETO (COD_PROJETO,COD_PLANOTRABALHO,DT_INI_ATIVIDADES,DT_FIM_ATIVIDADES,CARGAHORARIA,"
+        "APROVADO,ATIVO,COD_PESSOA,COD_FINANCIAMENTO,DATAHORA_IMP,ALTENV_IMP,COD_BOLSISTAXPROJETO_IMP)"
+        "values (:COD_PROJETO,:COD_PLANOTRABALHO,:DT_INI_ATIVIDADES,:DT_FIM_ATIVIDADES,:CARGAHORARIA,:APROVADO,:ATIVO,"
+        ":COD_PESSOA,:COD_FINANCIAMENTO,:DATAHORA_IMP,:ALTENV_IMP,:COD_BOLSISTAXPROJETO_IMP)"));
+    for (cen.open(); !cen.eof(); cen.next()) {
+        const int plano = umInteiro(local_, tr_,
+                                    QStringLiteral("Select COD_PLANOTRABALHO From PROJ_PLANOTRABALHO Where "
+                                                   "COD_PLANOTRABALHO_IMP=:CDPLANO and COD_PROJETO = %1")
+                                        .arg(novo_),
+                                    QStringLiteral("CDPLANO"), cen.field(QStringLiteral("COD_PLANOTRABALHO")).asInt());
+        const int chave = cen.field(QStringLiteral("COD_BOLSISTAXPROJETO")).asInt();
+        {
+            fb::Query d(local_, tr_);
+            d.setSql(QStringLiteral("Delete From PROJ_BOLSISTAXPROJETO Where COD_BOLSISTAXPROJETO_IMP=:CDBOLSISTA"));
+            d.setInt(QStringLiteral("CDBOLSISTA"), chave);
+            d.exec();
+        }
+        for (const char *c : {"DT_INI_ATIVIDADES", "DT_FIM_ATIVIDADES", "CARGAHORARIA", "APROVADO", "ATIVO", "COD_PESSOA",
+                              "COD_FINANCIAMENTO", "DATAHORA_IMP"})
+            ins.setFrom(QLatin1String(c), cen.field(QLatin1String(c)));
+        ins.setInt(QStringLiteral("COD_PROJETO"), novo_);
+        ins.setInt(QStringLiteral("COD_PLANOTRABALHO"), plano);
+        ins.setText(QStringLiteral("ALTENV_IMP"), QStringLiteral("N"));
+        ins.setInt(QStringLiteral("COD_BOLSISTAXPROJETO_IMP"), chave);
+        ins.exec();
+    }
+    log(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Recebimento Bolsistas"));
+    registra(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Recebimento Bolsistas"));
+}
+
+void RecebeProjeto::auxiliares()
+{
+    struct Passo {
+        const char *tabela;
+        const char *colunas;
+        const char *inicio;
+        const char *inicioAtividade;
+    };
+    const Passo passos[] = {
+        {"PROJ_CURSOS", "COD_CURSO", "PROJ_CURSOS - Recebendo Cursos Vinculados", ""},
+        {"PROJ_OUTROSDOCXPROJETO", "COD_OUTROSDOC, NUM_PROTOCOLO, DATAHORA_IMP",
+         "PROJ_OUTROSDOCXPROJETO - Recebendo Documentos Auxiliares", "Recebimento PROJ_OUTROSDOCXPROJETO"},
+        {"PROJ_ORIENTADORXPROJETO", "COD_PESSOA, CARGAHORARIA, DATAHORA_IMP, COD_ORIENTADORXPROJ_IMP",
+         "PROJ_ORIENTADORXPROJETO - Recebendo Orientadores", "Recebimento PROJ_ORIENTADORXPROJETO"},
+        {"PROJ_AUXXPROJETO", "COD_AUXILIAR, DATAHORA_IMP, CARGAHORARIA", "PROJ_AUXXPROJETO - Recebendo Auxiliares",
+         "Recebimento PROJ_AUXXPROJETO"},
+        {"PROJ_PROJETOXQUESTIONARIO", "COD_QUESTIONARIO, RESPOSTA", "PROJ_PROJETOXQUESTIONARIO - Recebendo CEP",
+         "Recebimento PROJ_PROJETOXQUESTIONARIO"},
+    };
+    for (const Passo &p : passos) {
+        const QString tabela = QLatin1String(p.tabela);
+        const QStringList colunas = QString::fromLatin1(p.colunas).split(QStringLiteral(", "));
+        Copia c;
+        c.selecao = QStringLiteral("Select * From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
+        // the rows of the previous copy went with it (the cascade of its
+        // deletion), the questionnaire answers among them
+        c.apaga = QStringLiteral("Delete From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
+        c.insercao = QStringLiteral("INSERT INTO %1 (COD_PROJETO, %2) VALUES (:COD_PROJETO, :%3)")
+                         .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
+        if (tabela == QLatin1String("PROJ_ORIENTADORXPROJETO"))
+            c.ajusta = [](fb::Query &ins, const fb::Query &cen) {
+                ins.setFrom(QStringLiteral("COD_ORIENTADORXPROJ_IMP"), cen.field(QStringLiteral("COD_ORIENTADORXPROJ")));
+            };
+        c.inicioLog = QString::fromUtf8(p.inicio);
+        c.inicioAtividade = QString::fromUtf8(p.inicioAtividade);
+        c.fimLog = tabela + QStringLiteral(" - Finalizado Recebimento");
+        c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + tabela;
+        copia(c);
+    }
+}
+
+} // namespace transfer

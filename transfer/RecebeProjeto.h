@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace fb {
+class Database;
+class Transaction;
+} // namespace fb
+
+namespace transfer {
+
+// The receiving of one project from the central database into the local
+// one, whole: header, text, plans, modality with the extension complement
+// and the other rows, calls, funding, situations, holders and, for a
+// professor, the auxiliary rows.
+//
+// A project is received in one local transaction: any failure (a lost
+// connection, a document whose checksum does not match, any error) rolls
+// it back and leaves the previous local copy exactly as it was. Reports and
+// opinions written on this machine live under the local project and plan
+// keys that receiving replaces: they are kept and attached to the received
+// plan with the same central key (a report whose plan is not received keeps
+// its project and is named in the transfer log).
+class RecebeProjeto {
+public:
+    // The main window's local database and transaction, the receiving
+    // window's central connection, the user, and whether the user receives
+    // as a professor (else as a scholarship holder).
+    RecebeProjeto(fb::Database &local, fb::Transaction &trLocal, fb::Database &central, int codPessoa, bool professor);
+
+    // Transfer-log lines ("" is an empty line) and activity rows.
+    std::function<void(const QString &)> linhaLog;
+    std::function<void(const QString &)> atividade;
+
+    // Receives the project of this central key. False when the central
+    // header is not active (nothing received, said in the transfer log).
+    // A checksum that does not match shows its message and throws
+    // app::SilentAbort after the rollback.
+    bool recebe(int codProjetoCentral);
+
+    // The local key the received project got.
+    int codProjetoLocal() const { return novo_; }
+    // Reports kept without a plan (their titles), for the last project.
+    const QStringList &relatoriosSemPlano() const { return semPlano_; }
+
+private:
+    struct Copia;
+    void log(const QString &linha, bool embranco = true);
+    void registra(const QString &texto);
+    void copia(const Copia &c);
+    void guardaRelatorios();
+    void devolveRelatorios();
+    void cabecalho();
+    void arquivo();
+    void planos();
+    void modalidade();
+    void extensao();
+    void outros();
+    void editais();
+    void situacoes();
+    void bolsistas();
+    void auxiliares();
+    void falhaDeDocumento();
+
+    fb::Database &local_;
+    fb::Transaction &tr_;
+    fb::Database &central_;
+    int codPessoa_;
+    bool professor_;
+    int central_k_ = 0; // the project's central key
+    int anterior_ = 0;  // the local key of the copy being replaced (0: none)
+    int novo_ = 0;      // the local key of the received copy
+    QStringList semPlano_;
+    // Reports and opinions set aside while the project is replaced: their
+    // key, the central key of their plan and the plan's title.
+    struct Guardado {
+        int chave = 0;
+        int planoCentral = 0;
+        QString plano;
+    };
+    QList<Guardado> guardadosRel_, guardadosPar_;
+};
+
+} // namespace transfer
