@@ -20,6 +20,7 @@ AbaArquivo::AbaArquivo(QWidget *parent)
     auto *l = coluna(this, QStringLiteral("TabArquivo"));
     mmResumo = new QPlainTextEdit(this);
     mmResumo->setObjectName(QString::fromLatin1(componente::mmResumo));
+    alturaMinima(mmResumo, 5);
     lbPalavras = new QLabel(this);
     lbPalavras->setObjectName(QStringLiteral("lbPalavras"));
     edPalavrasChave = novoEdit(QString::fromLatin1(componente::edPalavrasChave), this, 200);

@@ -16,6 +16,7 @@ QListWidget *checkList(const QString &nome, QWidget *parent)
 {
     auto *c = new QListWidget(parent);
     c->setObjectName(nome);
+    alturaMinima(c, 4);
     return c;
 }
 

@@ -26,6 +26,7 @@ AbaComiteEtica::AbaComiteEtica(TDMDadosProjetos &dm, QWidget *parent)
     gridCEP->setWordWrap(true);
     mmObsCEP = new QPlainTextEdit(this);
     mmObsCEP->setObjectName(QStringLiteral("mmObsCEP"));
+    alturaMinima(mmObsCEP, 3);
     documentos = new PainelInsercao(QString::fromLatin1(componente::treeDocumentos),
                                     QStringLiteral("Documentos de Outros Órgãos (ex. Comitê de Ética)"),
                                     QStringLiteral("BtAddDocumento"), QStringLiteral("Adicionar Documento"),

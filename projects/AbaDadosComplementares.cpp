@@ -6,6 +6,7 @@
 #include "projects/Validacao.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,6 +38,7 @@ AbaDadosComplementares::AbaDadosComplementares(TDMDadosProjetos &dm, QWidget *ja
     edFrequencia = digitos(QString::fromLatin1(componente::edFrequencia), this, TamanhoFrequencia);
     mmComplemento = new QPlainTextEdit(this);
     mmComplemento->setObjectName(QStringLiteral("mmComplemento"));
+    alturaMinima(mmComplemento, 3);
     gridEventos = grade(QStringLiteral("gridEventos"),
                         {QStringLiteral("Dt. Início"), QStringLiteral("Dt. Término"), QStringLiteral("Local"),
                          QStringLiteral("Tipo de Taxa"), QStringLiteral("Valor")},
@@ -47,13 +49,23 @@ AbaDadosComplementares::AbaDadosComplementares(TDMDadosProjetos &dm, QWidget *ja
     l->addWidget(publico);
     l->addWidget(new QLabel(QStringLiteral(" Eventos "), this));
     rotulado(l, QStringLiteral("Complemento:"), mmComplemento);
-    rotulado(l, QStringLiteral("Mínimo de Vagas:"), edVagasMin);
-    rotulado(l, QStringLiteral("Máximo de Vagas:"), edVagasMax);
-    rotulado(l, QStringLiteral("Carga Horária:"), edCargaHoraria);
-    rotulado(l, QStringLiteral("Freqüência Mínima:"), edFrequencia);
+    // the event's four numbers side by side, each under its caption
+    auto *numeros = new QHBoxLayout;
+    l->addLayout(numeros);
+    auto *vagasMin = new QVBoxLayout, *vagasMax = new QVBoxLayout;
+    auto *horas = new QVBoxLayout, *frequencia = new QVBoxLayout;
+    for (QVBoxLayout *n : {vagasMin, vagasMax, horas, frequencia})
+        numeros->addLayout(n);
+    rotulado(vagasMin, QStringLiteral("Mínimo de Vagas:"), edVagasMin);
+    rotulado(vagasMax, QStringLiteral("Máximo de Vagas:"), edVagasMax);
+    rotulado(horas, QStringLiteral("Carga Horária:"), edCargaHoraria);
+    rotulado(frequencia, QStringLiteral("Freqüência Mínima:"), edFrequencia);
     rotulado(l, QStringLiteral("Datas Do Evento:"), gridEventos);
-    l->addWidget(BtAddEvento, 0, Qt::AlignLeft);
-    l->addWidget(BtExcEvento, 0, Qt::AlignLeft);
+    auto *botoesEvento = new QHBoxLayout;
+    botoesEvento->addWidget(BtAddEvento);
+    botoesEvento->addWidget(BtExcEvento);
+    botoesEvento->addStretch();
+    l->addLayout(botoesEvento);
 
     connect(publico->btAdicionar(), &QPushButton::clicked, this, [this] {
         edQuantidade->setText(QStringLiteral("0"));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -16,7 +17,19 @@ namespace projects {
 QVBoxLayout *coluna(QWidget *aba, const QString &nome)
 {
     aba->setObjectName(nome);
-    return new QVBoxLayout(aba);
+    // The fields sit on a page that scrolls up and down when the window is
+    // too short for them, instead of being squeezed or cut.
+    auto *externo = new QVBoxLayout(aba);
+    externo->setContentsMargins(0, 0, 0, 0);
+    auto *rolagem = new QScrollArea(aba);
+    rolagem->setObjectName(nome + QStringLiteral("Rolagem"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    auto *pagina = new QWidget(rolagem);
+    pagina->setObjectName(nome + QStringLiteral("Campos"));
+    rolagem->setWidget(pagina);
+    externo->addWidget(rolagem);
+    return new QVBoxLayout(pagina);
 }
 
 void rotulado(QVBoxLayout *l, const QString &rotulo, QWidget *campo)
@@ -44,6 +57,16 @@ QLineEdit *digitos(const QString &nome, QWidget *parent, int maximo)
     return e;
 }
 
+void alturaMinima(QAbstractScrollArea *campo, int linhas)
+{
+    int altura = 2 * campo->frameWidth();
+    if (auto *g = qobject_cast<QTableView *>(campo))
+        altura += g->horizontalHeader()->sizeHint().height() + linhas * g->verticalHeader()->defaultSectionSize();
+    else
+        altura += linhas * (campo->fontMetrics().lineSpacing() + 4);
+    campo->setMinimumHeight(altura);
+}
+
 QTableWidget *grade(const QString &nome, const QStringList &colunas, QWidget *parent)
 {
     auto *g = new QTableWidget(0, int(colunas.size()), parent);
@@ -51,6 +74,7 @@ QTableWidget *grade(const QString &nome, const QStringList &colunas, QWidget *pa
     g->setHorizontalHeaderLabels(colunas);
     g->horizontalHeader()->setStretchLastSection(true);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    alturaMinima(g, 3);
     return g;
 }
 

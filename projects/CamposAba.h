@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractScrollArea;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -26,6 +27,9 @@ void rotulado(QVBoxLayout *l, const QString &rotulo, QWidget *campo);
 void noPainel(PainelInsercao *p, const QString &rotulo, QWidget *campo);
 // A field of digits only, "0" to begin with (no length limit with 0).
 QLineEdit *digitos(const QString &nome, QWidget *parent, int maximo = 0);
+// Keeps a list, grid or text box this many lines tall however short the
+// window is: the page scrolls instead of squeezing it.
+void alturaMinima(QAbstractScrollArea *campo, int linhas);
 // A grid of whole rows with these column captions, the last one stretched.
 QTableWidget *grade(const QString &nome, const QStringList &colunas, QWidget *parent);
 QPushButton *botao(const QString &nome, const QString &texto, QWidget *parent);

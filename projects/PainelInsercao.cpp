@@ -28,6 +28,7 @@ PainelInsercao::PainelInsercao(const QString &nomeLista, const QString &rotulo, 
     view_->setObjectName(nomeLista);
     view_->setModel(lista_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    alturaMinima(view_, 4);
     painel_->setObjectName(QStringLiteral("pnIns") + nomeLista);
     btAdd_->setObjectName(nomeBtAdd);
     btExcluir_->setObjectName(nomeBtExcluir);
@@ -191,6 +192,9 @@ QComboBox *novoCombo(const QString &nome, QWidget *parent)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(nome);
+    // a long choice is cut in the box, never widening the window
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(20);
     return c;
 }
 

@@ -12,6 +12,10 @@ namespace projects {
 
 namespace {
 
+// The lists the users read are ordered the Portuguese way: the collation
+// WIN_PTBR of the databases' character set ignores accents and case, so
+// that "Álgebra" comes before "Análise".
+
 // Periods in which a project may be written: inscription (2), pre-qualification (3),
 // renewal (25), extension inscription (32), research without scholarship (33).
 const QString SqlEditais = QStringLiteral(
@@ -21,34 +25,34 @@ const QString SqlEditais = QStringLiteral(
     "join GER_PERIODOXEDITAL P on P.COD_EDITAL = E.COD_EDITAL "
     "where E.ATIVO = 'S' and P.COD_PERIODO in (2, 3, 25, 32, 33) "
     "and :AGORA between P.DT_INICIO and P.DT_FIM "
-    "order by E.NUM_EDITAL");
+    "order by E.NUM_EDITAL collate WIN_PTBR");
 
 const QString SqlEditalDoProjeto = QStringLiteral(
     "select E.COD_EDITAL, E.NUM_EDITAL, E.COD_MODALIDADE, M.DESCRICAO as MODALIDADE "
     "from GER_EDITAL E "
     "join GER_MODALIDADE M on M.COD_MODALIDADE = E.COD_MODALIDADE "
     "where E.COD_EDITAL = :COD_EDITAL "
-    "order by E.NUM_EDITAL");
+    "order by E.NUM_EDITAL collate WIN_PTBR");
 
 const QString SqlFinanciamentos = QStringLiteral(
     "select distinct F.COD_FINANCIAMENTO, F.DESCRICAO "
     "from GER_FINANCIAMENTO F "
     "join GER_EDITALXFINANCIAMENTO EF on EF.COD_FINANCIAMENTO = F.COD_FINANCIAMENTO "
     "where EF.COD_EDITAL = :COD_EDITAL "
-    "order by F.DESCRICAO");
+    "order by F.DESCRICAO collate WIN_PTBR");
 
 const QString SqlCampi = QStringLiteral(
     "select distinct I.COD_INSTITUICAO, I.NOME_INSTITUICAO "
     "from GER_INSTITUICAO I "
     "join PROF_PROFESSOR PR on PR.COD_INSTITUICAO = I.COD_INSTITUICAO "
     "where I.ZUV = 'S' and PR.COD_PESSOA = :COD_PESSOA "
-    "order by I.NOME_INSTITUICAO");
+    "order by I.NOME_INSTITUICAO collate WIN_PTBR");
 
 const QString SqlCampusDoProjeto = QStringLiteral(
     "select I.COD_INSTITUICAO, I.NOME_INSTITUICAO "
     "from GER_INSTITUICAO I "
     "where I.COD_INSTITUICAO = :COD_INSTITUICAO "
-    "order by I.NOME_INSTITUICAO");
+    "order by I.NOME_INSTITUICAO collate WIN_PTBR");
 
 // Groups of the person, with the labels the editor shows beside the choice.
 QString sqlGrupos(bool somenteAtivos)
@@ -65,7 +69,7 @@ QString sqlGrupos(bool somenteAtivos)
                "left join GER_AREACONHECIMENTO GA on GA.COD_AREACONHECIMENTO = G.COD_GAREACONHECIMENTO "
                "where O.COD_PESSOA = :COD_PESSOA ")
         + (somenteAtivos ? QStringLiteral("and G.ATIVO = 'S' ") : QString())
-        + QStringLiteral("order by G.DESCRICAO");
+        + QStringLiteral("order by G.DESCRICAO collate WIN_PTBR");
 }
 
 const QString SqlLinhasPesquisa = QStringLiteral(
@@ -73,13 +77,13 @@ const QString SqlLinhasPesquisa = QStringLiteral(
     "from PESQ_LINHAPESQUISA L "
     "join IC_ORIENTADOR O on O.COD_LINHAPESQUISA = L.COD_LINHAPESQUISA "
     "where L.COD_GRUPOPESQUISA = :COD_GRUPOPESQUISA and O.COD_PESSOA = :COD_PESSOA "
-    "order by L.DESCRICAO");
+    "order by L.DESCRICAO collate WIN_PTBR");
 
 const QString SqlSubAreas = QStringLiteral(
     "select A.COD_AREACONHECIMENTO, A.DESCRICAO, A.CODIGO "
     "from GER_AREACONHECIMENTO A "
     "where A.NIVEL = 3 and A.CODIGO between :INICIO and :FIM "
-    "order by A.DESCRICAO");
+    "order by A.DESCRICAO collate WIN_PTBR");
 
 const QString SqlQuestionario = QStringLiteral(
     "select COD_QUESTIONARIO, DESCRICAO, OBSERVACOES from GER_QUESTIONARIO order by COD_QUESTIONARIO");
@@ -89,53 +93,53 @@ const QString SqlOrientadores = QStringLiteral(
     "from GER_PESSOA P "
     "join PROF_PROFESSOR PR on PR.COD_PESSOA = P.COD_PESSOA "
     "where P.ATIVO = 'S' and P.COD_PESSOA <> :COD_PESSOA "
-    "order by P.NOMECOMPLETO");
+    "order by P.NOMECOMPLETO collate WIN_PTBR");
 
 const QString SqlAuxiliares = QStringLiteral(
     "select A.COD_AUXILIAR, P.NOMECOMPLETO "
     "from GER_AUXILIAR A "
     "join GER_PESSOA P on P.COD_PESSOA = A.COD_PESSOA "
     "where A.ATIVO = 'S' and P.ATIVO = 'S' "
-    "order by P.NOMECOMPLETO");
+    "order by P.NOMECOMPLETO collate WIN_PTBR");
 
 const QString SqlTiposParticipantes = QStringLiteral(
-    "select COD_TIPOPARTICIPANTE, DESCRICAO from GER_TIPOPARTICIPANTE order by DESCRICAO");
+    "select COD_TIPOPARTICIPANTE, DESCRICAO from GER_TIPOPARTICIPANTE order by DESCRICAO collate WIN_PTBR");
 const QString SqlRecursos = QStringLiteral(
-    "select COD_RECURSO, DESCRICAO from GER_RECURSOS order by DESCRICAO");
+    "select COD_RECURSO, DESCRICAO from GER_RECURSOS order by DESCRICAO collate WIN_PTBR");
 const QString SqlVincOrgaos = QStringLiteral(
-    "select COD_AREAVINCULADA, DESCRICAO from GER_AREAVINCULADA order by DESCRICAO");
+    "select COD_AREAVINCULADA, DESCRICAO from GER_AREAVINCULADA order by DESCRICAO collate WIN_PTBR");
 const QString SqlVincCursos = QStringLiteral(
-    "select COD_CURSO, NOME_CURSO from CUR_CURSOS order by NOME_CURSO");
+    "select COD_CURSO, NOME_CURSO from CUR_CURSOS order by NOME_CURSO collate WIN_PTBR");
 
 const QString SqlAtividadesDoTipo = QStringLiteral(
-    "select COD_ATIVIDADE, DESCRICAO, TIPO from EXT_ATIVIDADE where TIPO = :TIPO order by DESCRICAO");
+    "select COD_ATIVIDADE, DESCRICAO, TIPO from EXT_ATIVIDADE where TIPO = :TIPO order by DESCRICAO collate WIN_PTBR");
 const QString SqlAtividadesExceto = QStringLiteral(
-    "select COD_ATIVIDADE, DESCRICAO, TIPO from EXT_ATIVIDADE where TIPO <> :TIPO order by DESCRICAO");
+    "select COD_ATIVIDADE, DESCRICAO, TIPO from EXT_ATIVIDADE where TIPO <> :TIPO order by DESCRICAO collate WIN_PTBR");
 const QString SqlAtividadeDoProjeto = QStringLiteral(
     "select COD_ATIVIDADE, DESCRICAO, TIPO from EXT_ATIVIDADE where COD_ATIVIDADE = :COD_ATIVIDADE "
-    "order by DESCRICAO");
+    "order by DESCRICAO collate WIN_PTBR");
 
 const QString SqlProgramas = QStringLiteral(
-    "select COD_PROGRAMA, DESCRICAO from EXT_PROGRAMA where ATIVO = 'S' order by DESCRICAO");
+    "select COD_PROGRAMA, DESCRICAO from EXT_PROGRAMA where ATIVO = 'S' order by DESCRICAO collate WIN_PTBR");
 const QString SqlProgramaDoProjeto = QStringLiteral(
-    "select COD_PROGRAMA, DESCRICAO from EXT_PROGRAMA where COD_PROGRAMA = :COD_PROGRAMA order by DESCRICAO");
+    "select COD_PROGRAMA, DESCRICAO from EXT_PROGRAMA where COD_PROGRAMA = :COD_PROGRAMA order by DESCRICAO collate WIN_PTBR");
 const QString SqlLinhasExtensao = QStringLiteral(
-    "select COD_LINHAPROGRAMATICA, DESCRICAO from EXT_LINHAPROGRAMATICA order by DESCRICAO");
+    "select COD_LINHAPROGRAMATICA, DESCRICAO from EXT_LINHAPROGRAMATICA order by DESCRICAO collate WIN_PTBR");
 const QString SqlAreasTematicas = QStringLiteral(
-    "select COD_AREATEMATICA, DESCRICAO from GER_AREATEMATICA order by DESCRICAO");
+    "select COD_AREATEMATICA, DESCRICAO from GER_AREATEMATICA order by DESCRICAO collate WIN_PTBR");
 const QString SqlAreasConhecimento = QStringLiteral(
     "select COD_AREACONHECIMENTO, DESCRICAO, CODIGO from GER_AREACONHECIMENTO where NIVEL = 1 "
-    "order by DESCRICAO");
+    "order by DESCRICAO collate WIN_PTBR");
 const QString SqlDepartamentos = QStringLiteral(
-    "select COD_DEPARTAMENTO, DESCRICAO from GER_DEPARTAMENTO order by DESCRICAO");
+    "select COD_DEPARTAMENTO, DESCRICAO from GER_DEPARTAMENTO order by DESCRICAO collate WIN_PTBR");
 const QString SqlPublicos = QStringLiteral(
-    "select COD_PUBLICO, DESCRICAO from GER_PUBLICO order by DESCRICAO");
+    "select COD_PUBLICO, DESCRICAO from GER_PUBLICO order by DESCRICAO collate WIN_PTBR");
 const QString SqlTiposDatas = QStringLiteral(
     "Select COD_TIPODATA, DESCRICAO From GER_TIPODATAS Order By ORDEM");
 const QString SqlTiposTaxas = QStringLiteral(
-    "Select COD_TIPOTAXA, DESCRICAO From GER_TIPOTAXA Order By DESCRICAO");
+    "Select COD_TIPOTAXA, DESCRICAO From GER_TIPOTAXA Order By DESCRICAO collate WIN_PTBR");
 const QString SqlDocOutros = QStringLiteral(
-    "select COD_OUTROSDOC, DESCRICAO from PROJ_OUTROSDOCUMENTOS order by DESCRICAO");
+    "select COD_OUTROSDOC, DESCRICAO from PROJ_OUTROSDOCUMENTOS order by DESCRICAO collate WIN_PTBR");
 
 const QString SqlNomePessoa = QStringLiteral(
     "select NOMECOMPLETO from GER_PESSOA where COD_PESSOA = :COD_PESSOA");

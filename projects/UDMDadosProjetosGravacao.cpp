@@ -448,7 +448,7 @@ QList<QVariantMap> TDMDadosProjetos::localizaProjetos(const QString &titulo, int
     fb::Database &db = db_;
     fb::Transaction &tr = tr_;
     return linhas(db, tr,
-                  QStringLiteral("Select * From PROJ_PROJETOS_LOCALIZA(:TITULO, :CD_PESSOA) Order By TITULO"),
+                  QStringLiteral("Select * From PROJ_PROJETOS_LOCALIZA(:TITULO, :CD_PESSOA) Order By TITULO collate WIN_PTBR"),
                   [&](fb::Query &q) {
                       q.setText(QStringLiteral("TITULO"), titulo);
                       q.setInt(QStringLiteral("CD_PESSOA"), codPessoa);
@@ -498,7 +498,7 @@ SubRegistros TDMDadosProjetos::carregaSubRegistros(int codProjeto, int codProjet
                 QStringLiteral("select distinct G.COD_FINANCIAMENTO, G.DESCRICAO, F.EDITAL from PROJ_FINANCIAMENTO F "
                                "join GER_FINANCIAMENTO G on G.COD_FINANCIAMENTO = F.COD_FINANCIAMENTO "
                                "where F.COD_PROJETO = :COD_PROJETO and F.COD_EDITAL = :COD_EDITAL "
-                               "order by G.DESCRICAO"),
+                               "order by G.DESCRICAO collate WIN_PTBR"),
                 [&](fb::Query &q) {
                     q.setInt(P, codProjeto);
                     q.setInt(QStringLiteral("COD_EDITAL"), codEdital);
@@ -712,7 +712,7 @@ void TDMDadosProjetos::buscaCandidatos(int codPessoa, int codProjetoImp)
         "union "
         "select distinct P.COD_PROJETO, P.TITULO from PROJ_PROJETOS P "
         "where P.COD_PESSOA = :COD_PESSOA and P.COD_PROJETO <> :COD_PROJETO_IMP and P.ATIVO = 'S' "
-        "order by 2"));
+        "order by 2 collate WIN_PTBR"));
     q.setInt(QStringLiteral("COD_PESSOA"), codPessoa);
     q.setInt(QStringLiteral("COD_PROJETO_IMP"), codProjetoImp);
     q.open();

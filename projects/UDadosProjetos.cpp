@@ -13,6 +13,7 @@
 #include "projects/AbaRecursos.h"
 #include "projects/AbaVinculos.h"
 #include "projects/Anexos.h"
+#include "projects/LegendasAbas.h"
 #include "projects/PainelInsercao.h"
 #include "projects/UDMDadosProjetos.h"
 #include "projects/Validacao.h"
@@ -66,6 +67,7 @@ TFDadosProjetos::TFDadosProjetos(QWidget *parent)
     dm_ = new TDMDadosProjetos(this);
 
     auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
     l->addWidget(criaToolbar());
     auto *corpo = new QHBoxLayout;
     corpo->addWidget(criaArvore());
@@ -104,6 +106,7 @@ QWidget *TFDadosProjetos::criaToolbar()
     auto *barra = new QWidget(this);
     barra->setObjectName(QStringLiteral("ToolBar1"));
     auto *l = new QHBoxLayout(barra);
+    l->setContentsMargins(0, 0, 0, 0);
     BtInserir_ = botao(QStringLiteral("BtInserir"), QStringLiteral("Inserir Projeto"), barra);
     auto *menu = new QMenu(BtInserir_);
     menu->setObjectName(QStringLiteral("MenuInserir"));
@@ -134,6 +137,7 @@ QWidget *TFDadosProjetos::criaArvore()
     pnArvore_ = new QWidget(this);
     pnArvore_->setObjectName(QStringLiteral("pnArvore"));
     auto *l = new QVBoxLayout(pnArvore_);
+    l->setContentsMargins(0, 0, 0, 0);
     treeAbas_ = new QTreeWidget(pnArvore_);
     treeAbas_->setObjectName(QStringLiteral("treeAbas"));
     treeAbas_->setHeaderHidden(true);
@@ -157,6 +161,11 @@ QWidget *TFDadosProjetos::criaArvore()
     no(new QTreeWidgetItem(ext), QStringLiteral("Caracterização"), 201);
     no(new QTreeWidgetItem(ext), QStringLiteral("Dados Complementares"), 202);
     treeAbas_->expandAll();
+    // As wide as its captions (with room for a scroll bar), leaving the
+    // rest of the window to the tabs.
+    treeAbas_->setFixedWidth(static_cast<QAbstractItemView *>(treeAbas_)->sizeHintForColumn(0)
+                             + 2 * treeAbas_->frameWidth()
+                             + treeAbas_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     connect(treeAbas_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *atual) {
         if (atual && !navegando_)
             mostraAba(atual->data(0, Qt::UserRole).toInt());
@@ -171,6 +180,9 @@ QWidget *TFDadosProjetos::criaArvore()
         QStringLiteral("As alterações realizadas só serão aceitas quando enviadas à REITORIA em definitivo. "), pnEnvio_);
     lbAviso_->setObjectName(QStringLiteral("lbAviso"));
     lbAviso_->setWordWrap(true);
+    QSizePolicy quebraNaLargura(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    quebraNaLargura.setHeightForWidth(true);
+    lbAviso_->setSizePolicy(quebraNaLargura); // wraps within the tree's width
     lbEnviar_ = new QLabel(QStringLiteral("<a href=\"#\">Clique aqui para enviar</a>"), pnEnvio_);
     lbEnviar_->setObjectName(QStringLiteral("lbEnviar"));
     le->addWidget(lbAviso_);
@@ -194,6 +206,7 @@ QWidget *TFDadosProjetos::criaAbas()
     pnAbas_ = new QWidget(this);
     pnAbas_->setObjectName(QStringLiteral("pnAbas"));
     auto *l = new QVBoxLayout(pnAbas_);
+    l->setContentsMargins(0, 0, 0, 0);
     PgPrincipal_ = new QTabWidget(pnAbas_);
     PgPrincipal_->setObjectName(QStringLiteral("PgPrincipal"));
     l->addWidget(PgPrincipal_);
@@ -243,6 +256,8 @@ QWidget *TFDadosProjetos::criaAbas()
     PgPrincipal_->addTab(PgDados_, QStringLiteral("Dados do Projeto"));
     PgPrincipal_->addTab(pgExtensao_, QStringLiteral("Complemento - Extensão"));
     PgPrincipal_->addTab(TabLocalizar_, QStringLiteral("Localizar"));
+    for (QTabWidget *t : {PgPrincipal_, PgDados_, pgExtensao_})
+        legendasInteiras(t);
 
     connect(abaEdital_, &AbaDoEdital::editalEscolhido, this, &TFDadosProjetos::editalEscolhido);
     return pnAbas_;

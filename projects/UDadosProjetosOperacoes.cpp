@@ -651,6 +651,11 @@ void TFDadosProjetos::AbreProjeto()
     dm_->CDSEventos = s.eventos;
     abaDadosComplementares_->mostraEventos();
 
+    // Texts longer than their fields show from their first words.
+    for (QTabWidget *t : {PgDados_, pgExtensao_})
+        for (QLineEdit *e : t->findChildren<QLineEdit *>())
+            e->setCursorPosition(0);
+
     // 13. View state, with the search row's rules.
     pnArvore_->show();
     pnAbas_->show();

@@ -49,7 +49,7 @@ const QString ListaProfessor = QStringLiteral(
     "join GER_MODALIDADE G on G.COD_MODALIDADE = M.COD_MODALIDADE "
     "where P.ATIVO = 'S' and (P.COD_PESSOA = :CDPESSOA or exists (select 1 from PROJ_ORIENTADORXPROJETO O "
     "where O.COD_PROJETO = P.COD_PROJETO and O.COD_PESSOA = :CDPESSOA)) "
-    "order by 3, 5");
+    "order by 3 collate WIN_PTBR, 5");
 
 const QString ListaBolsista = QStringLiteral(
     "select distinct P.COD_PROJETO, P.COD_PROJETO_IMP, P.TITULO, 'Bolsista' as TIPOPROJETO, "
@@ -61,7 +61,7 @@ const QString ListaBolsista = QStringLiteral(
     "join GER_MODALIDADE G on G.COD_MODALIDADE = M.COD_MODALIDADE "
     "where P.ATIVO = 'S' and B.ATIVO = 'S' and B.COD_PESSOA = :CDPESSOA and exists (select 1 from "
     "PROJ_SITUACAOPROJETO S where S.COD_PROJETO = P.COD_PROJETO_IMP and S.ATIVO = 'S' and S.COD_TIPOSITUACAO = 4) "
-    "order by 3, 5");
+    "order by 3 collate WIN_PTBR, 5");
 
 } // namespace
 

@@ -224,7 +224,13 @@ void TFormPrincipal::buildStatusBar()
     for (int i = 0; i < 5; ++i) {
         auto *label = new QLabel;
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        label->setFixedWidth(widths[i]);
+        // The message panel keeps its width; the others are at least as wide
+        // as designed and widen when their text needs it (the user's full
+        // name in the last one).
+        if (i == 0)
+            label->setFixedWidth(widths[i]);
+        else
+            label->setMinimumWidth(widths[i]);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         statusBar()->addWidget(label, i == 4 ? 1 : 0);

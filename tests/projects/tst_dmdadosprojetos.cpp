@@ -81,6 +81,9 @@ private slots:
     void subAreas();
     void listas_data();
     void listas();
+    void ordemPortuguesa_data();
+    void ordemPortuguesa();
+    void buscaEmOrdemPortuguesa();
     void questionario();
     void nomePessoa();
 
@@ -265,9 +268,9 @@ void TstDMDadosProjetos::subAreas_data()
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QList<int>>("esperados");
     // both bounds included; below the lower one and other levels left out
-    QTest::newRow("Matemática") << "10100008" << QList<int>{102, 103, 904, 901, 101};
-    QTest::newRow("Enfermagem") << "40400000" << QList<int>{131, 132, 133};
-    QTest::newRow("Letras") << "80200001" << QList<int>{163, 161, 162};
+    QTest::newRow("Matemática") << "10100008" << QList<int>{101, 102, 103, 904, 901};
+    QTest::newRow("Enfermagem") << "40400000" << QList<int>{133, 131, 132};
+    QTest::newRow("Letras") << "80200001" << QList<int>{161, 162, 163};
     QTest::newRow("área sem sub-áreas") << "60000008" << QList<int>{};
 }
 
@@ -320,7 +323,7 @@ void TstDMDadosProjetos::listas_data()
           QStringLiteral("Departamento de Agronomia"));
     linha("públicos", [](TDMDadosProjetos &d) { return d.publicos(); }, {6, 1, 4, 3, 5, 2, 7},
           QStringLiteral("Agricultores familiares"));
-    linha("outros documentos", [](TDMDadosProjetos &d) { return d.docOutros(); }, {5, 4, 3, 2, 1},
+    linha("outros documentos", [](TDMDadosProjetos &d) { return d.docOutros(); }, {5, 4, 2, 3, 1},
           QStringLiteral("Autorização do órgão ambiental"));
 }
 
@@ -332,6 +335,52 @@ void TstDMDadosProjetos::listas()
     const ListaOpcoes l = lista(*dm_);
     QCOMPARE(chaves(l), esperados);
     QCOMPARE(l.first().texto, primeiro);
+}
+
+// Accents and case do not decide the order: "Álgebra" before "Análise",
+// "de" before "Médico", "Comissão de" before "Comissão Interna".
+void TstDMDadosProjetos::ordemPortuguesa_data()
+{
+    QTest::addColumn<Lista>("lista");
+    QTest::addColumn<QStringList>("esperados");
+    QTest::newRow("sub-áreas de Matemática")
+        << Lista([](TDMDadosProjetos &d) { return d.subAreas(QStringLiteral("10100008")); })
+        << QStringList{"Álgebra", "Análise", "Geometria e Topologia", "Lógica", "Matemática Aplicada"};
+    QTest::newRow("sub-áreas de Enfermagem")
+        << Lista([](TDMDadosProjetos &d) { return d.subAreas(QStringLiteral("40400000")); })
+        << QStringList{"Enfermagem de Saúde Pública", "Enfermagem Médico-Cirúrgica", "Enfermagem Obstétrica"};
+    QTest::newRow("outros documentos") << Lista([](TDMDadosProjetos &d) { return d.docOutros(); })
+                                       << QStringList{"Autorização do órgão ambiental",
+                                                      "Cadastro de acesso ao patrimônio genético",
+                                                      "Comissão de Ética no Uso de Animais (CEUA)",
+                                                      "Comissão Interna de Biossegurança (CIBio)",
+                                                      "Comitê de Ética em Pesquisa (CEP)"};
+}
+
+void TstDMDadosProjetos::ordemPortuguesa()
+{
+    QFETCH(Lista, lista);
+    QFETCH(QStringList, esperados);
+    QStringList textos;
+    for (const OpcaoLista &o : lista(*dm_))
+        textos << o.texto;
+    QCOMPARE(textos, esperados);
+}
+
+// The search lists the titles the same way.
+void TstDMDadosProjetos::buscaEmOrdemPortuguesa()
+{
+    for (const char *sql : {"insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) "
+                            "values (801, 'Ética na pesquisa com abelhas', 90, 'S')",
+                            "insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) "
+                            "values (802, 'Estudo do solo', 90, 'S')",
+                            "insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) "
+                            "values (803, 'abelhas nativas', 90, 'S')"})
+        fb::Query(*local_, QString::fromUtf8(sql)).exec();
+    QStringList titulos;
+    for (const QVariantMap &l : dm_->localizaProjetos(QStringLiteral("%"), 90))
+        titulos << l.value(QStringLiteral("TITULO")).toString();
+    QCOMPARE(titulos, (QStringList{"abelhas nativas", "Estudo do solo", "Ética na pesquisa com abelhas"}));
 }
 
 void TstDMDadosProjetos::questionario()

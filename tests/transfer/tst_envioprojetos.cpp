@@ -208,6 +208,20 @@ private slots:
         QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Conectar Servidor"));
     }
 
+    // The projects listed by title the Portuguese way: accents and case
+    // do not put "Ética" after "Zoologia" nor "abelhas" after "Estudo".
+    void listaEmOrdemPortuguesa()
+    {
+        for (const char *titulo : {"Zoologia aplicada", "Ética na pesquisa", "Estudo do solo", "abelhas nativas"})
+            salva(1, 1, QString::fromUtf8(titulo));
+        abre(1);
+        f_->BitBtn1->click();
+        QStringList titulos;
+        for (const TFEnvioProjetos::Linha &l : f_->CDSProjetos)
+            titulos << l.TITULO;
+        QCOMPARE(titulos, (QStringList{"abelhas nativas", "Estudo do solo", "Ética na pesquisa", "Zoologia aplicada"}));
+    }
+
     // The refusals of one project: each tells why and sends nothing.
     void recusas_data()
     {
