@@ -1,5 +1,7 @@
 #include "projects/AbaArquivo.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 #include "projects/ContaPalavras.h"
 #include "projects/PainelInsercao.h"
@@ -42,7 +44,7 @@ AbaArquivo::AbaArquivo(QWidget *parent)
     arquivo->addWidget(BtProcuraArquivo);
     l->addLayout(arquivo);
     l->addWidget(BtVisualizarArquivo, 0, Qt::AlignLeft);
-    connect(mmResumo, &QPlainTextEdit::textChanged, this, &AbaArquivo::resumoMudou);
+    app::connectAction(mmResumo, &QPlainTextEdit::textChanged, this, &AbaArquivo::resumoMudou);
 }
 
 void AbaArquivo::resumoMudou()

@@ -1,5 +1,7 @@
 #include "projects/AbaCaracterizacao.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
@@ -60,7 +62,7 @@ AbaCaracterizacao::AbaCaracterizacao(TDMDadosProjetos &dm, QWidget *parent)
     l->addWidget(departamentos);
 
     departamentos->aceitaPorChave(rxDepartamento, QStringLiteral("Departamento já cadastrado!"));
-    connect(rxAreaTematicaPrincipal, &QComboBox::currentIndexChanged, this, &AbaCaracterizacao::areaPrincipalMudou);
+    app::connectAction(rxAreaTematicaPrincipal, &QComboBox::currentIndexChanged, this, &AbaCaracterizacao::areaPrincipalMudou);
 }
 
 void AbaCaracterizacao::recarregaAreasConhecimento(const ListaOpcoes &areas)

@@ -1,5 +1,7 @@
 #include "projects/AbaComiteEtica.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
@@ -39,16 +41,16 @@ AbaComiteEtica::AbaComiteEtica(TDMDadosProjetos &dm, QWidget *parent)
     l->addWidget(mmObsCEP);
     l->addWidget(documentos);
 
-    connect(documentos, &PainelInsercao::confirmado, this, &AbaComiteEtica::confirmaDocumento);
+    app::connectAction(documentos, &PainelInsercao::confirmado, this, &AbaComiteEtica::confirmaDocumento);
 
     // The answers change only through their column: a click or a key.
     gridCEP->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridCEP->installEventFilter(this);
-    connect(gridCEP, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
+    app::connectAction(gridCEP, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
         if (coluna == 1)
             alternaResposta(linha);
     });
-    connect(gridCEP, &QTableWidget::currentCellChanged, this, [this](int linha) {
+    app::connectAction(gridCEP, &QTableWidget::currentCellChanged, this, [this](int linha) {
         mmObsCEP->setPlainText(linha >= 0 && linha < dm_.CDSCEP.size() ? dm_.CDSCEP.at(linha).OBS : QString());
     });
     mmObsCEP->setReadOnly(true);

@@ -1,5 +1,7 @@
 #include "projects/AbaDadosBasicos.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
@@ -39,8 +41,8 @@ AbaDadosBasicos::AbaDadosBasicos(TDMDadosProjetos &dm, QWidget *parent)
     rotulado(l, QStringLiteral("Linha de Pesquisa"), rxLinhaPesquisa);
     rotulado(l, QStringLiteral("Sub-Área do Conhecimento"), rxSubArea);
     l->addStretch();
-    connect(rxGrupoPesquisa, &QComboBox::currentIndexChanged, this, &AbaDadosBasicos::escolheGrupo);
-    connect(edCHSemanal, &QLineEdit::textEdited, this, &AbaDadosBasicos::horasMudaram);
+    app::connectAction(rxGrupoPesquisa, &QComboBox::currentIndexChanged, this, &AbaDadosBasicos::escolheGrupo);
+    app::connectAction(edCHSemanal, &QLineEdit::textEdited, this, &AbaDadosBasicos::horasMudaram);
 }
 
 void AbaDadosBasicos::horasMudaram(const QString &texto)

@@ -1,5 +1,7 @@
 #include "projects/AbaDadosComplementares.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 #include "projects/FInsEventos.h"
 #include "projects/PainelInsercao.h"
@@ -67,13 +69,13 @@ AbaDadosComplementares::AbaDadosComplementares(TDMDadosProjetos &dm, QWidget *ja
     botoesEvento->addStretch();
     l->addLayout(botoesEvento);
 
-    connect(publico->btAdicionar(), &QPushButton::clicked, this, [this] {
+    app::connectAction(publico->btAdicionar(), &QPushButton::clicked, this, [this] {
         edQuantidade->setText(QStringLiteral("0"));
         rxPublicoAlvo->setFocus();
     });
-    connect(publico, &PainelInsercao::confirmado, this, &AbaDadosComplementares::confirmaPublico);
-    connect(BtAddEvento, &QPushButton::clicked, this, &AbaDadosComplementares::adicionaEvento);
-    connect(BtExcEvento, &QPushButton::clicked, this, &AbaDadosComplementares::excluiEvento);
+    app::connectAction(publico, &PainelInsercao::confirmado, this, &AbaDadosComplementares::confirmaPublico);
+    app::connectAction(BtAddEvento, &QPushButton::clicked, this, &AbaDadosComplementares::adicionaEvento);
+    app::connectAction(BtExcEvento, &QPushButton::clicked, this, &AbaDadosComplementares::excluiEvento);
 }
 
 void AbaDadosComplementares::confirmaPublico()

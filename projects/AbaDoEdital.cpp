@@ -1,5 +1,7 @@
 #include "projects/AbaDoEdital.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
@@ -43,8 +45,8 @@ AbaDoEdital::AbaDoEdital(TDMDadosProjetos &dm, QWidget *parent)
     l->addStretch();
 
     rxEdital->installEventFilter(this);
-    connect(rxEdital, &QComboBox::currentIndexChanged, this, &AbaDoEdital::escolheEdital);
-    connect(rxEdital, &QComboBox::activated, this, &AbaDoEdital::escolheEdital);
+    app::connectAction(rxEdital, &QComboBox::currentIndexChanged, this, &AbaDoEdital::escolheEdital);
+    app::connectAction(rxEdital, &QComboBox::activated, this, &AbaDoEdital::escolheEdital);
 
     // The funding sources are those of the edital chosen.
     fontes->antesDeAbrir = [this] {
@@ -54,7 +56,7 @@ AbaDoEdital::AbaDoEdital(TDMDadosProjetos &dm, QWidget *parent)
         rxEdital->setFocus();
         return false;
     };
-    connect(fontes, &PainelInsercao::confirmado, this, &AbaDoEdital::confirmaFonte);
+    app::connectAction(fontes, &PainelInsercao::confirmado, this, &AbaDoEdital::confirmaFonte);
 }
 
 void AbaDoEdital::confirmaFonte()

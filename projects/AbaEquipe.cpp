@@ -1,5 +1,7 @@
 #include "projects/AbaEquipe.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 #include "projects/PainelInsercao.h"
 
@@ -62,21 +64,21 @@ AbaEquipe::AbaEquipe(QWidget *parent)
     l->addWidget(participantes);
 
     // Each panel opens with no hours typed.
-    connect(orientadores->btAdicionar(), &QPushButton::clicked, this, [this] {
+    app::connectAction(orientadores->btAdicionar(), &QPushButton::clicked, this, [this] {
         edCHOrientador->setText(QStringLiteral("0"));
         rxOrientadores->setFocus();
     });
-    connect(orientadores, &PainelInsercao::confirmado, this, [this] {
+    app::connectAction(orientadores, &PainelInsercao::confirmado, this, [this] {
         confirmaPessoa(orientadores, rxOrientadores, edCHOrientador, QStringLiteral("Orientador já cadastrado!"));
     });
-    connect(auxiliares->btAdicionar(), &QPushButton::clicked, this,
+    app::connectAction(auxiliares->btAdicionar(), &QPushButton::clicked, this,
             [this] { edCHAuxiliar->setText(QStringLiteral("0")); });
-    connect(auxiliares, &PainelInsercao::confirmado, this, [this] {
+    app::connectAction(auxiliares, &PainelInsercao::confirmado, this, [this] {
         confirmaPessoa(auxiliares, rxAuxiliares, edCHAuxiliar, QStringLiteral("Auxiliar já cadastrado!"));
     });
-    connect(participantes->btAdicionar(), &QPushButton::clicked, this,
+    app::connectAction(participantes->btAdicionar(), &QPushButton::clicked, this,
             [this] { edCHParticipante->setText(QStringLiteral("0")); });
-    connect(participantes, &PainelInsercao::confirmado, this, &AbaEquipe::confirmaParticipante);
+    app::connectAction(participantes, &PainelInsercao::confirmado, this, &AbaEquipe::confirmaParticipante);
 }
 
 void AbaEquipe::confirmaPessoa(PainelInsercao *p, QComboBox *escolha, QLineEdit *ch, const QString &duplicado)

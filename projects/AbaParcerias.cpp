@@ -1,5 +1,7 @@
 #include "projects/AbaParcerias.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 #include "projects/PainelInsercao.h"
 
@@ -20,7 +22,7 @@ AbaParcerias::AbaParcerias(QWidget *parent)
     l->addWidget(entidades);
 
     // A blank name adds nothing.
-    connect(entidades, &PainelInsercao::confirmado, this, [this] {
+    app::connectAction(entidades, &PainelInsercao::confirmado, this, [this] {
         if (!edEntidade->text().trimmed().isEmpty())
             entidades->lista()->adiciona(edEntidade->text(), 0, 0);
         edEntidade->clear();

@@ -1,5 +1,7 @@
 #include "projects/AbaPlanos.h"
 
+#include "app/Application.h"
+
 #include "projects/Anexos.h"
 #include "projects/CamposAba.h"
 
@@ -65,12 +67,12 @@ AbaPlanos::AbaPlanos(TDMDadosProjetos &dm, QWidget *janela, QWidget *parent)
 
     defineInsercao(pnPlano, gridPlanos);
     feArquivoPlano->setReadOnly(true); // the file comes through its dialog
-    connect(BtAddPlano, &QPushButton::clicked, this, &AbaPlanos::adicionaPlano);
-    connect(BtAltPlano, &QPushButton::clicked, this, &AbaPlanos::alteraPlano);
-    connect(BtExcPlano, &QPushButton::clicked, this, &AbaPlanos::excluiPlano);
-    connect(BtVisualizaPlano, &QPushButton::clicked, this, &AbaPlanos::visualizaPlano);
-    connect(BtConfirmaPlano, &QPushButton::clicked, this, &AbaPlanos::confirmaPlano);
-    connect(BtProcuraArquivoPlano, &QPushButton::clicked, this, &AbaPlanos::procuraArquivoPlano);
+    app::connectAction(BtAddPlano, &QPushButton::clicked, this, &AbaPlanos::adicionaPlano);
+    app::connectAction(BtAltPlano, &QPushButton::clicked, this, &AbaPlanos::alteraPlano);
+    app::connectAction(BtExcPlano, &QPushButton::clicked, this, &AbaPlanos::excluiPlano);
+    app::connectAction(BtVisualizaPlano, &QPushButton::clicked, this, &AbaPlanos::visualizaPlano);
+    app::connectAction(BtConfirmaPlano, &QPushButton::clicked, this, &AbaPlanos::confirmaPlano);
+    app::connectAction(BtProcuraArquivoPlano, &QPushButton::clicked, this, &AbaPlanos::procuraArquivoPlano);
 }
 
 void AbaPlanos::mostraPlanos()

@@ -1,5 +1,7 @@
 #include "projects/AbaRecursos.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 
 #include <QComboBox>
@@ -48,9 +50,9 @@ AbaRecursos::AbaRecursos(TDMDadosProjetos &dm, QWidget *parent)
     l->addWidget(BtExcRecurso, 0, Qt::AlignLeft);
 
     defineInsercao(pnRecurso, gridRecursos);
-    connect(BtAddRecurso, &QPushButton::clicked, this, &AbaRecursos::adicionaRecurso);
-    connect(BtConfirmaRecurso, &QPushButton::clicked, this, &AbaRecursos::confirmaRecurso);
-    connect(BtExcRecurso, &QPushButton::clicked, this, &AbaRecursos::excluiRecurso);
+    app::connectAction(BtAddRecurso, &QPushButton::clicked, this, &AbaRecursos::adicionaRecurso);
+    app::connectAction(BtConfirmaRecurso, &QPushButton::clicked, this, &AbaRecursos::confirmaRecurso);
+    app::connectAction(BtExcRecurso, &QPushButton::clicked, this, &AbaRecursos::excluiRecurso);
 }
 
 void AbaRecursos::mostraRecursos()

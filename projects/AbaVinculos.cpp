@@ -1,5 +1,7 @@
 #include "projects/AbaVinculos.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 #include "projects/PainelInsercao.h"
 
@@ -67,12 +69,12 @@ AbaVinculos::AbaVinculos(TDMDadosProjetos &dm, QWidget *parent)
         adicionaVincProjeto();
         return false;
     };
-    connect(BtConfirmaVincProjeto, &QPushButton::clicked, this, &AbaVinculos::confirmaVincProjeto);
-    connect(BtAddOutraInst, &QPushButton::clicked, this, [this] {
+    app::connectAction(BtConfirmaVincProjeto, &QPushButton::clicked, this, &AbaVinculos::confirmaVincProjeto);
+    app::connectAction(BtAddOutraInst, &QPushButton::clicked, this, [this] {
         mostraPainelProjetos(pnOutraInst);
         edTituloOutraInst->setFocus();
     });
-    connect(BtConfirmaOutraInst, &QPushButton::clicked, this, &AbaVinculos::confirmaOutraInst);
+    app::connectAction(BtConfirmaOutraInst, &QPushButton::clicked, this, &AbaVinculos::confirmaOutraInst);
 }
 
 void AbaVinculos::mostraPainelProjetos(QWidget *painel)

@@ -1,5 +1,7 @@
 #include "projects/FInsEventos.h"
 
+#include "app/Application.h"
+
 #include "app/MessageService.h"
 #include "projects/PainelInsercao.h"
 
@@ -113,14 +115,14 @@ TFInsereEventos::TFInsereEventos(TDMDadosProjetos &dm, QWidget *parent)
     for (QWidget *campo : std::initializer_list<QWidget *>{rxTipoData, dtInicio, dtTermino, edLocal, rxTipoTaxa, edValor})
         campo->installEventFilter(this);
 
-    connect(rxTipoData, &QComboBox::currentIndexChanged, this, [this] {
+    app::connectAction(rxTipoData, &QComboBox::currentIndexChanged, this, [this] {
         tipoData_ = chaveCombo(rxTipoData);
         atualizaTaxa();
     });
-    connect(rxTipoTaxa, &QComboBox::currentIndexChanged, this, [this] { tipoTaxa_ = chaveCombo(rxTipoTaxa); });
-    connect(edValor, &QLineEdit::editingFinished, this,
+    app::connectAction(rxTipoTaxa, &QComboBox::currentIndexChanged, this, [this] { tipoTaxa_ = chaveCombo(rxTipoTaxa); });
+    app::connectAction(edValor, &QLineEdit::editingFinished, this,
             [this] { edValor->setText(textoValorEvento(valorDoTexto(edValor->text()))); });
-    connect(BtInserir, &QPushButton::clicked, this, &TFInsereEventos::inserir);
+    app::connectAction(BtInserir, &QPushButton::clicked, this, &TFInsereEventos::inserir);
 }
 
 bool TFInsereEventos::editaLinha(LinhaEvento &linha)

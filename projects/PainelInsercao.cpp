@@ -1,5 +1,7 @@
 #include "projects/PainelInsercao.h"
 
+#include "app/Application.h"
+
 #include "projects/CamposAba.h"
 
 #include <QComboBox>
@@ -53,16 +55,16 @@ PainelInsercao::PainelInsercao(const QString &nomeLista, const QString &rotulo, 
     l->addWidget(painel_);
     l->addLayout(botoes);
 
-    connect(btAdd_, &QPushButton::clicked, this, [this] {
+    app::connectAction(btAdd_, &QPushButton::clicked, this, [this] {
         if (!antesDeAbrir || antesDeAbrir())
             abrePainel();
     });
-    connect(btExcluir_, &QPushButton::clicked, this, [this] {
+    app::connectAction(btExcluir_, &QPushButton::clicked, this, [this] {
         const QModelIndex i = view_->currentIndex();
         if (i.isValid())
             lista_->remove(i.row());
     });
-    connect(btConfirmar_, &QPushButton::clicked, this, &PainelInsercao::confirmado);
+    app::connectAction(btConfirmar_, &QPushButton::clicked, this, &PainelInsercao::confirmado);
 }
 
 bool PainelInsercao::estaAberto() const
@@ -90,7 +92,7 @@ void PainelInsercao::fechaPainel()
 
 void PainelInsercao::aceitaPorChave(QComboBox *escolha, const QString &duplicado)
 {
-    connect(this, &PainelInsercao::confirmado, this, [this, escolha, duplicado] {
+    app::connectAction(this, &PainelInsercao::confirmado, this, [this, escolha, duplicado] {
         const int k = chaveCombo(escolha);
         if (k > 0) {
             if (lista_->indiceDaChave(k) >= 0) {

@@ -1,5 +1,8 @@
 #include "projects/UDadosProjetos.h"
 
+#include "app/Application.h"
+#include "app/ErrorReport.h"
+
 #include "projects/AbaArquivo.h"
 #include "projects/AbaCaracterizacao.h"
 #include "projects/AbaComiteEtica.h"
@@ -58,7 +61,7 @@ QToolButton *botao(const QString &nome, const QString &texto, QWidget *parent)
 } // namespace
 
 TFDadosProjetos::TFDadosProjetos(QWidget *parent)
-    : QWidget(parent)
+    : app::ChildWindow(parent)
 {
     setObjectName(QStringLiteral("FDadosProjetos"));
     setWindowTitle(QStringLiteral("Inserção / Alteração Projetos"));
@@ -82,14 +85,14 @@ TFDadosProjetos::TFDadosProjetos(QWidget *parent)
     PgPrincipal_->setTabVisible(2, false);
 
     for (QTabWidget *t : {PgPrincipal_, PgDados_, pgExtensao_})
-        connect(t, &QTabWidget::currentChanged, this, [this, t] { abaMudou(t); });
+        app::connectAction(t, &QTabWidget::currentChanged, this, [this, t] { abaMudou(t); });
 
-    connect(abaArquivo_->BtProcuraArquivo, &QPushButton::clicked, this, &TFDadosProjetos::ProcuraArquivo);
-    connect(abaArquivo_->BtVisualizarArquivo, &QPushButton::clicked, this, &TFDadosProjetos::VisualizaArquivo);
-    connect(BtGravar_, &QToolButton::clicked, this, &TFDadosProjetos::Gravar);
-    connect(BtAlterar_, &QToolButton::clicked, this, &TFDadosProjetos::Alterar);
-    connect(BtRenovar_, &QToolButton::clicked, this, &TFDadosProjetos::Renovar);
-    connect(BtExcluir_, &QToolButton::clicked, this, &TFDadosProjetos::Excluir);
+    app::connectAction(abaArquivo_->BtProcuraArquivo, &QPushButton::clicked, this, &TFDadosProjetos::ProcuraArquivo);
+    app::connectAction(abaArquivo_->BtVisualizarArquivo, &QPushButton::clicked, this, &TFDadosProjetos::VisualizaArquivo);
+    app::connectAction(BtGravar_, &QToolButton::clicked, this, &TFDadosProjetos::Gravar);
+    app::connectAction(BtAlterar_, &QToolButton::clicked, this, &TFDadosProjetos::Alterar);
+    app::connectAction(BtRenovar_, &QToolButton::clicked, this, &TFDadosProjetos::Renovar);
+    app::connectAction(BtExcluir_, &QToolButton::clicked, this, &TFDadosProjetos::Excluir);
     criaLocalizar();
     ligaAbas();
     instalaTeclas();
@@ -116,8 +119,8 @@ QWidget *TFDadosProjetos::criaToolbar()
     extensao->setObjectName(QStringLiteral("InserirExtensao"));
     BtInserir_->setMenu(menu);
     BtInserir_->setPopupMode(QToolButton::InstantPopup);
-    connect(pesquisa, &QAction::triggered, this, [this] { NovoProjeto(false); });
-    connect(extensao, &QAction::triggered, this, [this] { NovoProjeto(true); });
+    app::connectAction(pesquisa, &QAction::triggered, this, [this] { NovoProjeto(false); });
+    app::connectAction(extensao, &QAction::triggered, this, [this] { NovoProjeto(true); });
 
     BtRenovar_ = botao(QStringLiteral("BtRenovar"), QStringLiteral("Renovar Projeto/PTB"), barra);
     BtAlterar_ = botao(QStringLiteral("BtAlterar"), QStringLiteral("Alterar Projeto"), barra);
@@ -128,7 +131,7 @@ QWidget *TFDadosProjetos::criaToolbar()
     for (QToolButton *b : {BtInserir_, BtRenovar_, BtAlterar_, BtExcluir_, BtGravar_, BtLocalizar_, BtFechar_})
         l->addWidget(b);
     l->addStretch();
-    connect(BtFechar_, &QToolButton::clicked, this, &TFDadosProjetos::fechar);
+    app::connectAction(BtFechar_, &QToolButton::clicked, this, &TFDadosProjetos::fechar);
     return barra;
 }
 
@@ -166,11 +169,11 @@ QWidget *TFDadosProjetos::criaArvore()
     treeAbas_->setFixedWidth(static_cast<QAbstractItemView *>(treeAbas_)->sizeHintForColumn(0)
                              + 2 * treeAbas_->frameWidth()
                              + treeAbas_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    connect(treeAbas_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *atual) {
+    app::connectAction(treeAbas_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *atual) {
         if (atual && !navegando_)
             mostraAba(atual->data(0, Qt::UserRole).toInt());
     });
-    connect(treeAbas_, &QTreeWidget::itemClicked, this,
+    app::connectAction(treeAbas_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { mostraAba(item->data(0, Qt::UserRole).toInt()); });
 
     pnEnvio_ = new QWidget(pnArvore_);
@@ -187,7 +190,7 @@ QWidget *TFDadosProjetos::criaArvore()
     lbEnviar_->setObjectName(QStringLiteral("lbEnviar"));
     le->addWidget(lbAviso_);
     le->addWidget(lbEnviar_);
-    connect(lbEnviar_, &QLabel::linkActivated, this, [this] {
+    app::connectAction(lbEnviar_, &QLabel::linkActivated, this, [this] {
         // The sending window takes the editor's place.
         app::Shell *shell = app::Shell::instance();
         if (!shell->openWindow(QStringLiteral("GerarRecibo1")))
@@ -259,7 +262,7 @@ QWidget *TFDadosProjetos::criaAbas()
     for (QTabWidget *t : {PgPrincipal_, PgDados_, pgExtensao_})
         legendasInteiras(t);
 
-    connect(abaEdital_, &AbaDoEdital::editalEscolhido, this, &TFDadosProjetos::editalEscolhido);
+    app::connectAction(abaEdital_, &AbaDoEdital::editalEscolhido, this, &TFDadosProjetos::editalEscolhido);
     return pnAbas_;
 }
 
@@ -577,7 +580,7 @@ void TFDadosProjetos::VisualizaArquivo()
 
 void TFDadosProjetos::showEvent(QShowEvent *ev)
 {
-    QWidget::showEvent(ev);
+    app::ChildWindow::showEvent(ev);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->showMaximized();
     else
@@ -585,9 +588,18 @@ void TFDadosProjetos::showEvent(QShowEvent *ev)
     app::Shell::instance()->CtrlResize(this);
 }
 
-void TFDadosProjetos::closeEvent(QCloseEvent *ev)
+bool TFDadosProjetos::podeFechar()
+{
+    if (!BtGravar_->isEnabled() || app::reportingError())
+        return true;
+    if (!app::ask(QStringLiteral("Deseja gravar as alterações antes de prosseguir?"), QString(), this))
+        return true;
+    bool gravado = false;
+    app::runHandler([&] { gravado = gravar(); });
+    return gravado;
+}
+
+void TFDadosProjetos::aoFechar()
 {
     app::Shell::instance()->setSideBarVisible(true);
-    app::Shell::instance()->TravaForm(true);
-    ev->accept();
 }

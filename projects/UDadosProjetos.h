@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "app/ChildWindow.h"
+
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -36,7 +38,7 @@ struct ResultadoValidacao;
 // "Inserção / Alteração Projetos": the professor's project editor. The
 // window holds the toolbar, the navigation tree and the two groups of tabs;
 // each tab is a widget of its own.
-class TFDadosProjetos : public QWidget {
+class TFDadosProjetos : public app::ChildWindow {
     Q_OBJECT
 
 public:
@@ -106,7 +108,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *ev) override;
-    void closeEvent(QCloseEvent *ev) override;
+    // Closed while editing (the title bar's button, say): the question of
+    // "Cancelar" first, so that nothing typed is lost unasked.
+    bool podeFechar() override;
+    void aoFechar() override;
     // Key handling of the fields: Enter moves to the next field, the
     // digit-only fields take digits only, the file field takes no typing.
     bool eventFilter(QObject *obj, QEvent *ev) override;

@@ -48,8 +48,8 @@ void TFDadosProjetos::ligaAbas()
         registraPainel(p);
     paineis_ << abaVinculos_->projetos; // panels of their own, outside the mechanism
     for (AbaComGrade *aba : std::initializer_list<AbaComGrade *>{abaRecursos_, abaPlanos_}) {
-        connect(aba, &AbaComGrade::painelAberto, this, &TFDadosProjetos::painelAbriu);
-        connect(aba, &AbaComGrade::painelFechado, this, &TFDadosProjetos::painelFechou);
+        app::connectAction(aba, &AbaComGrade::painelAberto, this, &TFDadosProjetos::painelAbriu);
+        app::connectAction(aba, &AbaComGrade::painelFechado, this, &TFDadosProjetos::painelFechou);
     }
 
     abaPlanos_->projeto = [this] {
@@ -61,8 +61,8 @@ void TFDadosProjetos::ligaAbas()
 void TFDadosProjetos::registraPainel(PainelInsercao *p)
 {
     paineis_ << p;
-    connect(p, &PainelInsercao::painelAberto, this, &TFDadosProjetos::painelAbriu);
-    connect(p, &PainelInsercao::painelFechado, this, &TFDadosProjetos::painelFechou);
+    app::connectAction(p, &PainelInsercao::painelAberto, this, &TFDadosProjetos::painelAbriu);
+    app::connectAction(p, &PainelInsercao::painelFechado, this, &TFDadosProjetos::painelFechou);
 }
 
 void TFDadosProjetos::painelAbriu(QWidget *origem)

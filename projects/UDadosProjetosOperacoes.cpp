@@ -2,6 +2,8 @@
 // deleting and cancelling, the search page and the opening of a project.
 #include "projects/UDadosProjetos.h"
 
+#include "app/Application.h"
+
 #include "projects/AbaArquivo.h"
 #include "projects/AbaCaracterizacao.h"
 #include "projects/AbaComiteEtica.h"
@@ -498,15 +500,15 @@ void TFDadosProjetos::criaLocalizar()
     corpo->addLayout(rotulos);
     l->addLayout(corpo, 1);
 
-    connect(edBusca_, &QLineEdit::textEdited, this, [this](const QString &t) { Busca(t); });
-    connect(gridLocaliza_, &QTableWidget::cellDoubleClicked, this, [this] { AbreProjeto(); });
-    connect(gridLocaliza_, &QTableWidget::currentCellChanged, this, [this] {
+    app::connectAction(edBusca_, &QLineEdit::textEdited, this, [this](const QString &t) { Busca(t); });
+    app::connectAction(gridLocaliza_, &QTableWidget::cellDoubleClicked, this, [this] { AbreProjeto(); });
+    app::connectAction(gridLocaliza_, &QTableWidget::currentCellChanged, this, [this] {
         const QVariantMap l = linhaAtual();
         lbBuscaModalidade_->setText(l.value(QStringLiteral("MODALIDADE")).toString());
         lbBuscaSituacao_->setText(l.value(QStringLiteral("ENVIO")).toString());
         lbBuscaTipo_->setText(l.value(QStringLiteral("TIPO_PROJETO")).toString());
     });
-    connect(BtLocalizar_, &QToolButton::clicked, this, &TFDadosProjetos::Localizar);
+    app::connectAction(BtLocalizar_, &QToolButton::clicked, this, &TFDadosProjetos::Localizar);
 }
 
 void TFDadosProjetos::Localizar()

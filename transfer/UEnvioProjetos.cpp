@@ -253,6 +253,7 @@ void TFEnvioProjetos::BitBtn2Click()
 void TFEnvioProjetos::aoFechar()
 {
     envio_.reset(); // an unfinished sending leaves nothing centrally
+    shell().setSideBarVisible(true);
 }
 
 void TFEnvioProjetos::CONECTARREITORIA()

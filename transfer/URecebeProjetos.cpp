@@ -171,6 +171,7 @@ void TFRecebeProjetos::BitBtn2Click()
 
 void TFRecebeProjetos::aoFechar()
 {
+    shell().setSideBarVisible(true);
     DBReitoria.disconnect();
 }
 

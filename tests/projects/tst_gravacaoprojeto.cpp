@@ -7,6 +7,7 @@
 #include "TestDatabases.h"
 #include "UPrincipal.h"
 
+#include "app/OutlookBar.h"
 #include "projects/Anexos.h"
 #include "projects/EntryList.h"
 #include "projects/DadosProjeto.h"
@@ -204,6 +205,7 @@ private slots:
     void renovacao();
     void alterarExtensaoNadaMuda();
     void linkDeEnvioDoProjetoAberto();
+    void fecharPelaBarraDeTitulo();
     void cancelarEValidacao();
     void documentosGrandes();
     void subRegistrosRecusados_data();
@@ -712,6 +714,40 @@ void TstGravacaoProjeto::linkDeEnvioDoProjetoAberto()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(f_.isNull());
     QVERIFY(envio);
+}
+
+// Closed by the title bar while editing: the question of "Cancelar" first.
+// Yes saves (an incomplete project keeps the window open with the
+// validation's message); No closes without saving; the main window is
+// unlocked and its side bar back.
+void TstGravacaoProjeto::fecharPelaBarraDeTitulo()
+{
+    achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+    msg_->clear();
+    f_->close(); // incomplete: Yes (the default answer) and the save refuses
+    QVERIFY(f_);
+    QVERIFY(f_->isVisible());
+    QCOMPARE(msg_->texts().first(), QStringLiteral("Deseja gravar as alterações antes de prosseguir?"));
+    QVERIFY(msg_->texts().size() >= 2); // then what the save refused
+
+    projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 2);
+    preencheBasico(QStringLiteral("Salvo ao fechar"));
+    msg_->clear();
+    f_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f_.isNull());
+    QCOMPARE(consulta("select TITULO from PROJ_PROJETOS"), QStringList{"Salvo ao fechar"});
+    QVERIFY(w_->sideBar()->isVisibleTo(w_.get()));
+    QVERIFY(w_->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled());
+
+    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+    digita(QStringLiteral("edTitulo"), QStringLiteral("Descartado"));
+    msg_->answers.enqueue(app::Answer::No);
+    f_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f_.isNull());
+    QCOMPARE(consulta("select count(*) from PROJ_PROJETOS"), QStringList{"1"});
 }
 
 void TstGravacaoProjeto::cancelarEValidacao()
