@@ -14,12 +14,25 @@ mkdir -p "$app_dir/dados"
 app_dir=$(cd "$app_dir" && pwd)
 central="$app_dir/dados/central.fdb"
 local_db="$app_dir/dados/local.fdb"
+# True when the database file answers and lacks the routine: made by an
+# older build. A file that cannot be opened (in use, say) is left alone.
+older_build() {
+  local out
+  out=$(echo "select 'N=' || count(*) from rdb\$procedures where rdb\$procedure_name = '$2';" |
+    isql-fb -q -user SYSDBA "$1" 2>/dev/null) || return 1
+  echo "$out" | grep -q 'N=0'
+}
+# A central database made before the sending and receiving windows lacks
+# their routines (and its calls' periods were dated from the day it was
+# made): it is put aside and made again.
+if [ -f "$central" ] && older_build "$central" GRID_RECEBE_PROJETOS; then
+  echo "run: $central comes from an older build; keeping it as central.fdb.old and making a new one." >&2
+  mv -f "$central" "$central.old"
+fi
 [ -f "$central" ] || "$build/bin/talvo-db" create central "$central" --demo
 # A local database made by an older build lacks the editor's routines: it
 # is put aside and made again (the demonstration keeps nothing of value).
-if [ -f "$local_db" ] &&
-  ! echo "select count(*) from rdb\$procedures where rdb\$procedure_name = 'PROJ_PROJETOS_LOCALIZA';" |
-    isql-fb -q -user SYSDBA "$local_db" 2>/dev/null | grep -Eq '^ +1 *$'; then
+if [ -f "$local_db" ] && older_build "$local_db" PROJ_PROJETOS_LOCALIZA; then
   echo "run: $local_db comes from an older build; keeping it as local.fdb.old and making a new one." >&2
   mv -f "$local_db" "$local_db.old"
 fi
