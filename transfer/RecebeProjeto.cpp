@@ -102,6 +102,25 @@ void RecebeProjeto::copia(const Copia &c)
     registra(c.fimAtividade);
 }
 
+RecebeProjeto::Copia RecebeProjeto::filhos(const QString &tabela, const QString &colunas, const QString &pai,
+                                           const QString &inicioLog, const QString &inicioAtividade,
+                                           const QString &nomeNoFim)
+{
+    const QStringList lista = colunas.split(QStringLiteral(", "));
+    Copia c;
+    c.selecao = QStringLiteral("Select * From %1 Where %2=:CDPROJETO").arg(tabela, pai);
+    if (pai == QLatin1String("COD_PROJETO"))
+        c.apaga = QStringLiteral("Delete From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
+    c.insercao = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:%2, :%4)")
+                     .arg(tabela, pai, lista.join(QStringLiteral(", ")), lista.join(QStringLiteral(", :")));
+    c.inicioLog = inicioLog;
+    c.inicioAtividade = inicioAtividade;
+    const QString fim = nomeNoFim.isEmpty() ? tabela : nomeNoFim;
+    c.fimLog = fim + QStringLiteral(" - Finalizado Recebimento");
+    c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + fim;
+    return c;
+}
+
 bool RecebeProjeto::recebe(int codProjetoCentral)
 {
     central_k_ = codProjetoCentral;
@@ -421,20 +440,12 @@ void RecebeProjeto::extensao()
              "EXT_PROJETOXDEPARTAMENTO - Recebendo Departamentos Extensão ", "Recebimento EXT_PROJETOXDEPARTAMENTO"},
         };
         for (const Ligacao &l : ligacoes) {
-            const QString tabela = QLatin1String(l.tabela);
-            const QStringList colunas = QString::fromLatin1(l.colunas).split(QStringLiteral(", "));
-            Copia c;
-            c.selecao = QStringLiteral("Select * From %1 Where COD_PROJETOEXTENSAO=:CDPROJETO").arg(tabela);
+            Copia c = filhos(QLatin1String(l.tabela), QString::fromLatin1(l.colunas), QStringLiteral("COD_PROJETOEXTENSAO"),
+                             QString::fromUtf8(l.inicio), QString::fromUtf8(l.inicioAtividade));
             c.chaveCentral = complementoCentral;
-            c.insercao = QStringLiteral("INSERT INTO %1 (COD_PROJETOEXTENSAO, %2) VALUES (:COD_PROJETOEXTENSAO, :%3)")
-                             .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
             c.ajusta = [complemento](fb::Query &ins, const fb::Query &) {
                 ins.setInt(QStringLiteral("COD_PROJETOEXTENSAO"), complemento);
             };
-            c.inicioLog = QString::fromUtf8(l.inicio);
-            c.inicioAtividade = QString::fromUtf8(l.inicioAtividade);
-            c.fimLog = tabela + QStringLiteral(" - Finalizado Recebimento");
-            c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + tabela;
             copia(c);
         }
 
@@ -512,25 +523,14 @@ void RecebeProjeto::extensao()
         }
         registra(QStringLiteral("Finalizado Recebimento EXT_DATAEVENTOS"));
 
-        for (const char *t : {"PROJ_PARTICIPANTES", "PROJ_PARCERIA"}) {
-            Copia c;
-            const QString tabela = QLatin1String(t);
-            c.selecao = QStringLiteral("Select * From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
-            c.apaga = QStringLiteral("Delete From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
-            if (tabela == QLatin1String("PROJ_PARTICIPANTES")) {
-                c.insercao = QStringLiteral("INSERT INTO PROJ_PARTICIPANTES (COD_PROJETO, COD_PESSOA, NOME_PARTICIPANTE, "
-                                            "COD_TIPOPARTICIPANTE, CARGA_HORARIA) VALUES (:COD_PROJETO, :COD_PESSOA, "
-                                            ":NOME_PARTICIPANTE, :COD_TIPOPARTICIPANTE, :CARGA_HORARIA)");
-                c.inicioLog = QStringLiteral("PROJ_PARTICIPANTES - Recebendo Participantes do Projeto");
-            } else {
-                c.insercao = QStringLiteral("INSERT INTO PROJ_PARCERIA (COD_PROJETO, COD_INSTITUICAO, DESCRICAO) VALUES "
-                                            "(:COD_PROJETO, :COD_INSTITUICAO, :DESCRICAO)");
-                c.inicioLog = QStringLiteral("PROJ_PARCERIA - Recebendo Entidades Parceiras");
-                c.inicioAtividade = QStringLiteral("Reebendo PROJ_PARCERIA");
-            }
-            c.fimLog = tabela + QStringLiteral(" - Finalizado Recebimento");
-            c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + tabela;
-            // the rows of the copy being built: partners come again below
+        for (Copia c : {filhos(QStringLiteral("PROJ_PARTICIPANTES"),
+                               QStringLiteral("COD_PESSOA, NOME_PARTICIPANTE, COD_TIPOPARTICIPANTE, CARGA_HORARIA"),
+                               QStringLiteral("COD_PROJETO"),
+                               QStringLiteral("PROJ_PARTICIPANTES - Recebendo Participantes do Projeto"), QString()),
+                        filhos(QStringLiteral("PROJ_PARCERIA"), QStringLiteral("COD_INSTITUICAO, DESCRICAO"),
+                               QStringLiteral("COD_PROJETO"), QStringLiteral("PROJ_PARCERIA - Recebendo Entidades Parceiras"),
+                               QStringLiteral("Reebendo PROJ_PARCERIA"))}) {
+            // the rows of the copy being built: they come again below
             c.apagaPor = novo_;
             copia(c);
         }
@@ -561,18 +561,9 @@ void RecebeProjeto::outros()
          "PROJ_PARTICIPANTES - Recebendo Participantes do Projeto", "", "PROJ_PARTICIPANTES"},
     };
     for (const Passo &p : passos) {
-        const QString tabela = QLatin1String(p.tabela);
-        const QStringList colunas = QString::fromLatin1(p.colunas).split(QStringLiteral(", "));
-        Copia c;
-        c.selecao = QStringLiteral("Select * From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
-        c.apaga = QStringLiteral("Delete From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
+        Copia c = filhos(QLatin1String(p.tabela), QString::fromLatin1(p.colunas), QStringLiteral("COD_PROJETO"),
+                         QString::fromUtf8(p.inicio), QString::fromUtf8(p.inicioAtividade), QLatin1String(p.fim));
         c.apagaPor = novo_; // the partners received with the complement are received again here
-        c.insercao = QStringLiteral("INSERT INTO %1 (COD_PROJETO, %2) VALUES (:COD_PROJETO, :%3)")
-                         .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
-        c.inicioLog = QString::fromUtf8(p.inicio);
-        c.inicioAtividade = QString::fromUtf8(p.inicioAtividade);
-        c.fimLog = QLatin1String(p.fim) + QStringLiteral(" - Finalizado Recebimento");
-        c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + QLatin1String(p.fim);
         copia(c);
     }
 }
@@ -689,23 +680,14 @@ void RecebeProjeto::auxiliares()
          "Recebimento PROJ_PROJETOXQUESTIONARIO"},
     };
     for (const Passo &p : passos) {
-        const QString tabela = QLatin1String(p.tabela);
-        const QStringList colunas = QString::fromLatin1(p.colunas).split(QStringLiteral(", "));
-        Copia c;
-        c.selecao = QStringLiteral("Select * From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
         // the rows of the previous copy went with it (the cascade of its
         // deletion), the questionnaire answers among them
-        c.apaga = QStringLiteral("Delete From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
-        c.insercao = QStringLiteral("INSERT INTO %1 (COD_PROJETO, %2) VALUES (:COD_PROJETO, :%3)")
-                         .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
-        if (tabela == QLatin1String("PROJ_ORIENTADORXPROJETO"))
+        Copia c = filhos(QLatin1String(p.tabela), QString::fromLatin1(p.colunas), QStringLiteral("COD_PROJETO"),
+                         QString::fromUtf8(p.inicio), QString::fromUtf8(p.inicioAtividade));
+        if (c.fimAtividade.endsWith(QLatin1String("PROJ_ORIENTADORXPROJETO")))
             c.ajusta = [](fb::Query &ins, const fb::Query &cen) {
                 ins.setFrom(QStringLiteral("COD_ORIENTADORXPROJ_IMP"), cen.field(QStringLiteral("COD_ORIENTADORXPROJ")));
             };
-        c.inicioLog = QString::fromUtf8(p.inicio);
-        c.inicioAtividade = QString::fromUtf8(p.inicioAtividade);
-        c.fimLog = tabela + QStringLiteral(" - Finalizado Recebimento");
-        c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + tabela;
         copia(c);
     }
 }

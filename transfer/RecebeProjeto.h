@@ -52,6 +52,12 @@ private:
     void log(const QString &linha, bool embranco = true);
     void registra(const QString &texto);
     void copia(const Copia &c);
+    // The copy of a child table hanging from the project (or from the
+    // extension complement) by `pai`, its columns besides the parent key,
+    // its lines and activity rows ("... - Finalizado Recebimento" of
+    // nomeNoFim, the table's own name when empty).
+    static Copia filhos(const QString &tabela, const QString &colunas, const QString &pai, const QString &inicioLog,
+                        const QString &inicioAtividade, const QString &nomeNoFim = QString());
     void guardaRelatorios();
     void devolveRelatorios();
     void cabecalho();

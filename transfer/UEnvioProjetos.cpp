@@ -1,5 +1,6 @@
 #include "transfer/UEnvioProjetos.h"
 
+#include "transfer/ColunaMarcacao.h"
 #include "transfer/EnvioProjeto.h"
 
 #include "app/AppIdentity.h"
@@ -160,10 +161,7 @@ void TFEnvioProjetos::mostraLista()
     DBGrid1->setRowCount(int(CDSProjetos.size()));
     for (int i = 0; i < CDSProjetos.size(); ++i) {
         const Linha &p = CDSProjetos.at(i);
-        auto *envio = new QTableWidgetItem;
-        envio->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        envio->setData(Qt::CheckStateRole, p.ENVIO == QLatin1String("S") ? Qt::Checked : Qt::Unchecked);
-        DBGrid1->setItem(i, 0, envio);
+        transfer::mostraMarca(DBGrid1, i, p.ENVIO);
         DBGrid1->setItem(i, 1, new QTableWidgetItem(p.TIPOMODALIDADE));
         DBGrid1->setItem(i, 2, new QTableWidgetItem(p.TITULO));
         auto *tipo = new QTableWidgetItem(p.TIPOPROJETO);
@@ -180,18 +178,16 @@ void TFEnvioProjetos::alternaEnvio(int linha)
 {
     if (linha < 0 || linha >= CDSProjetos.size())
         return;
-    QString &envio = CDSProjetos[linha].ENVIO;
-    envio = envio == QLatin1String("N") ? QStringLiteral("S") : QStringLiteral("N");
-    if (QTableWidgetItem *item = DBGrid1->item(linha, 0))
-        item->setData(Qt::CheckStateRole, envio == QLatin1String("S") ? Qt::Checked : Qt::Unchecked);
+    QString &marca = CDSProjetos[linha].ENVIO;
+    marca = transfer::alternaMarca(marca);
+    transfer::mostraMarca(DBGrid1, linha, marca);
 }
 
 bool TFEnvioProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == DBGrid1 && ev->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(ev)->key();
-        if (DBGrid1->currentColumn() == 0 && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab
-            && tecla != Qt::Key_Shift && tecla != Qt::Key_Control && tecla != Qt::Key_Alt) {
+        if (DBGrid1->currentColumn() == 0 && transfer::teclaAlternaMarca(tecla)) {
             alternaEnvio(DBGrid1->currentRow());
             return true;
         }

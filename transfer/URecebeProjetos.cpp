@@ -1,5 +1,6 @@
 #include "transfer/URecebeProjetos.h"
 
+#include "transfer/ColunaMarcacao.h"
 #include "transfer/ExclusoesCentrais.h"
 #include "transfer/RecebeProjeto.h"
 
@@ -106,10 +107,7 @@ void TFRecebeProjetos::mostraLista()
     DBGrid1->setRowCount(int(CDSProjetos.size()));
     for (int i = 0; i < CDSProjetos.size(); ++i) {
         const Linha &p = CDSProjetos.at(i);
-        auto *marca = new QTableWidgetItem;
-        marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        marca->setData(Qt::CheckStateRole, p.RECEBE == QLatin1String("S") ? Qt::Checked : Qt::Unchecked);
-        DBGrid1->setItem(i, 0, marca);
+        transfer::mostraMarca(DBGrid1, i, p.RECEBE);
         DBGrid1->setItem(i, 1, new QTableWidgetItem(QString::number(p.COD_PROJETO)));
         DBGrid1->setItem(i, 2, new QTableWidgetItem(p.DESCRICAO));
         DBGrid1->setItem(i, 3, new QTableWidgetItem(p.TITULO));
@@ -124,18 +122,16 @@ void TFRecebeProjetos::alternaRecebe(int linha)
 {
     if (linha < 0 || linha >= CDSProjetos.size())
         return;
-    QString &r = CDSProjetos[linha].RECEBE;
-    r = r == QLatin1String("N") ? QStringLiteral("S") : QStringLiteral("N");
-    if (QTableWidgetItem *item = DBGrid1->item(linha, 0))
-        item->setData(Qt::CheckStateRole, r == QLatin1String("S") ? Qt::Checked : Qt::Unchecked);
+    QString &marca = CDSProjetos[linha].RECEBE;
+    marca = transfer::alternaMarca(marca);
+    transfer::mostraMarca(DBGrid1, linha, marca);
 }
 
 bool TFRecebeProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == DBGrid1 && ev->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(ev)->key();
-        if (DBGrid1->currentColumn() == 0 && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab
-            && tecla != Qt::Key_Shift && tecla != Qt::Key_Control && tecla != Qt::Key_Alt) {
+        if (DBGrid1->currentColumn() == 0 && transfer::teclaAlternaMarca(tecla)) {
             alternaRecebe(DBGrid1->currentRow());
             return true;
         }

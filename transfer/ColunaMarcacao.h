@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QTableWidget;
+
+namespace transfer {
+
+// The tick column of the sending and receiving lists ("Envio", "Receber"):
+// a click on its cell, or any key but Tab while it is selected, toggles the
+// row's mark, 'N' becoming 'S' and anything else 'N'; the cell shows the
+// mark as a tick box the user cannot edit.
+
+QString alternaMarca(const QString &marca);
+// True for a key that toggles the mark (Tab, Shift+Tab and a modifier
+// pressed alone do not).
+bool teclaAlternaMarca(int tecla);
+// Shows the mark in the tick cell (column 0) of a row, creating the cell.
+void mostraMarca(QTableWidget *grade, int linha, const QString &marca);
+
+} // namespace transfer
