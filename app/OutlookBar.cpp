@@ -2,6 +2,7 @@
 
 #include "Application.h"
 
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,7 +20,24 @@ OutlookBar::OutlookBar(QWidget *parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumWidth(170);
-    setMaximumWidth(200);
+    setMaximumWidth(170);
+}
+
+void OutlookBar::ajustaLargura()
+{
+    // Hidden groups and buttons count too: the captions are measured, not the layout.
+    int conteudo = 0;
+    for (const Group &g : groups_) {
+        conteudo = qMax(conteudo, g.header->sizeHint().width());
+        const QMargins m = g.body->layout()->contentsMargins();
+        for (QToolButton *b : g.buttons)
+            conteudo = qMax(conteudo, b->sizeHint().width() + m.left() + m.right());
+    }
+    const QMargins fora = layout_->contentsMargins();
+    const int largura = qMax(170, conteudo + fora.left() + fora.right() + 2 * frameWidth()
+                                      + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    setMinimumWidth(largura);
+    setMaximumWidth(largura);
 }
 
 int OutlookBar::addGroup(const QString &caption, int tag)
@@ -43,6 +61,7 @@ int OutlookBar::addGroup(const QString &caption, int tag)
     layout_->insertWidget(layout_->count() - 1, header);
     layout_->insertWidget(layout_->count() - 1, body);
     groups_.append({header, body, {}, true});
+    ajustaLargura();
     connectAction(header, &QToolButton::toggled, this, [this, index](bool on) { setExpanded(index, on); });
     return index;
 }
@@ -56,6 +75,7 @@ QToolButton *OutlookBar::addButton(int group, const QString &caption, int tag)
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     groups_[group].body->layout()->addWidget(button);
     groups_[group].buttons.append(button);
+    ajustaLargura();
     return button;
 }
 

@@ -38,6 +38,9 @@ private:
     };
     QVector<Group> groups_;
     QVBoxLayout *layout_;
+    // As wide as its longest caption needs (170 at least), so that no
+    // caption is cut.
+    void ajustaLargura();
 };
 
 } // namespace app

@@ -160,6 +160,10 @@ private slots:
         QMetaObject::invokeMethod(item(w, "Produo1")->menu(), "aboutToShow");
         QCOMPARE(QList<bool>({bar->isExpanded(0), bar->isExpanded(1), bar->isExpanded(2), bar->isExpanded(3)}),
                  QList<bool>({false, false, true, false}));
+        // no caption is cut
+        for (QToolButton *b : bar->allButtons())
+            QVERIFY2(b->width() >= b->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 < %3 (bar %4)").arg(b->text()).arg(b->width()).arg(b->sizeHint().width()).arg(bar->width())));
         // a restore (shown again) keeps the groups as the user left them
         QShowEvent restaurada;
         QApplication::sendEvent(&w, &restaurada);
