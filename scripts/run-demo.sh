@@ -29,7 +29,11 @@ if [ -f "$central" ] && older_build "$central" GRID_RECEBE_PROJETOS; then
   echo "run: $central comes from an older build; keeping it as central.fdb.old and making a new one." >&2
   mv -f "$central" "$central.old"
 fi
-[ -f "$central" ] || "$build/bin/talvo-db" create central "$central" --demo
+if [ ! -f "$central" ]; then
+  "$build/bin/talvo-db" create central "$central" --demo
+  # a project already at the university, for the receiving window
+  isql-fb -q -ch UTF8 -user SYSDBA "$central" -i "$(dirname "$0")/../data/demo/demo-projetos.sql" >/dev/null
+fi
 # A local database made by an older build lacks the editor's routines: it
 # is put aside and made again (the demonstration keeps nothing of value).
 if [ -f "$local_db" ] && older_build "$local_db" PROJ_PROJETOS_LOCALIZA; then

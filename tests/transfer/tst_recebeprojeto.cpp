@@ -14,6 +14,7 @@
 #include "transfer/EnvioProjeto.h"
 #include "transfer/RecebeProjeto.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -208,6 +209,36 @@ private slots:
             QVERIFY2(rows(*b_, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))) == QStringList{"0"}, t);
         QCOMPARE(rows(*b_, "select count(*) from PROJ_BOLSISTAXPROJETO where COD_PLANOTRABALHO > 0"), QStringList{"1"});
         QCOMPARE(rows(*b_, "select count(*) from EXT_EVENTOS"), QStringList{"1"});
+    }
+
+    // The demo's project at the university: rafael receives it with the
+    // plan he holds, joao receives it whole.
+    void projetoDaDemonstracao()
+    {
+        const QString central = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
+                                                           QStringLiteral("demo-%1.fdb").arg(n_), true);
+        QProcess isql;
+        isql.start(QStringLiteral("isql-fb"),
+                   {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-user"),
+                    QStringLiteral("SYSDBA"), QStringLiteral("-password"), QStringLiteral("masterkey"), central,
+                    QStringLiteral("-i"), QStringLiteral(TALVO_FONTES "/data/demo/demo-projetos.sql")});
+        QVERIFY(isql.waitForFinished(60000));
+        QVERIFY2(isql.exitCode() == 0, isql.readAllStandardError().constData());
+        auto demo = abre(central);
+        {
+            transfer::RecebeProjeto r(*b_, *trB_, *demo, 10, false);
+            QVERIFY(r.recebe(1));
+        }
+        QCOMPARE(rows(*b_, "select TITULO from PROJ_PROJETOS"),
+                 QStringList{QStringLiteral("Qualidade da água das nascentes do Vale Verde")});
+        QCOMPARE(rows(*b_, "select P.TITULO, B.COD_PESSOA from PROJ_PLANOTRABALHO P join PROJ_BOLSISTAXPROJETO B on "
+                           "B.COD_PLANOTRABALHO = P.COD_PLANOTRABALHO"),
+                 QStringList{QStringLiteral("Coleta e análise das amostras|10")});
+        {
+            transfer::RecebeProjeto r(*a_, *trA_, *demo, 1, true);
+            QVERIFY(r.recebe(1));
+        }
+        QCOMPARE(rows(*a_, "select count(*) from PROJ_PROJETOS where COD_PROJETO_IMP = 1"), QStringList{"1"});
     }
 
     // A project whose central header is not active is not received.
