@@ -539,14 +539,14 @@ RETURNS (
 AS
 BEGIN
   FOR SELECT P.COD_PROJETO, P.TITULO, P.DATAHORA_IMP,
-             CASE WHEN P.COD_PESSOA = :CDPESSOA THEN 'Orientador Principal'
+             TRIM(CASE WHEN P.COD_PESSOA = :CDPESSOA THEN 'Orientador Principal'
                   WHEN EXISTS (SELECT 1 FROM PROJ_ORIENTADORXPROJETO O
                                 WHERE O.COD_PROJETO = P.COD_PROJETO AND O.COD_PESSOA = :CDPESSOA)
                   THEN 'Projeto "Guarda-Chuva"'
-                  ELSE 'Bolsista' END,
-             CASE WHEN EXISTS (SELECT 1 FROM PROJ_SITUACAOPROJETO S
+                  ELSE 'Bolsista' END),
+             TRIM(CASE WHEN EXISTS (SELECT 1 FROM PROJ_SITUACAOPROJETO S
                                 WHERE S.COD_PROJETO = P.COD_PROJETO AND S.ATIVO = 'S' AND S.COD_TIPOSITUACAO = 4)
-                  THEN 'Implementado' ELSE 'Enviado' END,
+                  THEN 'Implementado' ELSE 'Enviado' END),
              (SELECT G.DESCRICAO FROM GER_MODALIDADE G
                WHERE G.COD_MODALIDADE = (SELECT MAX(M.COD_MODALIDADE) FROM PROJ_MODALIDADE M
                                           WHERE M.COD_PROJETO = P.COD_PROJETO))

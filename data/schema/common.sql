@@ -1356,4 +1356,82 @@ BEGIN
   END
 END^
 
+/* ======================================================================
+   Scientific production: the same routines in both databases
+   ====================================================================== */
+
+/* LAT_PRODUCAO_INS(person, kind, quantity, year, degree): the entry of the
+   person for that kind and year, replaced (one row per person, kind and
+   year however often it is written); the degree is written on it and is
+   the person's degree in LAT_TITULACAO (one row per person). */
+CREATE OR ALTER PROCEDURE LAT_PRODUCAO_INS (
+  COD_PESSOA             INTEGER,
+  COD_TIPOPRODUCAO       INTEGER,
+  QUANTIDADE             INTEGER,
+  ANO                    INTEGER,
+  COD_TIPOTITULACAO      INTEGER)
+AS
+BEGIN
+  DELETE FROM LAT_PRODUCAO P
+   WHERE P.COD_PESSOA = :COD_PESSOA AND P.COD_TIPOPRODUCAO = :COD_TIPOPRODUCAO AND P.ANO = :ANO;
+  INSERT INTO LAT_PRODUCAO (COD_PRODUCAO, COD_PESSOA, COD_TIPOPRODUCAO, QUANTIDADE, ANO, COD_TIPOTITULACAO)
+  VALUES (NULL, :COD_PESSOA, :COD_TIPOPRODUCAO, COALESCE(:QUANTIDADE, 0), :ANO, COALESCE(:COD_TIPOTITULACAO, 0));
+  UPDATE LAT_TITULACAO T SET T.COD_TIPOTITULACAO = COALESCE(:COD_TIPOTITULACAO, 0) WHERE T.COD_PESSOA = :COD_PESSOA;
+  IF (ROW_COUNT = 0) THEN
+    INSERT INTO LAT_TITULACAO (COD_PESSOA, COD_TIPOTITULACAO) VALUES (:COD_PESSOA, COALESCE(:COD_TIPOTITULACAO, 0));
+END^
+
+/* LAT_SELECIONA_PRODUCAO(person): every kind of production once, in the
+   order of its key, with its description and points per item, and the
+   person's quantities of the three years ANO - 2, ANO - 1 and ANO in
+   PONTOS_ANO1 to PONTOS_ANO3 (0 where nothing was entered); ANO is the
+   current year of the database's clock. */
+CREATE OR ALTER PROCEDURE LAT_SELECIONA_PRODUCAO (
+  CDPESSOA               INTEGER)
+RETURNS (
+  COD_TIPOPRODUCAO       INTEGER,
+  DESCRICAO              VARCHAR(250),
+  ANO                    INTEGER,
+  PONTOS                 NUMERIC(15,4),
+  PONTOS_ANO1            INTEGER,
+  PONTOS_ANO2            INTEGER,
+  PONTOS_ANO3            INTEGER)
+AS
+BEGIN
+  ANO = EXTRACT(YEAR FROM CURRENT_DATE);
+  FOR SELECT T.COD_TIPOPRODUCAO, T.DESCRICAO, T.PONTOS
+        FROM LAT_TIPOPRODUCAO T
+       ORDER BY T.COD_TIPOPRODUCAO
+        INTO :COD_TIPOPRODUCAO, :DESCRICAO, :PONTOS
+  DO BEGIN
+    PONTOS_ANO1 = COALESCE((SELECT SUM(P.QUANTIDADE) FROM LAT_PRODUCAO P WHERE P.COD_PESSOA = :CDPESSOA
+                             AND P.COD_TIPOPRODUCAO = :COD_TIPOPRODUCAO AND P.ANO = :ANO - 2), 0);
+    PONTOS_ANO2 = COALESCE((SELECT SUM(P.QUANTIDADE) FROM LAT_PRODUCAO P WHERE P.COD_PESSOA = :CDPESSOA
+                             AND P.COD_TIPOPRODUCAO = :COD_TIPOPRODUCAO AND P.ANO = :ANO - 1), 0);
+    PONTOS_ANO3 = COALESCE((SELECT SUM(P.QUANTIDADE) FROM LAT_PRODUCAO P WHERE P.COD_PESSOA = :CDPESSOA
+                             AND P.COD_TIPOPRODUCAO = :COD_TIPOPRODUCAO AND P.ANO = :ANO), 0);
+    SUSPEND;
+  END
+END^
+
+/* LAT_ENVIA_PRODUCAO(person): every production entry of the person, in
+   kind and year order. */
+CREATE OR ALTER PROCEDURE LAT_ENVIA_PRODUCAO (
+  CDPESSOA               INTEGER)
+RETURNS (
+  COD_TIPOPRODUCAO       INTEGER,
+  QUANTIDADE             INTEGER,
+  ANO                    INTEGER,
+  COD_TIPOTITULACAO      INTEGER)
+AS
+BEGIN
+  FOR SELECT P.COD_TIPOPRODUCAO, P.QUANTIDADE, P.ANO, P.COD_TIPOTITULACAO
+        FROM LAT_PRODUCAO P
+       WHERE P.COD_PESSOA = :CDPESSOA
+       ORDER BY P.COD_TIPOPRODUCAO, P.ANO
+        INTO :COD_TIPOPRODUCAO, :QUANTIDADE, :ANO, :COD_TIPOTITULACAO
+  DO
+    SUSPEND;
+END^
+
 SET TERM ; ^
