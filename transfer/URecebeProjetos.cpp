@@ -196,8 +196,9 @@ void TFRecebeProjetos::conecta()
         Linha l;
         l.COD_PROJETO = q.field(QStringLiteral("COD_PROJETO")).asInt();
         l.TITULO = q.field(QStringLiteral("TITULO")).asString();
-        l.SITUACAO = q.field(QStringLiteral("SITUACAO")).asString();
-        l.TIPOPROJETO = q.field(QStringLiteral("TIPOPROJETO")).asString();
+        // the routine's role and situation come padded to its longest text
+        l.SITUACAO = q.field(QStringLiteral("SITUACAO")).asString().trimmed();
+        l.TIPOPROJETO = q.field(QStringLiteral("TIPOPROJETO")).asString().trimmed();
         l.DATAHORA_IMP = q.field(QStringLiteral("DATAHORA_IMP")).asDateTime();
         l.DESCRICAO = q.field(QStringLiteral("MODALIDADE")).asString();
         CDSProjetos << l;

@@ -13,6 +13,8 @@
 
 #include "app/Application.h"
 #include "app/OutlookBar.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -152,6 +154,92 @@ private slots:
             for (const app::ShownMessage &m : messages.shown)
                 QVERIFY2(!m.text.startsWith(QStringLiteral("Ocorreu o Seguinte Erro")), qPrintable(name + QStringLiteral(": ") + m.text));
         }
+        w.DBLocal0().disconnect();
+    }
+
+    // The report and the opinion commands, with nothing on this machine to
+    // report on, say so and open "Receber Projetos" in their place; with a
+    // plan to report on they do not.
+    void reportsWithNothingHereOpenTheReceiving_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("localRows"); // a plan here to report on
+        const QString relatorio = QStringLiteral("Não existem projetos nesta base de dados para lançar Relatório. "
+                                                 "Efetue o download de Projetos");
+        const QString parecer = QStringLiteral("Não existem projetos nesta base de dados para lançar Parecer. "
+                                               "Efetue o download de Projetos");
+        QTest::newRow("holder's report") << "rafael" << "rafa123" << "BarRelatriodeBolsista1" << relatorio << QString();
+        QTest::newRow("advisor's opinion") << "joao" << "joao123" << "BarParecerRelatrioBolsista1" << parecer
+                                           << QString();
+        QTest::newRow("holder with a plan here") << "rafael" << "rafa123" << "BarRelatriodeBolsista1" << QString()
+                                                 << "10";
+        QTest::newRow("advisor with a plan here") << "joao" << "joao123" << "BarParecerRelatrioBolsista1" << QString()
+                                                  << "1";
+    }
+    void reportsWithNothingHereOpenTheReceiving()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        QFETCH(QString, localRows);
+        ++round_;
+        const QString local =
+            testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local%1.fdb").arg(round_));
+        const QString central = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
+                                                           QStringLiteral("central%1.fdb").arg(round_), true);
+        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
+        testsupport::writeConfig(dir_.path(), local, central);
+        testsupport::publishDigest(central);
+
+        ScriptedMessages messages;
+        TFormPrincipal w;
+        registraJanelas(w);
+        w.show();
+        {
+            TFrLogin l(&w);
+            l.EUser->setText(user);
+            l.EPass->setText(password);
+            l.RadioLogar->setChecked(true);
+            l.BLogin->click();
+            QCOMPARE(l.result(), int(QDialog::Accepted));
+        }
+        QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
+        if (!localRows.isEmpty()) {
+            // plan 1 advised by joao (person 1), held by rafael (person 10)
+            fb::Database db(local, testsupport::sysdba());
+            db.connect();
+            fb::Query(db, QStringLiteral("insert into PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, TITULO, "
+                                         "COD_PESSOA) values (1, 1, 'Plano', 1)")).exec();
+            fb::Query(db, QStringLiteral("insert into PROJ_BOLSISTAXPROJETO (COD_BOLSISTAXPROJETO, COD_PROJETO, "
+                                         "COD_PLANOTRABALHO, COD_PESSOA, ATIVO) values (1, 1, 1, 10, 'S')")).exec();
+            db.defaultTransaction().commit();
+        }
+        auto *button = w.findChild<QToolButton *>(command);
+        QVERIFY(button && !button->isHidden());
+        messages.clear();
+        button->click();
+        QVERIFY(!w.encerrado() && w.isVisible());
+        if (text.isEmpty()) {
+            QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u' ')));
+            QVERIFY(w.clientArea()->subWindowList().isEmpty());
+            QVERIFY(unlocked(w));
+            w.DBLocal0().disconnect();
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList{text});
+        QCOMPARE(w.clientArea()->subWindowList().size(), 1);
+        QPointer<QWidget> window = w.clientArea()->subWindowList().first()->widget();
+        QCOMPARE(window->objectName(), QStringLiteral("FRecebeProjetos"));
+        QVERIFY(w.sideBar()->isHidden());
+        QVERIFY(!unlocked(w));
+        w.clientArea()->subWindowList().first()->close();
+        QTRY_VERIFY(!window && w.clientArea()->subWindowList().isEmpty());
+        QVERIFY(unlocked(w));
+        QVERIFY(!w.sideBar()->isHidden());
         w.DBLocal0().disconnect();
     }
 };
