@@ -66,6 +66,25 @@ class TstEnvioProjetos : public QObject {
         return d.codProjeto;
     }
 
+    // A stand-alone extension activity (an event): no call.
+    int salvaEvento(int pessoa, const QString &titulo)
+    {
+        projects::TDMDadosProjetos dm(w_->DBLocal0(), w_->IBTransact());
+        projects::DadosProjeto d;
+        d.codPessoa = pessoa;
+        d.codPessoaLogada = pessoa;
+        d.titulo = titulo;
+        d.codInstituicao = 1;
+        d.cargaHoraria = QStringLiteral("4");
+        d.arquivo = QByteArray("{\\rtf1 evento}");
+        d.modalidade = 3;
+        d.codAtividade = 5; // an event
+        d.codLinhaProgramatica = 1;
+        d.codAreaTematica = 1;
+        dm.gravaProjeto(d);
+        return d.codProjeto;
+    }
+
     void abre(int pessoa)
     {
         w_->CodPessoaLogada = pessoa;
@@ -251,6 +270,40 @@ private slots:
             QVERIFY(avisos_.first().contains(linhaDoAviso));
         }
         QCOMPARE(central("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
+        QCOMPARE(f_->Memo1->toPlainText().split(u'\n').last(), QStringLiteral("Envio de Projetos Finalizado"));
+    }
+
+    // An event is sent without call, period or permission, with the
+    // receipt of its own kind; a project whose call the university does not
+    // know is handled (no "nothing selected") but sends nothing; a project
+    // of two modalities is listed twice.
+    void eventoSemEditalEOutrosCasos()
+    {
+        salvaEvento(1, QStringLiteral("Semana da Água"));
+        const int semEdital = salva(1, 1, QStringLiteral("Edital desconhecido"));
+        const int duas = salva(1, 1, QStringLiteral("Duas modalidades"));
+        {
+            fb::Query q(w_->DBLocal0(), w_->IBTransact());
+            q.setSql(QStringLiteral("update PROJ_EDITAL set COD_EDITAL = 99 where COD_PROJETO = %1").arg(semEdital));
+            q.exec();
+            q.setSql(QStringLiteral("insert into PROJ_MODALIDADE (COD_PROJETO, COD_MODALIDADE) values (%1, 4)").arg(duas));
+            q.exec();
+            w_->IBTransact().commitRetaining();
+        }
+        abre(1);
+        f_->BitBtn1->click();
+        QStringList titulos;
+        for (const TFEnvioProjetos::Linha &l : f_->CDSProjetos)
+            titulos << l.TITULO;
+        QCOMPARE(titulos.count(QStringLiteral("Duas modalidades")), 2);
+        for (int i = 0; i < f_->CDSProjetos.size(); ++i)
+            if (f_->CDSProjetos.at(i).TITULO != QLatin1String("Duas modalidades"))
+                f_->alternaEnvio(i);
+        f_->BitBtn1->click();
+        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QCOMPARE(central("select TITULO from PROJ_PROJETOS"), QStringList{QStringLiteral("Semana da Água")});
+        QCOMPARE(central("select count(*) from PROJ_EDITAL"), QStringList{"0"});
+        QCOMPARE(abertos_.size(), 1);
         QCOMPARE(f_->Memo1->toPlainText().split(u'\n').last(), QStringLiteral("Envio de Projetos Finalizado"));
     }
 
