@@ -3,6 +3,7 @@
 #include "UPrincipal.h"
 
 #include "access/UFrLogin.h"
+#include "production/UProdCientifica.h"
 #include "projects/UDadosProjetos.h"
 #include "transfer/UEnvioProjetos.h"
 #include "transfer/UFEdital.h"
@@ -20,6 +21,8 @@ void registraJanelas(TFormPrincipal &principal)
                              {[](TFormPrincipal &p) -> QWidget * { return new TFEnvioProjetos(&p); }});
     principal.registerWindow(QStringLiteral("ReceberProjetos1"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFRecebeProjetos(&p); }, true});
+    principal.registerWindow(QStringLiteral("ProduoCientfica1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFProdCientifica(&p); }});
     principal.registerWindow(QStringLiteral("FDProjeto"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
 }
