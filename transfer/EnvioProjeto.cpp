@@ -125,6 +125,7 @@ EnvioProjeto::EnvioProjeto(fb::Database &local, fb::Transaction &trLocal, fb::Da
     , db_(central)
     , tr_(central)
     , codPessoa_(codPessoa)
+    , lote_(central, tr_)
 {
 }
 
@@ -204,6 +205,7 @@ void EnvioProjeto::inicia(int codProjeto, int codProjetoImp, int editalAtual)
         tr_.rollback();
     preparadas_.clear();
     depois_.clear();
+    lote_.descarta();
     codProjeto_ = codProjeto;
     codProjetoImp_ = qMax(0, codProjetoImp);
     codPlanoImp_ = 0;
@@ -293,6 +295,7 @@ void EnvioProjeto::ENVIAPRINCIPAL()
     editais();
     financiamentos();
     arquivo();
+    lote_.envia();
 }
 
 void EnvioProjeto::editais()
@@ -300,18 +303,12 @@ void EnvioProjeto::editais()
     const QList<Linha> linhas =
         leLinhas(local_, trLocal_, QStringLiteral("select distinct COD_EDITAL from PROJ_EDITAL where COD_PROJETO = :P"),
                  [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); });
-    fb::Query &apaga = central(QStringLiteral("delete from PROJ_EDITAL where COD_PROJETO = :P"));
-    apaga.setInt(QStringLiteral("P"), codProjetoImp_);
-    apaga.exec();
+    lote_.adiciona(QStringLiteral("delete from PROJ_EDITAL where COD_PROJETO = :P"), {{"P", codProjetoImp_}});
     log(QStringLiteral("PROJ_EDITAL - Envio Editais de Projetos"));
     registra(QStringLiteral("Envio PROJ_EDITAL"));
-    fb::Query &insere = central(
-        QStringLiteral("insert into PROJ_EDITAL (COD_PROJETO, COD_EDITAL, ATIVO) values (:P, :E, 'S')"));
-    for (const Linha &l : linhas) {
-        insere.setInt(QStringLiteral("P"), codProjetoImp_);
-        poe(insere, QStringLiteral("E"), l["COD_EDITAL"]);
-        insere.exec();
-    }
+    for (const Linha &l : linhas)
+        lote_.adiciona(QStringLiteral("insert into PROJ_EDITAL (COD_PROJETO, COD_EDITAL, ATIVO) values (:P, :E, 'S')"),
+                       {{"P", codProjetoImp_}, {"E", l["COD_EDITAL"]}});
     log(QStringLiteral("PROJ_EDITAL - Finalizado Envio"));
     registra(QStringLiteral("Finalizado Envio PROJ_EDITAL"));
 }
@@ -336,11 +333,8 @@ void EnvioProjeto::substitui(const Filhos &f)
         local_, trLocal_,
         QStringLiteral("select %1 from %2 where %3 = :PAI").arg(f.colunas.join(QStringLiteral(", ")), f.tabela, f.chave),
         [&](fb::Query &q) { q.setInt(QStringLiteral("PAI"), f.localPai); });
-    if (!f.apagaSoComLinhas || !linhas.isEmpty()) {
-        fb::Query &apaga = central(QStringLiteral("delete from %1 where %2 = :PAI").arg(f.tabela, f.chave));
-        apaga.setInt(QStringLiteral("PAI"), f.centralPai);
-        apaga.exec();
-    }
+    if (!f.apagaSoComLinhas || !linhas.isEmpty())
+        lote_.adiciona(QStringLiteral("delete from %1 where %2 = :PAI").arg(f.tabela, f.chave), {{"PAI", f.centralPai}});
     if (!f.inicioLog.isEmpty())
         log(f.inicioLog);
     registra(f.inicioAtividade);
@@ -348,16 +342,15 @@ void EnvioProjeto::substitui(const Filhos &f)
     colunas.prepend(f.chave);
     if (f.dataHora)
         colunas << QStringLiteral("DATAHORA_IMP");
-    fb::Query &insere = central(QStringLiteral("insert into %1 (%2) values (:%3)")
-                                    .arg(f.tabela, colunas.join(QStringLiteral(", ")),
-                                         colunas.join(QStringLiteral(", :"))));
+    const QString insere = QStringLiteral("insert into %1 (%2) values (:%3)")
+                               .arg(f.tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
     for (const Linha &l : linhas) {
-        insere.setInt(f.chave, f.centralPai);
+        LoteCentral::Valores v{{f.chave, f.centralPai}};
         for (int i = 0; i < f.colunas.size(); ++i)
-            poe(insere, f.colunas.at(i), l.valores.at(i));
+            v.append({f.colunas.at(i), l.valores.at(i)});
         if (f.dataHora)
-            insere.setDateTime(QStringLiteral("DATAHORA_IMP"), agora_);
-        insere.exec();
+            v.append({QStringLiteral("DATAHORA_IMP"), agora_});
+        lote_.adiciona(insere, v);
     }
     if (!f.fimLog.isEmpty())
         log(f.fimLog);
@@ -393,11 +386,8 @@ void EnvioProjeto::arquivo()
         }
         // One central file row per project: any other row of the project
         // (left by an older sending) gives way to this one.
-        fb::Query &outros =
-            central(QStringLiteral("delete from PROJ_ARQUIVO where COD_PROJETO = :P and COD_ARQUIVO <> :K"));
-        outros.setInt(QStringLiteral("P"), codProjetoImp_);
-        outros.setInt(QStringLiteral("K"), remoto);
-        outros.exec();
+        lote_.adiciona(QStringLiteral("delete from PROJ_ARQUIVO where COD_PROJETO = :P and COD_ARQUIVO <> :K"),
+                       {{"P", codProjetoImp_}, {"K", remoto}});
         fb::Query &q = central(QStringLiteral(
             "update or insert into PROJ_ARQUIVO (COD_ARQUIVO, COD_PROJETO, DATAHORA_IMP, PALAVRASCHAVE, RESUMO, "
             "ARQUIVO_RTF) values (:K, :P, :D, :PALAVRASCHAVE, :RESUMO, :ARQUIVO_RTF) matching (COD_ARQUIVO)"));
@@ -468,6 +458,12 @@ void EnvioProjeto::ENVIA_PLANO()
 {
     editais();
     financiamentos();
+    planos();
+    lote_.envia();
+}
+
+void EnvioProjeto::planos()
+{
     // The plans of the current call that are the user's; a plan that has a
     // holder already (listed under the local project) is not sent again.
     const QList<Linha> planos = leLinhas(
@@ -557,6 +553,7 @@ void EnvioProjeto::ENVIAAUXILIARES()
         f.fimAtividade = QStringLiteral("Finalizado Envio ") + f.tabela;
         substitui(f);
     }
+    lote_.envia();
 }
 
 void EnvioProjeto::ENVIAOUTROS()
@@ -594,11 +591,18 @@ void EnvioProjeto::ENVIAOUTROS()
         }
         substitui(f);
     }
+    lote_.envia();
 }
 
 // ---- Extension data ------------------------------------------------------------------
 
 void EnvioProjeto::ENVIAEXT()
+{
+    extensao();
+    lote_.envia();
+}
+
+void EnvioProjeto::extensao()
 {
     const QList<Linha> extensoes = leLinhas(
         local_, trLocal_,
@@ -620,9 +624,7 @@ void EnvioProjeto::ENVIAEXT()
           QStringLiteral("delete from EXT_PROJETOXPUBLICO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
           QStringLiteral("delete from EXT_PROJETOXDEPARTAMENTO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
           QStringLiteral("delete from EXT_PROJETOS where COD_PROJETO = :P")}) {
-        fb::Query &q = central(sql);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
-        q.exec();
+        lote_.adiciona(sql, {{"P", codProjetoImp_}});
     }
     log(QStringLiteral("EXT_PROJETOS - Enviando Projetos de Extensão"));
     registra(QStringLiteral("Envio EXT_PROJETOS"));
@@ -632,16 +634,14 @@ void EnvioProjeto::ENVIAEXT()
     const int local = e["COD_PROJETOEXTENSAO"].toInt();
     const int novo = geraChave("EXT_COD_PROJETOEXTENSAO_GEN");
     {
-        fb::Query &q = central(QStringLiteral(
-            "insert into EXT_PROJETOS (COD_PROJETOEXTENSAO, COD_PROJETO, COD_ATIVIDADE, COD_PROGRAMA, "
-            "COD_LINHAPROGRAMATICA, COD_AREATEMATICA, ATIVO, DATAHORA_IMP) values (:K, :P, :COD_ATIVIDADE, "
-            ":COD_PROGRAMA, :COD_LINHAPROGRAMATICA, :COD_AREATEMATICA, :ATIVO, :D)"));
-        q.setInt(QStringLiteral("K"), novo);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
+        LoteCentral::Valores v{{"K", novo}, {"P", codProjetoImp_}, {"D", agora_}};
         for (const char *c : {"COD_ATIVIDADE", "COD_PROGRAMA", "COD_LINHAPROGRAMATICA", "COD_AREATEMATICA", "ATIVO"})
-            poe(q, QLatin1String(c), e[c]);
-        q.setDateTime(QStringLiteral("D"), agora_);
-        q.exec();
+            v.append({QLatin1String(c), e[c]});
+        lote_.adiciona(QStringLiteral(
+                           "insert into EXT_PROJETOS (COD_PROJETOEXTENSAO, COD_PROJETO, COD_ATIVIDADE, COD_PROGRAMA, "
+                           "COD_LINHAPROGRAMATICA, COD_AREATEMATICA, ATIVO, DATAHORA_IMP) values (:K, :P, :COD_ATIVIDADE, "
+                           ":COD_PROGRAMA, :COD_LINHAPROGRAMATICA, :COD_AREATEMATICA, :ATIVO, :D)"),
+                       v);
     }
     depois(QStringLiteral("update EXT_PROJETOS set COD_PROJETOEXTENSAO_IMP = :K where COD_PROJETOEXTENSAO = :L"),
            [novo, local](fb::Query &q) {
@@ -699,15 +699,13 @@ void EnvioProjeto::ENVIAEXT()
         const int k = geraChave("GEN_EXT_EVENTOS");
         if (eventoCentral == 0)
             eventoCentral = k;
-        fb::Query &q = central(QStringLiteral(
-            "insert into EXT_EVENTOS (COD_EVENTO, COD_PROJETOEXTENSAO, NUM_VAGAS_MIN, NUM_VAGAS_MAX, CARGA_HORARIA, "
-            "FREQ_MINIMA, COMPLEMENTO) values (:K, :E, :NUM_VAGAS_MIN, :NUM_VAGAS_MAX, :CARGA_HORARIA, "
-            ":FREQ_MINIMA, :COMPLEMENTO)"));
-        q.setInt(QStringLiteral("K"), k);
-        q.setInt(QStringLiteral("E"), novo);
+        LoteCentral::Valores valores{{"K", k}, {"E", novo}};
         for (const char *c : {"NUM_VAGAS_MIN", "NUM_VAGAS_MAX", "CARGA_HORARIA", "FREQ_MINIMA", "COMPLEMENTO"})
-            poe(q, QLatin1String(c), v[c]);
-        q.exec();
+            valores.append({QLatin1String(c), v[c]});
+        lote_.adiciona(QStringLiteral("insert into EXT_EVENTOS (COD_EVENTO, COD_PROJETOEXTENSAO, NUM_VAGAS_MIN, "
+                                      "NUM_VAGAS_MAX, CARGA_HORARIA, FREQ_MINIMA, COMPLEMENTO) values (:K, :E, "
+                                      ":NUM_VAGAS_MIN, :NUM_VAGAS_MAX, :CARGA_HORARIA, :FREQ_MINIMA, :COMPLEMENTO)"),
+                       valores);
     }
     log(QStringLiteral("EXT_EVENTO - Finalizado Envio"));
     registra(QStringLiteral("Finalizado Envio EXT_EVENTO"));
@@ -723,14 +721,13 @@ void EnvioProjeto::ENVIAEXT()
     registra(QStringLiteral("Enviando Datas de Eventos de Extensão"));
     for (const Linha &d : datas) {
         const int k = geraChave("GEN_EXT_DATAEVENTOS");
-        fb::Query &q = central(QStringLiteral(
-            "insert into EXT_DATAEVENTOS (COD_DATAEVENTO, COD_TIPODATA, COD_EVENTO, DT_INICIO, DT_FIM, LOCAL_EVENTO) "
-            "values (:K, :COD_TIPODATA, :V, :DT_INICIO, :DT_FIM, :LOCAL_EVENTO)"));
-        q.setInt(QStringLiteral("K"), k);
-        q.setInt(QStringLiteral("V"), eventoCentral);
+        LoteCentral::Valores valores{{"K", k}, {"V", eventoCentral}};
         for (const char *c : {"COD_TIPODATA", "DT_INICIO", "DT_FIM", "LOCAL_EVENTO"})
-            poe(q, QLatin1String(c), d[c]);
-        q.exec();
+            valores.append({QLatin1String(c), d[c]});
+        lote_.adiciona(QStringLiteral("insert into EXT_DATAEVENTOS (COD_DATAEVENTO, COD_TIPODATA, COD_EVENTO, "
+                                      "DT_INICIO, DT_FIM, LOCAL_EVENTO) values (:K, :COD_TIPODATA, :V, :DT_INICIO, "
+                                      ":DT_FIM, :LOCAL_EVENTO)"),
+                       valores);
         const QList<Linha> taxas = leLinhas(
             local_, trLocal_,
             QStringLiteral("select COD_TIPOTAXA, VALOR from EXT_TAXAEVENTOS where COD_EVENTO = :V and "
@@ -741,15 +738,10 @@ void EnvioProjeto::ENVIAEXT()
             });
         log(QStringLiteral("EXT_TAXAEVENTOS - Enviando Taxas de Eventos de Extensão "));
         registra(QStringLiteral("Enviando Taxas de Eventos de Extensão"));
-        fb::Query &t = central(QStringLiteral("insert into EXT_TAXAEVENTOS (COD_TIPOTAXA, COD_EVENTO, COD_DATAEVENTO, "
-                                              "VALOR) values (:COD_TIPOTAXA, :V, :D, :VALOR)"));
-        for (const Linha &x : taxas) {
-            poe(t, QStringLiteral("COD_TIPOTAXA"), x["COD_TIPOTAXA"]);
-            t.setInt(QStringLiteral("V"), eventoCentral);
-            t.setInt(QStringLiteral("D"), k);
-            poe(t, QStringLiteral("VALOR"), x["VALOR"]);
-            t.exec();
-        }
+        for (const Linha &x : taxas)
+            lote_.adiciona(QStringLiteral("insert into EXT_TAXAEVENTOS (COD_TIPOTAXA, COD_EVENTO, COD_DATAEVENTO, "
+                                          "VALOR) values (:COD_TIPOTAXA, :V, :D, :VALOR)"),
+                           {{"COD_TIPOTAXA", x["COD_TIPOTAXA"]}, {"V", eventoCentral}, {"D", k}, {"VALOR", x["VALOR"]}});
         log(QStringLiteral("EXT_TAXAEVENTOS - Finalizado Envio"));
         registra(QStringLiteral("Finalizado Envio EXT_TAXAEVENTOS"));
     }
@@ -782,21 +774,18 @@ void EnvioProjeto::ENVIABOLSISTAS()
                        q.setInt(QStringLiteral("K"), novo);
                        poe(q, QStringLiteral("L"), b["COD_BOLSISTAXPROJETO"]);
                    });
-        fb::Query &apaga = central(QStringLiteral("delete from PROJ_BOLSISTAXPROJETO where COD_BOLSISTAXPROJETO = :K"));
-        apaga.setInt(QStringLiteral("K"), anterior);
-        apaga.exec();
-        fb::Query &q = central(QStringLiteral(
-            "insert into PROJ_BOLSISTAXPROJETO (COD_BOLSISTAXPROJETO, COD_PROJETO, COD_PLANOTRABALHO, "
-            "DT_INI_ATIVIDADES, DT_FIM_ATIVIDADES, CARGAHORARIA, APROVADO, ATIVO, COD_PESSOA, DATAHORA_IMP) values "
-            "(:K, :P, :COD_PLANOTRABALHO_IMP, :DT_INI_ATIVIDADES, :DT_FIM_ATIVIDADES, :CARGAHORARIA, :APROVADO, "
-            ":ATIVO, :COD_PESSOA, :D)"));
-        q.setInt(QStringLiteral("K"), novo);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
+        lote_.adiciona(QStringLiteral("delete from PROJ_BOLSISTAXPROJETO where COD_BOLSISTAXPROJETO = :K"),
+                       {{"K", anterior}});
+        LoteCentral::Valores valores{{"K", novo}, {"P", codProjetoImp_}, {"D", agora_}};
         for (const char *c : {"COD_PLANOTRABALHO_IMP", "DT_INI_ATIVIDADES", "DT_FIM_ATIVIDADES", "CARGAHORARIA",
                               "APROVADO", "ATIVO", "COD_PESSOA"})
-            poe(q, QLatin1String(c), b[c]);
-        q.setDateTime(QStringLiteral("D"), agora_);
-        q.exec();
+            valores.append({QLatin1String(c), b[c]});
+        lote_.adiciona(QStringLiteral(
+                           "insert into PROJ_BOLSISTAXPROJETO (COD_BOLSISTAXPROJETO, COD_PROJETO, COD_PLANOTRABALHO, "
+                           "DT_INI_ATIVIDADES, DT_FIM_ATIVIDADES, CARGAHORARIA, APROVADO, ATIVO, COD_PESSOA, "
+                           "DATAHORA_IMP) values (:K, :P, :COD_PLANOTRABALHO_IMP, :DT_INI_ATIVIDADES, "
+                           ":DT_FIM_ATIVIDADES, :CARGAHORARIA, :APROVADO, :ATIVO, :COD_PESSOA, :D)"),
+                       valores);
         depois(QStringLiteral("update PROJ_BOLSISTAXPROJETO set DATAHORA_IMP = :D, ALTENV_IMP = 'N' "
                               "where COD_BOLSISTAXPROJETO = :L"),
                [d = agora_, l = b["COD_BOLSISTAXPROJETO"].toInt()](fb::Query &u) {
@@ -806,12 +795,14 @@ void EnvioProjeto::ENVIABOLSISTAS()
         log(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
         registra(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
     }
+    lote_.envia();
 }
 
 // ---- End of a sending --------------------------------------------------------------
 
 void EnvioProjeto::conclui()
 {
+    lote_.envia();
     preparadas_.clear();
     tr_.commit();
     iniciado_ = false;
@@ -825,6 +816,7 @@ void EnvioProjeto::desfaz()
 {
     preparadas_.clear();
     depois_.clear();
+    lote_.descarta();
     iniciado_ = false;
     if (tr_.active())
         tr_.rollback();

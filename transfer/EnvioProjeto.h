@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fb/Transaction.h"
+#include "transfer/LoteCentral.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,6 +37,12 @@ struct EnvioRecusado {
 // change flags go back to 'N' only after the central commit, so a failed
 // sending is sent whole again next time. Every time stamp of one sending is
 // the one server time read when it starts.
+//
+// Over a slow link the round trips are the cost: the statements are
+// prepared once per sending, the child rows (and every other statement
+// whose result nothing waits for) go in blocks of many statements at the
+// end of each record group, keys come from the generators in one round
+// trip each, and documents travel as blobs in large segments.
 class EnvioProjeto {
 public:
     // The local database and transaction of the main window; the central
@@ -88,6 +95,8 @@ private:
     void verificaPlano(int codPlanoImp);
     struct Filhos;
     void substitui(const Filhos &f);
+    void planos();
+    void extensao();
 
     fb::Database &local_;
     fb::Transaction &trLocal_;
@@ -104,6 +113,8 @@ private:
     QList<std::function<void()>> depois_;
     // Central statements prepared once per sending, by text.
     QList<std::pair<QString, std::shared_ptr<fb::Query>>> preparadas_;
+    // Central statements of the current record group, sent at its end.
+    LoteCentral lote_;
 };
 
 } // namespace transfer

@@ -1,5 +1,6 @@
 #include "transfer/UEnvioProjetos.h"
 
+#include "transfer/AtividadesEnvio.h"
 #include "transfer/EnvioProjeto.h"
 
 #include "app/AppIdentity.h"
@@ -208,7 +209,15 @@ void TFEnvioProjetos::log(const QString &linha)
 
 void TFEnvioProjetos::atividade(const QString &texto, int tipo)
 {
-    app::CRIALOG(DBReitoria, 0, texto, tipo);
+    if (!atividades_)
+        atividades_ = std::make_unique<transfer::AtividadesEnvio>(DBReitoria);
+    atividades_->registra(texto, tipo);
+}
+
+void TFEnvioProjetos::gravaAtividades()
+{
+    if (atividades_)
+        atividades_->grava(envio_ ? envio_->dataHora() : QDateTime());
 }
 
 void TFEnvioProjetos::aviso(const QStringList &linhas, const QString &titulo)
@@ -253,6 +262,12 @@ void TFEnvioProjetos::BitBtn2Click()
 void TFEnvioProjetos::aoFechar()
 {
     envio_.reset(); // an unfinished sending leaves nothing centrally
+    if (atividades_) {
+        try {
+            atividades_->grava();
+        } catch (...) {
+        }
+    }
 }
 
 void TFEnvioProjetos::CONECTARREITORIA()
@@ -378,6 +393,9 @@ transfer::EnvioProjeto &TFEnvioProjetos::envio()
         envio_ = std::make_unique<transfer::EnvioProjeto>(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada);
         envio_->linhaLog = [this](const QString &l) { log(l); };
         envio_->atividade = [this](const QString &t) { atividade(t); };
+        if (!atividades_)
+            atividades_ = std::make_unique<transfer::AtividadesEnvio>(DBReitoria);
+        atividades_->junta(true);
         const Linha &l = CDSProjetos.at(atual_);
         envio_->inicia(l.COD_PROJETO, codProjetoImp, editalAtual);
     }
@@ -388,6 +406,7 @@ void TFEnvioProjetos::concluiEnvio()
 {
     if (envio_) {
         envio_->conclui();
+        gravaAtividades();
         envio_.reset();
     }
     // The receipt reads what the sending committed.
@@ -413,8 +432,12 @@ void TFEnvioProjetos::concluiEnvio()
 
 void TFEnvioProjetos::descartaEnvio()
 {
+    const QDateTime quando = envio_ ? envio_->dataHora() : QDateTime();
     envio_.reset(); // rolls back
     reciboPendente_.clear();
+    if (atividades_)
+        atividades_->grava(quando); // after the rollback, in their own transaction
+
 }
 
 void TFEnvioProjetos::ExecuteProcName(const QString &nome)
