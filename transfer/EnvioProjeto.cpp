@@ -388,19 +388,18 @@ void EnvioProjeto::arquivo()
         // (left by an older sending) gives way to this one.
         lote_.adiciona(QStringLiteral("delete from PROJ_ARQUIVO where COD_PROJETO = :P and COD_ARQUIVO <> :K"),
                        {{"P", codProjetoImp_}, {"K", remoto}});
-        fb::Query &q = central(QStringLiteral(
-            "update or insert into PROJ_ARQUIVO (COD_ARQUIVO, COD_PROJETO, DATAHORA_IMP, PALAVRASCHAVE, RESUMO, "
-            "ARQUIVO_RTF) values (:K, :P, :D, :PALAVRASCHAVE, :RESUMO, :ARQUIVO_RTF) matching (COD_ARQUIVO)"));
-        q.setInt(QStringLiteral("K"), remoto);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
-        q.setDateTime(QStringLiteral("D"), agora_);
-        poe(q, QStringLiteral("PALAVRASCHAVE"), a["PALAVRASCHAVE"]);
-        poe(q, QStringLiteral("RESUMO"), a["RESUMO"]);
-        if (a["ARQUIVO_RTF"].isNull())
-            q.setNull(QStringLiteral("ARQUIVO_RTF"));
-        else
-            q.setBlob(QStringLiteral("ARQUIVO_RTF"), a["ARQUIVO_RTF"].toByteArray());
-        q.exec();
+        // The document goes with what waits in the group's block, before its check.
+        lote_.adiciona(
+            QStringLiteral("update or insert into PROJ_ARQUIVO (COD_ARQUIVO, COD_PROJETO, DATAHORA_IMP, PALAVRASCHAVE, "
+                           "RESUMO, ARQUIVO_RTF) values (:K, :P, :D, :PALAVRASCHAVE, :RESUMO, :ARQUIVO_RTF) "
+                           "matching (COD_ARQUIVO)"),
+            {{"K", remoto},
+             {"P", codProjetoImp_},
+             {"D", agora_},
+             {"PALAVRASCHAVE", a["PALAVRASCHAVE"]},
+             {"RESUMO", a["RESUMO"]},
+             {"ARQUIVO_RTF", a["ARQUIVO_RTF"]}});
+        lote_.envia();
         depois(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K, ALTENV_IMP = 'N', DATAHORA_IMP = :D "
                               "where COD_PROJETO = :P"),
                [remoto, d = agora_, p = codProjeto_](fb::Query &u) {
@@ -499,19 +498,15 @@ void EnvioProjeto::planos()
                            poe(q, QStringLiteral("L"), p["COD_PLANOTRABALHO"]);
                        });
         }
-        fb::Query &q = central(QStringLiteral(
-            "update or insert into PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, COD_EDITAL, TITULO, ARQUIVO, "
-            "COD_PESSOA, COD_INSTITUICAO) values (:K, :P, :COD_EDITAL, :TITULO, :ARQUIVO, :COD_PESSOA, "
-            ":COD_INSTITUICAO) matching (COD_PLANOTRABALHO)"));
-        q.setInt(QStringLiteral("K"), codPlanoImp_);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
-        for (const char *c : {"COD_EDITAL", "TITULO", "COD_PESSOA", "COD_INSTITUICAO"})
-            poe(q, QLatin1String(c), p[c]);
-        if (p["ARQUIVO"].isNull())
-            q.setNull(QStringLiteral("ARQUIVO"));
-        else
-            q.setBlob(QStringLiteral("ARQUIVO"), p["ARQUIVO"].toByteArray());
-        q.exec();
+        LoteCentral::Valores valores{{"K", codPlanoImp_}, {"P", codProjetoImp_}};
+        for (const char *c : {"COD_EDITAL", "TITULO", "COD_PESSOA", "COD_INSTITUICAO", "ARQUIVO"})
+            valores.append({QLatin1String(c), p[c]});
+        lote_.adiciona(QStringLiteral("update or insert into PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, "
+                                      "COD_EDITAL, TITULO, ARQUIVO, COD_PESSOA, COD_INSTITUICAO) values (:K, :P, "
+                                      ":COD_EDITAL, :TITULO, :ARQUIVO, :COD_PESSOA, :COD_INSTITUICAO) "
+                                      "matching (COD_PLANOTRABALHO)"),
+                       valores);
+        lote_.envia();
         if (p["COD_PLANOTRABALHO_IMP"].toInt() > 0)
             log(QStringLiteral("PROJ_PLANOTRABALHO - Alterações enviadas"), false);
         verificaPlano(codPlanoImp_);
@@ -803,6 +798,7 @@ void EnvioProjeto::ENVIABOLSISTAS()
 void EnvioProjeto::conclui()
 {
     lote_.envia();
+    lote_.descarta();
     preparadas_.clear();
     tr_.commit();
     iniciado_ = false;

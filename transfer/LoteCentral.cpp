@@ -14,6 +14,9 @@ namespace {
 constexpr qsizetype kTextoMaximo = 48000;
 constexpr qsizetype kBytesMaximos = 48000;
 constexpr qsizetype kTextoEmBlob = 8000; // longer texts are declared as text blobs
+// Bytes travel in pieces of this size, joined into the blob on the server:
+// one round trip for the whole document instead of one per segment.
+constexpr qsizetype kPedaco = 32000;
 
 void poe(fb::Query &q, const QString &nome, const QVariant &v)
 {
@@ -65,6 +68,8 @@ LoteCentral::LoteCentral(fb::Database &db, fb::Transaction &tr)
 {
 }
 
+LoteCentral::~LoteCentral() = default;
+
 void LoteCentral::adiciona(const QString &sql, const Valores &valores)
 {
     Comando c;
@@ -85,6 +90,7 @@ void LoteCentral::adiciona(const QString &sql, const Valores &valores)
 void LoteCentral::descarta()
 {
     comandos_.clear();
+    preparadas_.clear();
 }
 
 QString LoteCentral::declaracao(const QVariant &v) const
@@ -122,14 +128,16 @@ void LoteCentral::envia()
 {
     while (!comandos_.isEmpty()) {
         // One block: statements while the limits allow (at least one).
-        QStringList cabecalho, corpo;
+        QStringList cabecalho, declaradas, corpo;
         QList<QVariant> valores;
         qsizetype texto = 0, bytes = 0;
         int usados = 0;
         for (const Comando &c : std::as_const(comandos_)) {
             QStringList nomes;    // this statement's parameters, in order of first occurrence
-            QList<int> indices;   // block parameter of each one
-            QStringList decl;
+            QList<int> indices;   // block parameter (or joining variable) of each one
+            QList<int> emBlob;    // those joined from pieces in a variable
+            QList<QVariant> pedacos; // values of the block parameters this statement adds
+            QStringList decl, variaveis, junta;
             qsizetype bytesComando = 0;
             for (const QString &o : c.ocorrencias) {
                 if (nomes.contains(o))
@@ -139,8 +147,25 @@ void LoteCentral::envia()
                 for (const auto &[nome, valor] : c.valores)
                     if (nome == o)
                         v = valor;
-                const int k = int(valores.size() + indices.size());
+                const int k = int(valores.size() + pedacos.size());
                 indices << k;
+                if (v.typeId() == QMetaType::QByteArray && v.toByteArray().size() > kPedaco) {
+                    // A variable of the block joins the pieces.
+                    const QByteArray b = v.toByteArray();
+                    variaveis << QStringLiteral("DECLARE V%1 BLOB SUB_TYPE 0;").arg(k);
+                    for (qsizetype pos = 0, i = 0; pos < b.size(); pos += kPedaco, ++i) {
+                        const QByteArray parte = b.mid(pos, kPedaco);
+                        const int kp = int(valores.size() + pedacos.size());
+                        decl << QStringLiteral("P%1 VARCHAR(%2) CHARACTER SET OCTETS = :P%1").arg(kp).arg(parte.size());
+                        junta << (i == 0 ? QStringLiteral("V%1 = :\"P%2\";").arg(k).arg(kp)
+                                         : QStringLiteral("V%1 = V%1 || :\"P%2\";").arg(k).arg(kp));
+                        pedacos << parte;
+                        bytesComando += parte.size() + 2;
+                    }
+                    emBlob << k;
+                    continue;
+                }
+                pedacos << v;
                 const QString d = declaracao(v);
                 decl << QStringLiteral("P%1 %2 = :P%1").arg(k).arg(d);
                 bytesComando += bytesDe(d);
@@ -160,33 +185,37 @@ void LoteCentral::envia()
                 } else if (ch == u'?') {
                     // ":\"Pn\"" refers to the block's own parameter and is left
                     // alone by the translation of named parameters.
-                    s += QStringLiteral(":\"P%1\"").arg(indices.at(nomes.indexOf(c.ocorrencias.at(occ++))));
+                    const int k = indices.at(nomes.indexOf(c.ocorrencias.at(occ++)));
+                    s += (emBlob.contains(k) ? QStringLiteral(":\"V%1\"") : QStringLiteral(":\"P%1\"")).arg(k);
                 } else {
                     s += ch;
                 }
             }
-            s += u';';
-            const qsizetype textoComando = s.size() + decl.join(QStringLiteral(", ")).size() + 4;
+            s = junta.join(u'\n') + (junta.isEmpty() ? QString() : QStringLiteral("\n")) + s + u';';
+            const qsizetype textoComando = s.size() + decl.join(QStringLiteral(", ")).size() + 4
+                                           + variaveis.join(u' ').size();
             if (usados > 0 && (texto + textoComando > kTextoMaximo || bytes + bytesComando > kBytesMaximos))
                 break;
             texto += textoComando;
             bytes += bytesComando;
             ++usados;
             cabecalho << decl;
+            declaradas << variaveis;
             corpo << s;
-            for (const QString &n : std::as_const(nomes))
-                for (const auto &[nome, valor] : c.valores)
-                    if (nome == n) {
-                        valores << valor;
-                        break;
-                    }
+            valores << pedacos;
         }
-        fb::Query q(db_, tr_);
-        if (cabecalho.isEmpty())
-            q.setSql(QStringLiteral("EXECUTE BLOCK AS\nBEGIN\n%1\nEND").arg(corpo.join(u'\n')));
-        else
-            q.setSql(QStringLiteral("EXECUTE BLOCK (%1)\nAS\nBEGIN\n%2\nEND")
-                         .arg(cabecalho.join(QStringLiteral(",\n")), corpo.join(u'\n')));
+        const QString textoBloco =
+            (cabecalho.isEmpty() ? QStringLiteral("EXECUTE BLOCK\n")
+                                 : QStringLiteral("EXECUTE BLOCK (%1)\n").arg(cabecalho.join(QStringLiteral(",\n"))))
+            + QStringLiteral("AS\n%1\nBEGIN\n%2\nEND").arg(declaradas.join(u'\n'), corpo.join(u'\n'));
+        // A block of the same text (the same statements over rows of the
+        // same shapes) is prepared once.
+        std::shared_ptr<fb::Query> &preparada = preparadas_[textoBloco];
+        if (!preparada) {
+            preparada = std::make_shared<fb::Query>(db_, tr_);
+            preparada->setSql(textoBloco);
+        }
+        fb::Query &q = *preparada;
         for (int k = 0; k < valores.size(); ++k)
             poe(q, QStringLiteral("P%1").arg(k), valores.at(k));
         q.exec();

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <utility>
 
 namespace fb {
 class Database;
+class Query;
 class Transaction;
 } // namespace fb
 
@@ -21,12 +24,15 @@ namespace transfer {
 // own ":NAME" parameters and their values; the values still travel as
 // parameters, declared in the block's header by the type of the value
 // (integer, double, date, time stamp, text in the connection's character
-// set, bytes as a blob; a null as an integer).
+// set, bytes as a blob; a null as an integer). Bytes longer than one
+// parameter holds travel in pieces that the block joins into the blob: a
+// document costs one round trip, not one per segment.
 class LoteCentral {
 public:
     using Valores = QList<std::pair<QString, QVariant>>;
 
     LoteCentral(fb::Database &db, fb::Transaction &tr);
+    ~LoteCentral();
 
     void adiciona(const QString &sql, const Valores &valores = {});
     // Runs what was added; an error leaves the rest unrun (the caller's
@@ -48,6 +54,7 @@ private:
     fb::Database &db_;
     fb::Transaction &tr_;
     QList<Comando> comandos_;
+    QHash<QString, std::shared_ptr<fb::Query>> preparadas_;
     int blocos_ = 0;
 };
 

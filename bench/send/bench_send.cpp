@@ -6,7 +6,9 @@
 //   (a) the sending as the sending window runs it (EnvioProjeto's record
 //       groups, then conclui, with the activity rows as the window writes them),
 //   (b) the floor: the same rows and documents written in one transaction
-//       with one batched statement and nothing else,
+//       with batched statements and nothing else (the documents in pieces
+//       joined on the server, a block each; every other row in literal
+//       inserts of one block),
 //   (c) the first design: a statement and a commit per row, a server-time
 //       query per time stamp, an activity row (server time, insert, commit)
 //       per progress step.
@@ -24,6 +26,7 @@
 #include "schema/DatabaseFactory.h"
 #include "transfer/AtividadesEnvio.h"
 #include "transfer/EnvioProjeto.h"
+#include "transfer/LoteCentral.h"
 
 #include <QApplication>
 #include <QDir>
@@ -287,6 +290,18 @@ double piso(fb::Database &central, const Projeto &p)
     fb::Transaction tr(central);
     tr.start();
     const QDateTime agora = QDateTime::currentDateTime();
+    // The keyed rows and the documents: the documents in pieces joined on
+    // the server, one block each.
+    transfer::LoteCentral lote(central, tr);
+    const auto insere = [&](fb::Database &, fb::Transaction &, const QString &tabela, const QStringList &colunas,
+                            const QList<QVariant> &valores) {
+        transfer::LoteCentral::Valores v;
+        for (int i = 0; i < colunas.size(); ++i)
+            v.append({colunas.at(i), valores.at(i)});
+        lote.adiciona(QStringLiteral("insert into %1 (%2) values (:%3)")
+                          .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :"))),
+                      v);
+    };
     insere(central, tr, "PROJ_PROJETOS",
            {"COD_PROJETO", "TITULO", "SUBTITULO", "COD_PESSOA", "COD_INSTITUICAO", "DT_INICIO", "DT_TERMINO",
             "ATIVO", "CARGAHORARIA", "DATAHORA_IMP"},
@@ -295,20 +310,11 @@ double piso(fb::Database &central, const Projeto &p)
     insere(central, tr, "PROJ_ARQUIVO",
            {"COD_ARQUIVO", "COD_PROJETO", "RESUMO", "PALAVRASCHAVE", "ARQUIVO_RTF", "DATAHORA_IMP"},
            {k, k, p.resumo, QStringLiteral("água, solo, clima"), p.documento, agora});
-    {
-        fb::Query q(central, tr);
-        q.setSql(QStringLiteral("insert into PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, COD_EDITAL, "
-                                "TITULO, ARQUIVO, COD_PESSOA, COD_INSTITUICAO) values (:K, :P, :E, :T, :A, :U, 1)"));
-        for (int i = 0; i < kPlanos; ++i) {
-            q.setInt(QStringLiteral("K"), k + i);
-            q.setInt(QStringLiteral("P"), k);
-            q.setInt(QStringLiteral("E"), kEdital);
-            q.setText(QStringLiteral("T"), QStringLiteral("Plano de trabalho %1").arg(i));
-            q.setBlob(QStringLiteral("A"), p.planos.at(i));
-            q.setInt(QStringLiteral("U"), kPessoa);
-            q.exec();
-        }
-    }
+    for (int i = 0; i < kPlanos; ++i)
+        insere(central, tr, "PROJ_PLANOTRABALHO",
+               {"COD_PLANOTRABALHO", "COD_PROJETO", "COD_EDITAL", "TITULO", "ARQUIVO", "COD_PESSOA", "COD_INSTITUICAO"},
+               {k + i, k, kEdital, QStringLiteral("Plano de trabalho %1").arg(i), p.planos.at(i), kPessoa, 1});
+    lote.envia();
     // Every other row in literal inserts of one block (split at the text limit).
     QStringList comandos;
     const auto linha = [&](const QString &tabela, const QStringList &cols, const QList<QVariant> &vals) {
