@@ -157,12 +157,31 @@ void EnvioProjeto::registra(const QString &texto)
 
 int EnvioProjeto::geraChave(const char *gerador)
 {
-    // Generators live outside transactions: a key drawn is never drawn again.
-    fb::Query &q = central(QStringLiteral("select gen_id(%1, 1) as CODIGO from RDB$DATABASE").arg(QLatin1String(gerador)));
+    return geraChaves({{gerador, 1}}).value(0);
+}
+
+QList<int> EnvioProjeto::geraChaves(const QList<std::pair<const char *, int>> &pedidos)
+{
+    // Generators live outside transactions: a key drawn is never drawn
+    // again. Every generator asked for gives, in one round trip, the first
+    // of as many consecutive keys as asked (0 where none are asked).
+    QStringList colunas;
+    for (int i = 0; i < pedidos.size(); ++i)
+        if (pedidos.at(i).second > 0)
+            colunas << QStringLiteral("gen_id(%1, %2) as C%3")
+                           .arg(QLatin1String(pedidos.at(i).first))
+                           .arg(pedidos.at(i).second)
+                           .arg(i);
+    QList<int> chaves(pedidos.size(), 0);
+    if (colunas.isEmpty())
+        return chaves;
+    fb::Query &q = central(QStringLiteral("select %1 from RDB$DATABASE").arg(colunas.join(QStringLiteral(", "))));
     q.open();
-    const int k = q.field(QStringLiteral("CODIGO")).asInt();
+    for (int i = 0; i < pedidos.size(); ++i)
+        if (pedidos.at(i).second > 0)
+            chaves[i] = q.field(QStringLiteral("C%1").arg(i)).asInt() - pedidos.at(i).second + 1;
     q.close();
-    return k;
+    return chaves;
 }
 
 fb::Query &EnvioProjeto::central(const QString &sql)
@@ -432,17 +451,26 @@ void EnvioProjeto::verificaArquivo(int codArquivoImp)
     throw app::SilentAbort();
 }
 
-void EnvioProjeto::verificaPlano(int codPlanoImp)
+QList<int> EnvioProjeto::planosComErro(const QList<int> &chaves)
 {
+    // The stored checksum of each plan's document against the one the
+    // server computes from the stored bytes.
+    QStringList lista;
+    for (int k : chaves)
+        lista << QString::number(k);
     fb::Query &q = central(QStringLiteral(
-        "select case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO) then 'ok' else 'ERRO' end as CRC "
-        "from PROJ_PLANOTRABALHO where COD_PLANOTRABALHO = :K"));
-    q.setInt(QStringLiteral("K"), codPlanoImp);
-    q.open();
-    const bool erro = !q.eof() && q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO");
+        "select COD_PLANOTRABALHO, case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO) then 'ok' else 'ERRO' end "
+        "as CRC from PROJ_PLANOTRABALHO where COD_PLANOTRABALHO in (%1)").arg(lista.join(u',')));
+    QList<int> errados;
+    for (q.open(); !q.eof(); q.next())
+        if (q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO"))
+            errados << q.field(QStringLiteral("COD_PLANOTRABALHO")).asInt();
     q.close();
-    if (!erro)
-        return;
+    return errados;
+}
+
+void EnvioProjeto::recusaPlano()
+{
     app::message(QStringLiteral("Ocorreu um erro durante o recebimento do Arquivo. Inicie Novamente!"),
                  app::Icon::Error, app::Buttons::Ok, QStringLiteral("AVISO"));
     log(QStringLiteral("Ocorreu um erro durante o Envio do Arquivo"), false);
@@ -481,24 +509,28 @@ void EnvioProjeto::planos()
         log(QStringLiteral("PROJ_PLANOTRABALHO - Não existem Planos de Trabalho a serem enviados"), false);
         return;
     }
+    // Every plan is written first (the keys of the plans never sent drawn
+    // together, each recorded locally before the central write), then all
+    // documents are checked in one question to the server; the transfer
+    // log tells plan by plan, as the plans are taken in order.
+    int novos = 0;
+    for (const Linha &p : planos)
+        novos += p["COD_PLANOTRABALHO_IMP"].toInt() > 0 ? 0 : 1;
+    int proximaChave = geraChaves({{"PROJ_COD_PLANOTRABALHO_GEN", novos}}).value(0);
+    QList<int> chaves;
     for (const Linha &p : planos) {
-        const QString titulo = p["TITULO"].toString();
-        log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: ") + titulo);
-        registra(QStringLiteral("Envio PROJ_PLANOTRABALHO"));
-        codPlanoImp_ = p["COD_PLANOTRABALHO_IMP"].toInt();
-        if (codPlanoImp_ > 0) {
-            log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando alterações para envio"), false);
-        } else {
-            log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Planos de Trabalho"), false);
-            codPlanoImp_ = geraChave("PROJ_COD_PLANOTRABALHO_GEN");
+        int chave = p["COD_PLANOTRABALHO_IMP"].toInt();
+        if (chave <= 0) {
+            chave = proximaChave++;
             gravaLocal(QStringLiteral("update PROJ_PLANOTRABALHO set COD_PLANOTRABALHO_IMP = :K "
                                       "where COD_PLANOTRABALHO = :L"),
                        [&](fb::Query &q) {
-                           q.setInt(QStringLiteral("K"), codPlanoImp_);
+                           q.setInt(QStringLiteral("K"), chave);
                            poe(q, QStringLiteral("L"), p["COD_PLANOTRABALHO"]);
                        });
         }
-        LoteCentral::Valores valores{{"K", codPlanoImp_}, {"P", codProjetoImp_}};
+        chaves << chave;
+        LoteCentral::Valores valores{{"K", chave}, {"P", codProjetoImp_}};
         for (const char *c : {"COD_EDITAL", "TITULO", "COD_PESSOA", "COD_INSTITUICAO", "ARQUIVO"})
             valores.append({QLatin1String(c), p[c]});
         lote_.adiciona(QStringLiteral("update or insert into PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, "
@@ -506,10 +538,23 @@ void EnvioProjeto::planos()
                                       ":COD_EDITAL, :TITULO, :ARQUIVO, :COD_PESSOA, :COD_INSTITUICAO) "
                                       "matching (COD_PLANOTRABALHO)"),
                        valores);
-        lote_.envia();
-        if (p["COD_PLANOTRABALHO_IMP"].toInt() > 0)
+    }
+    lote_.envia();
+    const QList<int> errados = planosComErro(chaves);
+    for (int i = 0; i < planos.size(); ++i) {
+        const Linha &p = planos.at(i);
+        const QString titulo = p["TITULO"].toString();
+        const bool alterado = p["COD_PLANOTRABALHO_IMP"].toInt() > 0;
+        log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: ") + titulo);
+        registra(QStringLiteral("Envio PROJ_PLANOTRABALHO"));
+        codPlanoImp_ = chaves.at(i);
+        log(alterado ? QStringLiteral("PROJ_PLANOTRABALHO - Enviando alterações para envio")
+                     : QStringLiteral("PROJ_PLANOTRABALHO - Enviando Planos de Trabalho"),
+            false);
+        if (alterado)
             log(QStringLiteral("PROJ_PLANOTRABALHO - Alterações enviadas"), false);
-        verificaPlano(codPlanoImp_);
+        if (errados.contains(codPlanoImp_))
+            recusaPlano();
         log(QStringLiteral("PROJ_PLANOTRABALHO - Finalizado Envio Plano de Trabalho : ") + titulo);
         registra(QStringLiteral("Finalizado Envio PROJ_PLANOTRABALHO"));
     }
@@ -627,7 +672,26 @@ void EnvioProjeto::extensao()
         return;
     const Linha &e = extensoes.first();
     const int local = e["COD_PROJETOEXTENSAO"].toInt();
-    const int novo = geraChave("EXT_COD_PROJETOEXTENSAO_GEN");
+    // The local event and its dates are read now, so that every central
+    // key the extension step needs is drawn in one go.
+    const QList<Linha> eventos = leLinhas(
+        local_, trLocal_,
+        QStringLiteral("select COD_EVENTO, NUM_VAGAS_MIN, NUM_VAGAS_MAX, CARGA_HORARIA, FREQ_MINIMA, COMPLEMENTO "
+                       "from EXT_EVENTOS where COD_PROJETOEXTENSAO = :E order by COD_EVENTO"),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("E"), local); });
+    const int eventoLocal = eventos.isEmpty() ? 0 : eventos.first()["COD_EVENTO"].toInt();
+    const QList<Linha> datas =
+        eventos.isEmpty()
+            ? QList<Linha>()
+            : leLinhas(local_, trLocal_,
+                       QStringLiteral("select COD_DATAEVENTO, COD_TIPODATA, DT_INICIO, DT_FIM, LOCAL_EVENTO from "
+                                      "EXT_DATAEVENTOS where COD_EVENTO = :V order by COD_DATAEVENTO"),
+                       [&](fb::Query &q) { q.setInt(QStringLiteral("V"), eventoLocal); });
+    const QList<int> chaves = geraChaves({{"EXT_COD_PROJETOEXTENSAO_GEN", 1},
+                                          {"GEN_EXT_EVENTOS", int(eventos.size())},
+                                          {"GEN_EXT_DATAEVENTOS", int(datas.size())}});
+    const int novo = chaves.at(0);
+    int chaveEvento = chaves.at(1), chaveData = chaves.at(2);
     {
         LoteCentral::Valores v{{"K", novo}, {"P", codProjetoImp_}, {"D", agora_}};
         for (const char *c : {"COD_ATIVIDADE", "COD_PROGRAMA", "COD_LINHAPROGRAMATICA", "COD_AREATEMATICA", "ATIVO"})
@@ -682,16 +746,11 @@ void EnvioProjeto::extensao()
     }
 
     // The event, its dates and their fees.
-    const QList<Linha> eventos = leLinhas(
-        local_, trLocal_,
-        QStringLiteral("select COD_EVENTO, NUM_VAGAS_MIN, NUM_VAGAS_MAX, CARGA_HORARIA, FREQ_MINIMA, COMPLEMENTO "
-                       "from EXT_EVENTOS where COD_PROJETOEXTENSAO = :E order by COD_EVENTO"),
-        [&](fb::Query &q) { q.setInt(QStringLiteral("E"), local); });
     log(QStringLiteral("EXT_EVENTOS - Enviando Eventos de Extensão "));
     registra(QStringLiteral("Enviando Eventos de Extensão"));
     int eventoCentral = 0;
     for (const Linha &v : eventos) {
-        const int k = geraChave("GEN_EXT_EVENTOS");
+        const int k = chaveEvento++;
         if (eventoCentral == 0)
             eventoCentral = k;
         LoteCentral::Valores valores{{"K", k}, {"E", novo}};
@@ -706,16 +765,10 @@ void EnvioProjeto::extensao()
     registra(QStringLiteral("Finalizado Envio EXT_EVENTO"));
     if (eventos.isEmpty())
         return;
-    const int eventoLocal = eventos.first()["COD_EVENTO"].toInt();
-    const QList<Linha> datas = leLinhas(
-        local_, trLocal_,
-        QStringLiteral("select COD_DATAEVENTO, COD_TIPODATA, DT_INICIO, DT_FIM, LOCAL_EVENTO from EXT_DATAEVENTOS "
-                       "where COD_EVENTO = :V order by COD_DATAEVENTO"),
-        [&](fb::Query &q) { q.setInt(QStringLiteral("V"), eventoLocal); });
     log(QStringLiteral("EXT_DATAEVENTOS - Enviando Datas de Eventos de Extensão "));
     registra(QStringLiteral("Enviando Datas de Eventos de Extensão"));
     for (const Linha &d : datas) {
-        const int k = geraChave("GEN_EXT_DATAEVENTOS");
+        const int k = chaveData++;
         LoteCentral::Valores valores{{"K", k}, {"V", eventoCentral}};
         for (const char *c : {"COD_TIPODATA", "DT_INICIO", "DT_FIM", "LOCAL_EVENTO"})
             valores.append({QLatin1String(c), d[c]});

@@ -85,6 +85,7 @@ private:
     void log(const QString &linha, bool embranco = true);
     void registra(const QString &texto);
     int geraChave(const char *gerador);
+    QList<int> geraChaves(const QList<std::pair<const char *, int>> &pedidos);
     fb::Query &central(const QString &sql);
     void gravaLocal(const QString &sql, const std::function<void(fb::Query &)> &parametros);
     void depois(const QString &sql, const std::function<void(fb::Query &)> &parametros);
@@ -92,7 +93,8 @@ private:
     void financiamentos();
     void arquivo();
     void verificaArquivo(int codArquivoImp);
-    void verificaPlano(int codPlanoImp);
+    QList<int> planosComErro(const QList<int> &chaves);
+    [[noreturn]] void recusaPlano();
     struct Filhos;
     void substitui(const Filhos &f);
     void planos();

@@ -13,6 +13,7 @@ namespace {
 // parameters declare.
 constexpr qsizetype kTextoMaximo = 48000;
 constexpr qsizetype kBytesMaximos = 48000;
+constexpr qsizetype kPedacosMaximos = 8 * 1024 * 1024; // documents in pieces, besides
 constexpr qsizetype kTextoEmBlob = 8000; // longer texts are declared as text blobs
 // Bytes travel in pieces of this size, joined into the blob on the server:
 // one round trip for the whole document instead of one per segment.
@@ -130,7 +131,7 @@ void LoteCentral::envia()
         // One block: statements while the limits allow (at least one).
         QStringList cabecalho, declaradas, corpo;
         QList<QVariant> valores;
-        qsizetype texto = 0, bytes = 0;
+        qsizetype texto = 0, bytes = 0, emPedacos = 0;
         int usados = 0;
         for (const Comando &c : std::as_const(comandos_)) {
             QStringList nomes;    // this statement's parameters, in order of first occurrence
@@ -138,7 +139,7 @@ void LoteCentral::envia()
             QList<int> emBlob;    // those joined from pieces in a variable
             QList<QVariant> pedacos; // values of the block parameters this statement adds
             QStringList decl, variaveis, junta;
-            qsizetype bytesComando = 0;
+            qsizetype bytesComando = 0, pedacosComando = 0;
             for (const QString &o : c.ocorrencias) {
                 if (nomes.contains(o))
                     continue;
@@ -150,18 +151,23 @@ void LoteCentral::envia()
                 const int k = int(valores.size() + pedacos.size());
                 indices << k;
                 if (v.typeId() == QMetaType::QByteArray && v.toByteArray().size() > kPedaco) {
-                    // A variable of the block joins the pieces.
+                    // Variables of the block join the pieces pairwise, level
+                    // by level (each byte copied a few times, not once per
+                    // piece); the first one ends holding the whole.
                     const QByteArray b = v.toByteArray();
-                    variaveis << QStringLiteral("DECLARE V%1 BLOB SUB_TYPE 0;").arg(k);
-                    for (qsizetype pos = 0, i = 0; pos < b.size(); pos += kPedaco, ++i) {
+                    int n = 0;
+                    for (qsizetype pos = 0; pos < b.size(); pos += kPedaco, ++n) {
                         const QByteArray parte = b.mid(pos, kPedaco);
                         const int kp = int(valores.size() + pedacos.size());
                         decl << QStringLiteral("P%1 VARCHAR(%2) CHARACTER SET OCTETS = :P%1").arg(kp).arg(parte.size());
-                        junta << (i == 0 ? QStringLiteral("V%1 = :\"P%2\";").arg(k).arg(kp)
-                                         : QStringLiteral("V%1 = V%1 || :\"P%2\";").arg(k).arg(kp));
+                        variaveis << QStringLiteral("DECLARE V%1_%2 BLOB SUB_TYPE 0;").arg(k).arg(n);
+                        junta << QStringLiteral("V%1_%2 = CAST(:\"P%3\" AS BLOB SUB_TYPE 0);").arg(k).arg(n).arg(kp);
                         pedacos << parte;
-                        bytesComando += parte.size() + 2;
+                        pedacosComando += parte.size() + 2;
                     }
+                    for (int passo = 1; passo < n; passo *= 2)
+                        for (int i = 0; i + passo < n; i += 2 * passo)
+                            junta << QStringLiteral("V%1_%2 = V%1_%2 || V%1_%3;").arg(k).arg(i).arg(i + passo);
                     emBlob << k;
                     continue;
                 }
@@ -186,7 +192,7 @@ void LoteCentral::envia()
                     // ":\"Pn\"" refers to the block's own parameter and is left
                     // alone by the translation of named parameters.
                     const int k = indices.at(nomes.indexOf(c.ocorrencias.at(occ++)));
-                    s += (emBlob.contains(k) ? QStringLiteral(":\"V%1\"") : QStringLiteral(":\"P%1\"")).arg(k);
+                    s += (emBlob.contains(k) ? QStringLiteral(":\"V%1_0\"") : QStringLiteral(":\"P%1\"")).arg(k);
                 } else {
                     s += ch;
                 }
@@ -194,10 +200,12 @@ void LoteCentral::envia()
             s = junta.join(u'\n') + (junta.isEmpty() ? QString() : QStringLiteral("\n")) + s + u';';
             const qsizetype textoComando = s.size() + decl.join(QStringLiteral(", ")).size() + 4
                                            + variaveis.join(u' ').size();
-            if (usados > 0 && (texto + textoComando > kTextoMaximo || bytes + bytesComando > kBytesMaximos))
+            if (usados > 0 && (texto + textoComando > kTextoMaximo || bytes + bytesComando > kBytesMaximos
+                               || emPedacos + pedacosComando > kPedacosMaximos))
                 break;
             texto += textoComando;
             bytes += bytesComando;
+            emPedacos += pedacosComando;
             ++usados;
             cabecalho << decl;
             declaradas << variaveis;
