@@ -228,6 +228,7 @@ void EnvioProjeto::inicia(int codProjeto, int codProjetoImp, int editalAtual)
     codProjeto_ = codProjeto;
     codProjetoImp_ = qMax(0, codProjetoImp);
     codPlanoImp_ = 0;
+    chaveArquivo_ = 0;
     editalAtual_ = editalAtual;
     tr_.start();
     iniciado_ = true;
@@ -272,6 +273,17 @@ void EnvioProjeto::ENVIAPRINCIPAL()
     static const QStringList colunas = {"TITULO", "SUBTITULO", "COD_PESSOA", "COD_INSTITUICAO", "COD_GRUPOPESQUISA",
                                         "COD_LINHAPESQUISA", "COD_AREACONHECIMENTO", "COD_GAREACONHECIMENTO",
                                         "COD_SAREACONHECIMENTO", "DT_INICIO", "DT_TERMINO", "ATIVO", "CARGAHORARIA"};
+    // A project never sent whose file was never sent either gets both keys
+    // in one round trip.
+    const bool arquivoNovo =
+        !projetos.isEmpty() && projetos.first()["COD_PROJETO_IMP"].toInt() <= 0 &&
+        leLinhas(local_, trLocal_,
+                 QStringLiteral("select first 1 COALESCE(COD_ARQUIVO_IMP, 0) from PROJ_ARQUIVO where COD_PROJETO = :P "
+                                "order by COD_ARQUIVO"),
+                 [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); })
+                .value(0, Linha{{QStringLiteral("K")}, {1}})
+                .valores.value(0)
+                .toInt() <= 0;
     for (const Linha &p : projetos.mid(0, 1)) {
         log(QStringLiteral("PROJ_PROJETOS - Enviando Projeto ") + p["TITULO"].toString());
         registra(QStringLiteral("Envio PROJ_PROJETOS"));
@@ -281,7 +293,10 @@ void EnvioProjeto::ENVIAPRINCIPAL()
             codProjetoImp_ = remoto;
         if (remoto <= 0) {
             // The key is the project's from now on, whatever happens next.
-            codProjetoImp_ = geraChave("PROJ_COD_PROJETO_GEN");
+            const QList<int> chaves =
+                geraChaves({{"PROJ_COD_PROJETO_GEN", 1}, {"GEN_PROJ_ARQUIVO", arquivoNovo ? 1 : 0}});
+            codProjetoImp_ = chaves.at(0);
+            chaveArquivo_ = chaves.at(1);
             gravaLocal(QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = :K where COD_PROJETO = :P"),
                        [&](fb::Query &q) {
                            q.setInt(QStringLiteral("K"), codProjetoImp_);
@@ -396,7 +411,7 @@ void EnvioProjeto::arquivo()
             return;
         }
         if (remoto <= 0) {
-            remoto = geraChave("GEN_PROJ_ARQUIVO");
+            remoto = chaveArquivo_ > 0 ? std::exchange(chaveArquivo_, 0) : geraChave("GEN_PROJ_ARQUIVO");
             gravaLocal(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K where COD_PROJETO = :P"),
                        [&](fb::Query &q) {
                            q.setInt(QStringLiteral("K"), remoto);

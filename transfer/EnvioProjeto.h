@@ -108,6 +108,7 @@ private:
     int codProjeto_ = 0;
     int codProjetoImp_ = 0;
     int codPlanoImp_ = 0;
+    int chaveArquivo_ = 0; // drawn with the project's key, for its file
     int editalAtual_ = 0;
     QDateTime agora_;
     bool iniciado_ = false;
