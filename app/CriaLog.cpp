@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMutex>
 
 namespace app {
 
@@ -41,6 +42,8 @@ namespace {
 QHash<QString, int> logColumnLengths(fb::Database &db)
 {
     static QHash<QString, QHash<QString, int>> known;
+    static QMutex mutex; // sendings of several connections may log at once
+    QMutexLocker lock(&mutex);
     const auto it = known.constFind(db.databaseName());
     if (it != known.constEnd())
         return *it;
@@ -55,39 +58,66 @@ QHash<QString, int> logColumnLengths(fb::Database &db)
 
 } // namespace
 
-void CRIALOG(fb::Database &db, int projeto, const QString &mensagem, int tipo)
+LinhaLog linhaLog(fb::Database &db, int projeto, const QString &mensagem, int tipo)
 {
     // The volume serial keeps its last good reading when the disk cannot be read.
     static QString lastSerial;
+    static QMutex serialMutex;
     const platform::SystemInfo system = platform::systemInfo();
     const platform::GenericInfo generic = platform::genericInfo();
-    if (const auto serial = platform::volumeSerial())
-        lastSerial = platform::formatVolumeSerial(*serial);
-    else
+    QString serial;
+    if (const auto s = platform::volumeSerial()) {
+        QMutexLocker lock(&serialMutex);
+        lastSerial = platform::formatVolumeSerial(*s);
+        serial = lastSerial;
+    } else {
         message(QStringLiteral("Attention disk unvailable or damaged!"), Icon::None);
-
-    const QDateTime agora = DATAHORA(db);
+        QMutexLocker lock(&serialMutex);
+        serial = lastSerial;
+    }
     Shell *shell = Shell::instance();
-    fb::Query q(db, db.defaultTransaction());
-    q.setSql(QStringLiteral("Insert into GER_LOG (COD_PESSOA, COD_PROJETO, DESCRICAO, NM_PC, NM_USUARIONET,"
-                            "NM_SO, NUM_SERIEHD, DATAHORALOG, COD_TIPOLOG, DESCRICAOLOG) values"
-                            "(:CDPESSOA, :CDPROJETO, :TIPOPERMISSAO, :PC, :USUARIO, :SO, :HD, :DATA, :TIPOLOG, :DESCRICAO)"));
-    q.setInt(QStringLiteral("CDPESSOA"), shell ? shell->CodPessoaLogada : 0);
-    q.setInt(QStringLiteral("CDPROJETO"), projeto);
     // Every text keeps its start and no more than its column holds: a long
     // message never costs the log row.
     const QHash<QString, int> lengths = logColumnLengths(db);
-    const auto texto = [&](const char *param, const char *column, const QString &value) {
-        q.setText(QLatin1String(param), fb::cutToLength(value, lengths.value(QLatin1String(column))));
+    const auto corta = [&](const char *column, const QString &value) {
+        return fb::cutToLength(value, lengths.value(QLatin1String(column)));
     };
-    texto("TIPOPERMISSAO", "DESCRICAO", shell ? shell->PerfilUsuario : QString());
-    texto("PC", "NM_PC", generic.computerName);
-    texto("USUARIO", "NM_USUARIONET", generic.networkUserName);
-    texto("SO", "NM_SO", system.platformText);
-    texto("HD", "NUM_SERIEHD", lastSerial);
+    LinhaLog l;
+    l.pessoa = shell ? shell->CodPessoaLogada : 0;
+    l.projeto = projeto;
+    l.tipo = tipo;
+    l.perfil = corta("DESCRICAO", shell ? shell->PerfilUsuario : QString());
+    l.pc = corta("NM_PC", generic.computerName);
+    l.usuario = corta("NM_USUARIONET", generic.networkUserName);
+    l.so = corta("NM_SO", system.platformText);
+    l.hd = corta("NUM_SERIEHD", serial);
+    l.descricao = corta("DESCRICAOLOG", QStringLiteral("Formulário: ") + activeFormName() + QStringLiteral(" -- ") + mensagem);
+    return l;
+}
+
+QString textoInsercaoLog()
+{
+    return QStringLiteral("Insert into GER_LOG (COD_PESSOA, COD_PROJETO, DESCRICAO, NM_PC, NM_USUARIONET,"
+                          "NM_SO, NUM_SERIEHD, DATAHORALOG, COD_TIPOLOG, DESCRICAOLOG) values"
+                          "(:CDPESSOA, :CDPROJETO, :TIPOPERMISSAO, :PC, :USUARIO, :SO, :HD, :DATA, :TIPOLOG, :DESCRICAO)");
+}
+
+void CRIALOG(fb::Database &db, int projeto, const QString &mensagem, int tipo)
+{
+    const LinhaLog l = linhaLog(db, projeto, mensagem, tipo);
+    const QDateTime agora = DATAHORA(db);
+    fb::Query q(db, db.defaultTransaction());
+    q.setSql(textoInsercaoLog());
+    q.setInt(QStringLiteral("CDPESSOA"), l.pessoa);
+    q.setInt(QStringLiteral("CDPROJETO"), l.projeto);
+    q.setText(QStringLiteral("TIPOPERMISSAO"), l.perfil);
+    q.setText(QStringLiteral("PC"), l.pc);
+    q.setText(QStringLiteral("USUARIO"), l.usuario);
+    q.setText(QStringLiteral("SO"), l.so);
+    q.setText(QStringLiteral("HD"), l.hd);
     q.setDateTime(QStringLiteral("DATA"), agora);
-    q.setInt(QStringLiteral("TIPOLOG"), tipo);
-    texto("DESCRICAO", "DESCRICAOLOG", QStringLiteral("Formulário: ") + activeFormName() + QStringLiteral(" -- ") + mensagem);
+    q.setInt(QStringLiteral("TIPOLOG"), l.tipo);
+    q.setText(QStringLiteral("DESCRICAO"), l.descricao);
     q.exec();
     db.defaultTransaction().commitRetaining();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace fb {
@@ -13,6 +15,19 @@ namespace app {
 // connection's default transaction so the row stays whatever the caller
 // does afterwards. Database errors reach the caller.
 void CRIALOG(fb::Database &db, int projeto, const QString &mensagem, int tipo);
+
+// The values of one activity-log row as CRIALOG writes it (person, project,
+// profile, machine facts, type, "Formulário: ... -- " text), read when the
+// row is made, without its time; texts already cut to their columns.
+struct LinhaLog {
+    int pessoa = 0;
+    int projeto = 0;
+    int tipo = 0;
+    QString perfil, pc, usuario, so, hd, descricao;
+};
+LinhaLog linhaLog(fb::Database &db, int projeto, const QString &mensagem, int tipo);
+// The insert of GER_LOG that CRIALOG runs, with its parameters (the time is :DATA).
+QString textoInsercaoLog();
 
 // Component name of the window active now ("FormPrincipal",
 // "FEnvioProjetos", ...): the active child of the main window when there is one.

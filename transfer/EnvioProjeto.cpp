@@ -1,4 +1,5 @@
 #include "transfer/EnvioProjeto.h"
+#include "transfer/EnvioProjetoPartes.h"
 
 #include "app/Application.h"
 #include "app/ConectaReitoria.h"
@@ -18,13 +19,9 @@ constexpr long LockConflict = 335544345;
 constexpr long Deadlock = 335544336;
 constexpr long UpdateConflict = 335544451;
 
-// The rows of a local select, column by column with their own types.
-struct Linha {
-    QStringList nomes;
-    QList<QVariant> valores;
-    bool nulo(int i) const { return valores.at(i).isNull(); }
-    QVariant operator[](const char *nome) const { return valores.value(nomes.indexOf(QLatin1String(nome))); }
-};
+} // namespace
+
+namespace envio {
 
 QList<Linha> leLinhas(fb::Database &db, fb::Transaction &tr, const QString &sql,
                       const std::function<void(fb::Query &)> &parametros)
@@ -104,20 +101,13 @@ void poe(fb::Query &q, const QString &nome, const QVariant &v)
     }
 }
 
-} // namespace
+} // namespace envio
 
-// A child table replaced under its parent: the central rows of the parent
-// deleted, the local rows inserted under the parent's central key.
-struct EnvioProjeto::Filhos {
-    QString tabela;
-    QStringList colunas;        // copied from the local row, besides the parent key and the time stamp
-    QString chave = QStringLiteral("COD_PROJETO");
-    int localPai = 0;
-    int centralPai = 0;
-    bool dataHora = false;      // DATAHORA_IMP := the sending's server time
-    QString inicioLog, inicioAtividade, fimLog, fimAtividade;
-    bool apagaSoComLinhas = false; // the questionnaire: no local answers, the central ones stay
-};
+using envio::Linha;
+using envio::leLinhas;
+using envio::poe;
+
+
 
 EnvioProjeto::EnvioProjeto(fb::Database &local, fb::Transaction &trLocal, fb::Database &central, int codPessoa)
     : local_(local)
@@ -125,6 +115,7 @@ EnvioProjeto::EnvioProjeto(fb::Database &local, fb::Transaction &trLocal, fb::Da
     , db_(central)
     , tr_(central)
     , codPessoa_(codPessoa)
+    , lote_(central, tr_)
 {
 }
 
@@ -156,12 +147,31 @@ void EnvioProjeto::registra(const QString &texto)
 
 int EnvioProjeto::geraChave(const char *gerador)
 {
-    // Generators live outside transactions: a key drawn is never drawn again.
-    fb::Query &q = central(QStringLiteral("select gen_id(%1, 1) as CODIGO from RDB$DATABASE").arg(QLatin1String(gerador)));
+    return geraChaves({{gerador, 1}}).value(0);
+}
+
+QList<int> EnvioProjeto::geraChaves(const QList<std::pair<const char *, int>> &pedidos)
+{
+    // Generators live outside transactions: a key drawn is never drawn
+    // again. Every generator asked for gives, in one round trip, the first
+    // of as many consecutive keys as asked (0 where none are asked).
+    QStringList colunas;
+    for (int i = 0; i < pedidos.size(); ++i)
+        if (pedidos.at(i).second > 0)
+            colunas << QStringLiteral("gen_id(%1, %2) as C%3")
+                           .arg(QLatin1String(pedidos.at(i).first))
+                           .arg(pedidos.at(i).second)
+                           .arg(i);
+    QList<int> chaves(pedidos.size(), 0);
+    if (colunas.isEmpty())
+        return chaves;
+    fb::Query &q = central(QStringLiteral("select %1 from RDB$DATABASE").arg(colunas.join(QStringLiteral(", "))));
     q.open();
-    const int k = q.field(QStringLiteral("CODIGO")).asInt();
+    for (int i = 0; i < pedidos.size(); ++i)
+        if (pedidos.at(i).second > 0)
+            chaves[i] = q.field(QStringLiteral("C%1").arg(i)).asInt() - pedidos.at(i).second + 1;
     q.close();
-    return k;
+    return chaves;
 }
 
 fb::Query &EnvioProjeto::central(const QString &sql)
@@ -204,9 +214,11 @@ void EnvioProjeto::inicia(int codProjeto, int codProjetoImp, int editalAtual)
         tr_.rollback();
     preparadas_.clear();
     depois_.clear();
+    lote_.descarta();
     codProjeto_ = codProjeto;
     codProjetoImp_ = qMax(0, codProjetoImp);
     codPlanoImp_ = 0;
+    chaveArquivo_ = 0;
     editalAtual_ = editalAtual;
     tr_.start();
     iniciado_ = true;
@@ -251,6 +263,17 @@ void EnvioProjeto::ENVIAPRINCIPAL()
     static const QStringList colunas = {"TITULO", "SUBTITULO", "COD_PESSOA", "COD_INSTITUICAO", "COD_GRUPOPESQUISA",
                                         "COD_LINHAPESQUISA", "COD_AREACONHECIMENTO", "COD_GAREACONHECIMENTO",
                                         "COD_SAREACONHECIMENTO", "DT_INICIO", "DT_TERMINO", "ATIVO", "CARGAHORARIA"};
+    // A project never sent whose file was never sent either gets both keys
+    // in one round trip.
+    const bool arquivoNovo =
+        !projetos.isEmpty() && projetos.first()["COD_PROJETO_IMP"].toInt() <= 0 &&
+        leLinhas(local_, trLocal_,
+                 QStringLiteral("select first 1 COALESCE(COD_ARQUIVO_IMP, 0) from PROJ_ARQUIVO where COD_PROJETO = :P "
+                                "order by COD_ARQUIVO"),
+                 [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); })
+                .value(0, Linha{{QStringLiteral("K")}, {1}})
+                .valores.value(0)
+                .toInt() <= 0;
     for (const Linha &p : projetos.mid(0, 1)) {
         log(QStringLiteral("PROJ_PROJETOS - Enviando Projeto ") + p["TITULO"].toString());
         registra(QStringLiteral("Envio PROJ_PROJETOS"));
@@ -260,7 +283,10 @@ void EnvioProjeto::ENVIAPRINCIPAL()
             codProjetoImp_ = remoto;
         if (remoto <= 0) {
             // The key is the project's from now on, whatever happens next.
-            codProjetoImp_ = geraChave("PROJ_COD_PROJETO_GEN");
+            const QList<int> chaves =
+                geraChaves({{"PROJ_COD_PROJETO_GEN", 1}, {"GEN_PROJ_ARQUIVO", arquivoNovo ? 1 : 0}});
+            codProjetoImp_ = chaves.at(0);
+            chaveArquivo_ = chaves.at(1);
             gravaLocal(QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = :K where COD_PROJETO = :P"),
                        [&](fb::Query &q) {
                            q.setInt(QStringLiteral("K"), codProjetoImp_);
@@ -293,6 +319,7 @@ void EnvioProjeto::ENVIAPRINCIPAL()
     editais();
     financiamentos();
     arquivo();
+    lote_.envia();
 }
 
 void EnvioProjeto::editais()
@@ -300,18 +327,12 @@ void EnvioProjeto::editais()
     const QList<Linha> linhas =
         leLinhas(local_, trLocal_, QStringLiteral("select distinct COD_EDITAL from PROJ_EDITAL where COD_PROJETO = :P"),
                  [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); });
-    fb::Query &apaga = central(QStringLiteral("delete from PROJ_EDITAL where COD_PROJETO = :P"));
-    apaga.setInt(QStringLiteral("P"), codProjetoImp_);
-    apaga.exec();
+    lote_.adiciona(QStringLiteral("delete from PROJ_EDITAL where COD_PROJETO = :P"), {{"P", codProjetoImp_}});
     log(QStringLiteral("PROJ_EDITAL - Envio Editais de Projetos"));
     registra(QStringLiteral("Envio PROJ_EDITAL"));
-    fb::Query &insere = central(
-        QStringLiteral("insert into PROJ_EDITAL (COD_PROJETO, COD_EDITAL, ATIVO) values (:P, :E, 'S')"));
-    for (const Linha &l : linhas) {
-        insere.setInt(QStringLiteral("P"), codProjetoImp_);
-        poe(insere, QStringLiteral("E"), l["COD_EDITAL"]);
-        insere.exec();
-    }
+    for (const Linha &l : linhas)
+        lote_.adiciona(QStringLiteral("insert into PROJ_EDITAL (COD_PROJETO, COD_EDITAL, ATIVO) values (:P, :E, 'S')"),
+                       {{"P", codProjetoImp_}, {"E", l["COD_EDITAL"]}});
     log(QStringLiteral("PROJ_EDITAL - Finalizado Envio"));
     registra(QStringLiteral("Finalizado Envio PROJ_EDITAL"));
 }
@@ -336,11 +357,8 @@ void EnvioProjeto::substitui(const Filhos &f)
         local_, trLocal_,
         QStringLiteral("select %1 from %2 where %3 = :PAI").arg(f.colunas.join(QStringLiteral(", ")), f.tabela, f.chave),
         [&](fb::Query &q) { q.setInt(QStringLiteral("PAI"), f.localPai); });
-    if (!f.apagaSoComLinhas || !linhas.isEmpty()) {
-        fb::Query &apaga = central(QStringLiteral("delete from %1 where %2 = :PAI").arg(f.tabela, f.chave));
-        apaga.setInt(QStringLiteral("PAI"), f.centralPai);
-        apaga.exec();
-    }
+    if (!f.apagaSoComLinhas || !linhas.isEmpty())
+        lote_.adiciona(QStringLiteral("delete from %1 where %2 = :PAI").arg(f.tabela, f.chave), {{"PAI", f.centralPai}});
     if (!f.inicioLog.isEmpty())
         log(f.inicioLog);
     registra(f.inicioAtividade);
@@ -348,16 +366,15 @@ void EnvioProjeto::substitui(const Filhos &f)
     colunas.prepend(f.chave);
     if (f.dataHora)
         colunas << QStringLiteral("DATAHORA_IMP");
-    fb::Query &insere = central(QStringLiteral("insert into %1 (%2) values (:%3)")
-                                    .arg(f.tabela, colunas.join(QStringLiteral(", ")),
-                                         colunas.join(QStringLiteral(", :"))));
+    const QString insere = QStringLiteral("insert into %1 (%2) values (:%3)")
+                               .arg(f.tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
     for (const Linha &l : linhas) {
-        insere.setInt(f.chave, f.centralPai);
+        LoteCentral::Valores v{{f.chave, f.centralPai}};
         for (int i = 0; i < f.colunas.size(); ++i)
-            poe(insere, f.colunas.at(i), l.valores.at(i));
+            v.append({f.colunas.at(i), l.valores.at(i)});
         if (f.dataHora)
-            insere.setDateTime(QStringLiteral("DATAHORA_IMP"), agora_);
-        insere.exec();
+            v.append({QStringLiteral("DATAHORA_IMP"), agora_});
+        lote_.adiciona(insere, v);
     }
     if (!f.fimLog.isEmpty())
         log(f.fimLog);
@@ -384,7 +401,7 @@ void EnvioProjeto::arquivo()
             return;
         }
         if (remoto <= 0) {
-            remoto = geraChave("GEN_PROJ_ARQUIVO");
+            remoto = chaveArquivo_ > 0 ? std::exchange(chaveArquivo_, 0) : geraChave("GEN_PROJ_ARQUIVO");
             gravaLocal(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K where COD_PROJETO = :P"),
                        [&](fb::Query &q) {
                            q.setInt(QStringLiteral("K"), remoto);
@@ -393,24 +410,20 @@ void EnvioProjeto::arquivo()
         }
         // One central file row per project: any other row of the project
         // (left by an older sending) gives way to this one.
-        fb::Query &outros =
-            central(QStringLiteral("delete from PROJ_ARQUIVO where COD_PROJETO = :P and COD_ARQUIVO <> :K"));
-        outros.setInt(QStringLiteral("P"), codProjetoImp_);
-        outros.setInt(QStringLiteral("K"), remoto);
-        outros.exec();
-        fb::Query &q = central(QStringLiteral(
-            "update or insert into PROJ_ARQUIVO (COD_ARQUIVO, COD_PROJETO, DATAHORA_IMP, PALAVRASCHAVE, RESUMO, "
-            "ARQUIVO_RTF) values (:K, :P, :D, :PALAVRASCHAVE, :RESUMO, :ARQUIVO_RTF) matching (COD_ARQUIVO)"));
-        q.setInt(QStringLiteral("K"), remoto);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
-        q.setDateTime(QStringLiteral("D"), agora_);
-        poe(q, QStringLiteral("PALAVRASCHAVE"), a["PALAVRASCHAVE"]);
-        poe(q, QStringLiteral("RESUMO"), a["RESUMO"]);
-        if (a["ARQUIVO_RTF"].isNull())
-            q.setNull(QStringLiteral("ARQUIVO_RTF"));
-        else
-            q.setBlob(QStringLiteral("ARQUIVO_RTF"), a["ARQUIVO_RTF"].toByteArray());
-        q.exec();
+        lote_.adiciona(QStringLiteral("delete from PROJ_ARQUIVO where COD_PROJETO = :P and COD_ARQUIVO <> :K"),
+                       {{"P", codProjetoImp_}, {"K", remoto}});
+        // The document goes with what waits in the group's block, before its check.
+        lote_.adiciona(
+            QStringLiteral("update or insert into PROJ_ARQUIVO (COD_ARQUIVO, COD_PROJETO, DATAHORA_IMP, PALAVRASCHAVE, "
+                           "RESUMO, ARQUIVO_RTF) values (:K, :P, :D, :PALAVRASCHAVE, :RESUMO, :ARQUIVO_RTF) "
+                           "matching (COD_ARQUIVO)"),
+            {{"K", remoto},
+             {"P", codProjetoImp_},
+             {"D", agora_},
+             {"PALAVRASCHAVE", a["PALAVRASCHAVE"]},
+             {"RESUMO", a["RESUMO"]},
+             {"ARQUIVO_RTF", a["ARQUIVO_RTF"]}});
+        lote_.envia();
         depois(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K, ALTENV_IMP = 'N', DATAHORA_IMP = :D "
                               "where COD_PROJETO = :P"),
                [remoto, d = agora_, p = codProjeto_](fb::Query &u) {
@@ -443,17 +456,26 @@ void EnvioProjeto::verificaArquivo(int codArquivoImp)
     throw app::SilentAbort();
 }
 
-void EnvioProjeto::verificaPlano(int codPlanoImp)
+QList<int> EnvioProjeto::planosComErro(const QList<int> &chaves)
 {
+    // The stored checksum of each plan's document against the one the
+    // server computes from the stored bytes.
+    QStringList lista;
+    for (int k : chaves)
+        lista << QString::number(k);
     fb::Query &q = central(QStringLiteral(
-        "select case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO) then 'ok' else 'ERRO' end as CRC "
-        "from PROJ_PLANOTRABALHO where COD_PLANOTRABALHO = :K"));
-    q.setInt(QStringLiteral("K"), codPlanoImp);
-    q.open();
-    const bool erro = !q.eof() && q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO");
+        "select COD_PLANOTRABALHO, case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO) then 'ok' else 'ERRO' end "
+        "as CRC from PROJ_PLANOTRABALHO where COD_PLANOTRABALHO in (%1)").arg(lista.join(u',')));
+    QList<int> errados;
+    for (q.open(); !q.eof(); q.next())
+        if (q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO"))
+            errados << q.field(QStringLiteral("COD_PLANOTRABALHO")).asInt();
     q.close();
-    if (!erro)
-        return;
+    return errados;
+}
+
+void EnvioProjeto::recusaPlano()
+{
     app::message(QStringLiteral("Ocorreu um erro durante o recebimento do Arquivo. Inicie Novamente!"),
                  app::Icon::Error, app::Buttons::Ok, QStringLiteral("AVISO"));
     log(QStringLiteral("Ocorreu um erro durante o Envio do Arquivo"), false);
@@ -468,6 +490,12 @@ void EnvioProjeto::ENVIA_PLANO()
 {
     editais();
     financiamentos();
+    planos();
+    lote_.envia();
+}
+
+void EnvioProjeto::planos()
+{
     // The plans of the current call that are the user's; a plan that has a
     // holder already (listed under the local project) is not sent again.
     const QList<Linha> planos = leLinhas(
@@ -486,39 +514,52 @@ void EnvioProjeto::ENVIA_PLANO()
         log(QStringLiteral("PROJ_PLANOTRABALHO - Não existem Planos de Trabalho a serem enviados"), false);
         return;
     }
+    // Every plan is written first (the keys of the plans never sent drawn
+    // together, each recorded locally before the central write), then all
+    // documents are checked in one question to the server; the transfer
+    // log tells plan by plan, as the plans are taken in order.
+    int novos = 0;
+    for (const Linha &p : planos)
+        novos += p["COD_PLANOTRABALHO_IMP"].toInt() > 0 ? 0 : 1;
+    int proximaChave = geraChaves({{"PROJ_COD_PLANOTRABALHO_GEN", novos}}).value(0);
+    QList<int> chaves;
     for (const Linha &p : planos) {
-        const QString titulo = p["TITULO"].toString();
-        log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: ") + titulo);
-        registra(QStringLiteral("Envio PROJ_PLANOTRABALHO"));
-        codPlanoImp_ = p["COD_PLANOTRABALHO_IMP"].toInt();
-        if (codPlanoImp_ > 0) {
-            log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando alterações para envio"), false);
-        } else {
-            log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Planos de Trabalho"), false);
-            codPlanoImp_ = geraChave("PROJ_COD_PLANOTRABALHO_GEN");
+        int chave = p["COD_PLANOTRABALHO_IMP"].toInt();
+        if (chave <= 0) {
+            chave = proximaChave++;
             gravaLocal(QStringLiteral("update PROJ_PLANOTRABALHO set COD_PLANOTRABALHO_IMP = :K "
                                       "where COD_PLANOTRABALHO = :L"),
                        [&](fb::Query &q) {
-                           q.setInt(QStringLiteral("K"), codPlanoImp_);
+                           q.setInt(QStringLiteral("K"), chave);
                            poe(q, QStringLiteral("L"), p["COD_PLANOTRABALHO"]);
                        });
         }
-        fb::Query &q = central(QStringLiteral(
-            "update or insert into PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, COD_EDITAL, TITULO, ARQUIVO, "
-            "COD_PESSOA, COD_INSTITUICAO) values (:K, :P, :COD_EDITAL, :TITULO, :ARQUIVO, :COD_PESSOA, "
-            ":COD_INSTITUICAO) matching (COD_PLANOTRABALHO)"));
-        q.setInt(QStringLiteral("K"), codPlanoImp_);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
-        for (const char *c : {"COD_EDITAL", "TITULO", "COD_PESSOA", "COD_INSTITUICAO"})
-            poe(q, QLatin1String(c), p[c]);
-        if (p["ARQUIVO"].isNull())
-            q.setNull(QStringLiteral("ARQUIVO"));
-        else
-            q.setBlob(QStringLiteral("ARQUIVO"), p["ARQUIVO"].toByteArray());
-        q.exec();
-        if (p["COD_PLANOTRABALHO_IMP"].toInt() > 0)
+        chaves << chave;
+        LoteCentral::Valores valores{{"K", chave}, {"P", codProjetoImp_}};
+        for (const char *c : {"COD_EDITAL", "TITULO", "COD_PESSOA", "COD_INSTITUICAO", "ARQUIVO"})
+            valores.append({QLatin1String(c), p[c]});
+        lote_.adiciona(QStringLiteral("update or insert into PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, "
+                                      "COD_EDITAL, TITULO, ARQUIVO, COD_PESSOA, COD_INSTITUICAO) values (:K, :P, "
+                                      ":COD_EDITAL, :TITULO, :ARQUIVO, :COD_PESSOA, :COD_INSTITUICAO) "
+                                      "matching (COD_PLANOTRABALHO)"),
+                       valores);
+    }
+    lote_.envia();
+    const QList<int> errados = planosComErro(chaves);
+    for (int i = 0; i < planos.size(); ++i) {
+        const Linha &p = planos.at(i);
+        const QString titulo = p["TITULO"].toString();
+        const bool alterado = p["COD_PLANOTRABALHO_IMP"].toInt() > 0;
+        log(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: ") + titulo);
+        registra(QStringLiteral("Envio PROJ_PLANOTRABALHO"));
+        codPlanoImp_ = chaves.at(i);
+        log(alterado ? QStringLiteral("PROJ_PLANOTRABALHO - Enviando alterações para envio")
+                     : QStringLiteral("PROJ_PLANOTRABALHO - Enviando Planos de Trabalho"),
+            false);
+        if (alterado)
             log(QStringLiteral("PROJ_PLANOTRABALHO - Alterações enviadas"), false);
-        verificaPlano(codPlanoImp_);
+        if (errados.contains(codPlanoImp_))
+            recusaPlano();
         log(QStringLiteral("PROJ_PLANOTRABALHO - Finalizado Envio Plano de Trabalho : ") + titulo);
         registra(QStringLiteral("Finalizado Envio PROJ_PLANOTRABALHO"));
     }
@@ -557,6 +598,7 @@ void EnvioProjeto::ENVIAAUXILIARES()
         f.fimAtividade = QStringLiteral("Finalizado Envio ") + f.tabela;
         substitui(f);
     }
+    lote_.envia();
 }
 
 void EnvioProjeto::ENVIAOUTROS()
@@ -594,167 +636,7 @@ void EnvioProjeto::ENVIAOUTROS()
         }
         substitui(f);
     }
-}
-
-// ---- Extension data ------------------------------------------------------------------
-
-void EnvioProjeto::ENVIAEXT()
-{
-    const QList<Linha> extensoes = leLinhas(
-        local_, trLocal_,
-        QStringLiteral("select COD_PROJETOEXTENSAO, COD_ATIVIDADE, COD_PROGRAMA, COD_LINHAPROGRAMATICA, "
-                       "COD_AREATEMATICA, ATIVO from EXT_PROJETOS where COD_PROJETO = :P order by COD_PROJETOEXTENSAO"),
-        [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); });
-    // Every central extension record of the project goes, with everything
-    // under it, whatever key the local row remembers.
-    const QString dosAntigos = QStringLiteral("(select X.COD_PROJETOEXTENSAO from EXT_PROJETOS X where X.COD_PROJETO = :P)");
-    const QString eventosAntigos =
-        QStringLiteral("(select V.COD_EVENTO from EXT_EVENTOS V where V.COD_PROJETOEXTENSAO in %1)").arg(dosAntigos);
-    for (const QString &sql :
-         {QStringLiteral("delete from EXT_TAXAEVENTOS where COD_EVENTO in %1").arg(eventosAntigos),
-          QStringLiteral("delete from EXT_DATAEVENTOS where COD_EVENTO in %1").arg(eventosAntigos),
-          QStringLiteral("delete from EXT_EVENTOS where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
-          QStringLiteral("delete from EXT_PROJETOXAREACONHECIMENTO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
-          QStringLiteral("delete from EXT_PROJETOXAREATEMATICA where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
-          QStringLiteral("delete from EXT_PROJETOXINSTITUICAO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
-          QStringLiteral("delete from EXT_PROJETOXPUBLICO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
-          QStringLiteral("delete from EXT_PROJETOXDEPARTAMENTO where COD_PROJETOEXTENSAO in %1").arg(dosAntigos),
-          QStringLiteral("delete from EXT_PROJETOS where COD_PROJETO = :P")}) {
-        fb::Query &q = central(sql);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
-        q.exec();
-    }
-    log(QStringLiteral("EXT_PROJETOS - Enviando Projetos de Extensão"));
-    registra(QStringLiteral("Envio EXT_PROJETOS"));
-    if (extensoes.isEmpty())
-        return;
-    const Linha &e = extensoes.first();
-    const int local = e["COD_PROJETOEXTENSAO"].toInt();
-    const int novo = geraChave("EXT_COD_PROJETOEXTENSAO_GEN");
-    {
-        fb::Query &q = central(QStringLiteral(
-            "insert into EXT_PROJETOS (COD_PROJETOEXTENSAO, COD_PROJETO, COD_ATIVIDADE, COD_PROGRAMA, "
-            "COD_LINHAPROGRAMATICA, COD_AREATEMATICA, ATIVO, DATAHORA_IMP) values (:K, :P, :COD_ATIVIDADE, "
-            ":COD_PROGRAMA, :COD_LINHAPROGRAMATICA, :COD_AREATEMATICA, :ATIVO, :D)"));
-        q.setInt(QStringLiteral("K"), novo);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
-        for (const char *c : {"COD_ATIVIDADE", "COD_PROGRAMA", "COD_LINHAPROGRAMATICA", "COD_AREATEMATICA", "ATIVO"})
-            poe(q, QLatin1String(c), e[c]);
-        q.setDateTime(QStringLiteral("D"), agora_);
-        q.exec();
-    }
-    depois(QStringLiteral("update EXT_PROJETOS set COD_PROJETOEXTENSAO_IMP = :K where COD_PROJETOEXTENSAO = :L"),
-           [novo, local](fb::Query &q) {
-               q.setInt(QStringLiteral("K"), novo);
-               q.setInt(QStringLiteral("L"), local);
-           });
-
-    struct Passo {
-        const char *tabela;
-        QStringList colunas;
-        const char *inicioLog;
-        const char *inicioAtividade;
-        const char *fimLog;
-        const char *fimAtividade;
-    };
-    const Passo passos[] = {
-        {"EXT_PROJETOXAREACONHECIMENTO", {"COD_AREACONHECIMENTO"},
-         "EXT_PROJETOXAREACONHECIMENTO - Enviando Área Conhecimento Extensão ", "",
-         "EXT_PROJETOXAREACONHECIMENTO - Finalizado Envio", "Finalizado Envio EXT_PROJETOXAREACONHECIMENTO"},
-        {"EXT_PROJETOXAREATEMATICA", {"COD_AREATEMATICA"},
-         "EXT_PROJETOXAREATEMATICA - Enviando Áreas Temáticas Extensão ", "Enviando EXT_PROJETOXAREATEMATICA",
-         "EXT_PROJETOXAREATEMATICA - Finalizado Envio", "Finalizado Envio EXT_PROJETOXAREATEMATICA"},
-        {"EXT_PROJETOXINSTITUICAO", {"COD_INSTITUICAO"},
-         "EXT_PROJETOXINSTITUICAO - Enviando Instituições Parceiras ", "Enviando EXT_PROJETOXINSTITUICAO", "", ""},
-        {"EXT_PROJETOXPUBLICO", {"COD_PUBLICO", "QUANTIDADE"}, "EXT_PROJETOXPUBLICO - Enviando Tipos de Público ",
-         "Enviando Tipos de Público", "EXT_PROJETOXPUBLICO - Finalizado Envio",
-         "Finalizado Envio EXT_PROJETOXPUBLICO"},
-        {"EXT_PROJETOXDEPARTAMENTO", {"COD_DEPARTAMENTO"}, "", "Enviando Departamentos",
-         "EXT_PROJETOXDEPARTAMENTO - Finalizado Envio", "Finalizado Envio EXT_PROJETOXDEPARTAMENTO"},
-    };
-    for (const Passo &p : passos) {
-        Filhos f;
-        f.tabela = QLatin1String(p.tabela);
-        f.colunas = p.colunas;
-        f.chave = QStringLiteral("COD_PROJETOEXTENSAO");
-        f.localPai = local;
-        f.centralPai = novo;
-        f.inicioLog = QString::fromUtf8(p.inicioLog);
-        f.inicioAtividade = QString::fromUtf8(p.inicioAtividade);
-        f.fimLog = QString::fromUtf8(p.fimLog);
-        f.fimAtividade = QString::fromUtf8(p.fimAtividade);
-        substitui(f);
-    }
-
-    // The event, its dates and their fees.
-    const QList<Linha> eventos = leLinhas(
-        local_, trLocal_,
-        QStringLiteral("select COD_EVENTO, NUM_VAGAS_MIN, NUM_VAGAS_MAX, CARGA_HORARIA, FREQ_MINIMA, COMPLEMENTO "
-                       "from EXT_EVENTOS where COD_PROJETOEXTENSAO = :E order by COD_EVENTO"),
-        [&](fb::Query &q) { q.setInt(QStringLiteral("E"), local); });
-    log(QStringLiteral("EXT_EVENTOS - Enviando Eventos de Extensão "));
-    registra(QStringLiteral("Enviando Eventos de Extensão"));
-    int eventoCentral = 0;
-    for (const Linha &v : eventos) {
-        const int k = geraChave("GEN_EXT_EVENTOS");
-        if (eventoCentral == 0)
-            eventoCentral = k;
-        fb::Query &q = central(QStringLiteral(
-            "insert into EXT_EVENTOS (COD_EVENTO, COD_PROJETOEXTENSAO, NUM_VAGAS_MIN, NUM_VAGAS_MAX, CARGA_HORARIA, "
-            "FREQ_MINIMA, COMPLEMENTO) values (:K, :E, :NUM_VAGAS_MIN, :NUM_VAGAS_MAX, :CARGA_HORARIA, "
-            ":FREQ_MINIMA, :COMPLEMENTO)"));
-        q.setInt(QStringLiteral("K"), k);
-        q.setInt(QStringLiteral("E"), novo);
-        for (const char *c : {"NUM_VAGAS_MIN", "NUM_VAGAS_MAX", "CARGA_HORARIA", "FREQ_MINIMA", "COMPLEMENTO"})
-            poe(q, QLatin1String(c), v[c]);
-        q.exec();
-    }
-    log(QStringLiteral("EXT_EVENTO - Finalizado Envio"));
-    registra(QStringLiteral("Finalizado Envio EXT_EVENTO"));
-    if (eventos.isEmpty())
-        return;
-    const int eventoLocal = eventos.first()["COD_EVENTO"].toInt();
-    const QList<Linha> datas = leLinhas(
-        local_, trLocal_,
-        QStringLiteral("select COD_DATAEVENTO, COD_TIPODATA, DT_INICIO, DT_FIM, LOCAL_EVENTO from EXT_DATAEVENTOS "
-                       "where COD_EVENTO = :V order by COD_DATAEVENTO"),
-        [&](fb::Query &q) { q.setInt(QStringLiteral("V"), eventoLocal); });
-    log(QStringLiteral("EXT_DATAEVENTOS - Enviando Datas de Eventos de Extensão "));
-    registra(QStringLiteral("Enviando Datas de Eventos de Extensão"));
-    for (const Linha &d : datas) {
-        const int k = geraChave("GEN_EXT_DATAEVENTOS");
-        fb::Query &q = central(QStringLiteral(
-            "insert into EXT_DATAEVENTOS (COD_DATAEVENTO, COD_TIPODATA, COD_EVENTO, DT_INICIO, DT_FIM, LOCAL_EVENTO) "
-            "values (:K, :COD_TIPODATA, :V, :DT_INICIO, :DT_FIM, :LOCAL_EVENTO)"));
-        q.setInt(QStringLiteral("K"), k);
-        q.setInt(QStringLiteral("V"), eventoCentral);
-        for (const char *c : {"COD_TIPODATA", "DT_INICIO", "DT_FIM", "LOCAL_EVENTO"})
-            poe(q, QLatin1String(c), d[c]);
-        q.exec();
-        const QList<Linha> taxas = leLinhas(
-            local_, trLocal_,
-            QStringLiteral("select COD_TIPOTAXA, VALOR from EXT_TAXAEVENTOS where COD_EVENTO = :V and "
-                           "COD_DATAEVENTO = :D"),
-            [&](fb::Query &t) {
-                t.setInt(QStringLiteral("V"), eventoLocal);
-                poe(t, QStringLiteral("D"), d["COD_DATAEVENTO"]);
-            });
-        log(QStringLiteral("EXT_TAXAEVENTOS - Enviando Taxas de Eventos de Extensão "));
-        registra(QStringLiteral("Enviando Taxas de Eventos de Extensão"));
-        fb::Query &t = central(QStringLiteral("insert into EXT_TAXAEVENTOS (COD_TIPOTAXA, COD_EVENTO, COD_DATAEVENTO, "
-                                              "VALOR) values (:COD_TIPOTAXA, :V, :D, :VALOR)"));
-        for (const Linha &x : taxas) {
-            poe(t, QStringLiteral("COD_TIPOTAXA"), x["COD_TIPOTAXA"]);
-            t.setInt(QStringLiteral("V"), eventoCentral);
-            t.setInt(QStringLiteral("D"), k);
-            poe(t, QStringLiteral("VALOR"), x["VALOR"]);
-            t.exec();
-        }
-        log(QStringLiteral("EXT_TAXAEVENTOS - Finalizado Envio"));
-        registra(QStringLiteral("Finalizado Envio EXT_TAXAEVENTOS"));
-    }
-    log(QStringLiteral("EXT_DATAEVENTOS - Finalizado Envio"));
-    registra(QStringLiteral("Finalizado Envio EXT_DATAEVENTOS"));
+    lote_.envia();
 }
 
 // ---- Scholarship holders -----------------------------------------------------------
@@ -782,21 +664,18 @@ void EnvioProjeto::ENVIABOLSISTAS()
                        q.setInt(QStringLiteral("K"), novo);
                        poe(q, QStringLiteral("L"), b["COD_BOLSISTAXPROJETO"]);
                    });
-        fb::Query &apaga = central(QStringLiteral("delete from PROJ_BOLSISTAXPROJETO where COD_BOLSISTAXPROJETO = :K"));
-        apaga.setInt(QStringLiteral("K"), anterior);
-        apaga.exec();
-        fb::Query &q = central(QStringLiteral(
-            "insert into PROJ_BOLSISTAXPROJETO (COD_BOLSISTAXPROJETO, COD_PROJETO, COD_PLANOTRABALHO, "
-            "DT_INI_ATIVIDADES, DT_FIM_ATIVIDADES, CARGAHORARIA, APROVADO, ATIVO, COD_PESSOA, DATAHORA_IMP) values "
-            "(:K, :P, :COD_PLANOTRABALHO_IMP, :DT_INI_ATIVIDADES, :DT_FIM_ATIVIDADES, :CARGAHORARIA, :APROVADO, "
-            ":ATIVO, :COD_PESSOA, :D)"));
-        q.setInt(QStringLiteral("K"), novo);
-        q.setInt(QStringLiteral("P"), codProjetoImp_);
+        lote_.adiciona(QStringLiteral("delete from PROJ_BOLSISTAXPROJETO where COD_BOLSISTAXPROJETO = :K"),
+                       {{"K", anterior}});
+        LoteCentral::Valores valores{{"K", novo}, {"P", codProjetoImp_}, {"D", agora_}};
         for (const char *c : {"COD_PLANOTRABALHO_IMP", "DT_INI_ATIVIDADES", "DT_FIM_ATIVIDADES", "CARGAHORARIA",
                               "APROVADO", "ATIVO", "COD_PESSOA"})
-            poe(q, QLatin1String(c), b[c]);
-        q.setDateTime(QStringLiteral("D"), agora_);
-        q.exec();
+            valores.append({QLatin1String(c), b[c]});
+        lote_.adiciona(QStringLiteral(
+                           "insert into PROJ_BOLSISTAXPROJETO (COD_BOLSISTAXPROJETO, COD_PROJETO, COD_PLANOTRABALHO, "
+                           "DT_INI_ATIVIDADES, DT_FIM_ATIVIDADES, CARGAHORARIA, APROVADO, ATIVO, COD_PESSOA, "
+                           "DATAHORA_IMP) values (:K, :P, :COD_PLANOTRABALHO_IMP, :DT_INI_ATIVIDADES, "
+                           ":DT_FIM_ATIVIDADES, :CARGAHORARIA, :APROVADO, :ATIVO, :COD_PESSOA, :D)"),
+                       valores);
         depois(QStringLiteral("update PROJ_BOLSISTAXPROJETO set DATAHORA_IMP = :D, ALTENV_IMP = 'N' "
                               "where COD_BOLSISTAXPROJETO = :L"),
                [d = agora_, l = b["COD_BOLSISTAXPROJETO"].toInt()](fb::Query &u) {
@@ -806,12 +685,15 @@ void EnvioProjeto::ENVIABOLSISTAS()
         log(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
         registra(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
     }
+    lote_.envia();
 }
 
 // ---- End of a sending --------------------------------------------------------------
 
 void EnvioProjeto::conclui()
 {
+    lote_.envia();
+    lote_.descarta();
     preparadas_.clear();
     tr_.commit();
     iniciado_ = false;
@@ -825,6 +707,7 @@ void EnvioProjeto::desfaz()
 {
     preparadas_.clear();
     depois_.clear();
+    lote_.descarta();
     iniciado_ = false;
     if (tr_.active())
         tr_.rollback();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fb/Transaction.h"
+#include "transfer/LoteCentral.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,6 +37,12 @@ struct EnvioRecusado {
 // change flags go back to 'N' only after the central commit, so a failed
 // sending is sent whole again next time. Every time stamp of one sending is
 // the one server time read when it starts.
+//
+// Over a slow link the round trips are the cost: the statements are
+// prepared once per sending, the child rows (and every other statement
+// whose result nothing waits for) go in blocks of many statements at the
+// end of each record group, keys come from the generators in one round
+// trip each, and documents travel as blobs in large segments.
 class EnvioProjeto {
 public:
     // The local database and transaction of the main window; the central
@@ -78,6 +85,7 @@ private:
     void log(const QString &linha, bool embranco = true);
     void registra(const QString &texto);
     int geraChave(const char *gerador);
+    QList<int> geraChaves(const QList<std::pair<const char *, int>> &pedidos);
     fb::Query &central(const QString &sql);
     void gravaLocal(const QString &sql, const std::function<void(fb::Query &)> &parametros);
     void depois(const QString &sql, const std::function<void(fb::Query &)> &parametros);
@@ -85,9 +93,12 @@ private:
     void financiamentos();
     void arquivo();
     void verificaArquivo(int codArquivoImp);
-    void verificaPlano(int codPlanoImp);
+    QList<int> planosComErro(const QList<int> &chaves);
+    [[noreturn]] void recusaPlano();
     struct Filhos;
     void substitui(const Filhos &f);
+    void planos();
+    void extensao();
 
     fb::Database &local_;
     fb::Transaction &trLocal_;
@@ -97,6 +108,7 @@ private:
     int codProjeto_ = 0;
     int codProjetoImp_ = 0;
     int codPlanoImp_ = 0;
+    int chaveArquivo_ = 0; // drawn with the project's key, for its file
     int editalAtual_ = 0;
     QDateTime agora_;
     bool iniciado_ = false;
@@ -104,6 +116,8 @@ private:
     QList<std::function<void()>> depois_;
     // Central statements prepared once per sending, by text.
     QList<std::pair<QString, std::shared_ptr<fb::Query>>> preparadas_;
+    // Central statements of the current record group, sent at its end.
+    LoteCentral lote_;
 };
 
 } // namespace transfer

@@ -1,5 +1,6 @@
 #include "transfer/UEnvioProjetos.h"
 
+#include "transfer/AtividadesEnvio.h"
 #include "transfer/ColunaMarcacao.h"
 #include "transfer/EnvioProjeto.h"
 
@@ -204,7 +205,15 @@ void TFEnvioProjetos::log(const QString &linha)
 
 void TFEnvioProjetos::atividade(const QString &texto, int tipo)
 {
-    app::CRIALOG(DBReitoria, 0, texto, tipo);
+    if (!atividades_)
+        atividades_ = std::make_unique<transfer::AtividadesEnvio>(DBReitoria);
+    atividades_->registra(texto, tipo);
+}
+
+void TFEnvioProjetos::gravaAtividades()
+{
+    if (atividades_)
+        atividades_->grava(envio_ ? envio_->dataHora() : QDateTime());
 }
 
 void TFEnvioProjetos::aviso(const QStringList &linhas, const QString &titulo)
@@ -249,6 +258,12 @@ void TFEnvioProjetos::BitBtn2Click()
 void TFEnvioProjetos::aoFechar()
 {
     envio_.reset(); // an unfinished sending leaves nothing centrally
+    if (atividades_) {
+        try {
+            atividades_->grava();
+        } catch (...) {
+        }
+    }
     shell().setSideBarVisible(true);
 }
 
@@ -375,6 +390,9 @@ transfer::EnvioProjeto &TFEnvioProjetos::envio()
         envio_ = std::make_unique<transfer::EnvioProjeto>(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada);
         envio_->linhaLog = [this](const QString &l) { log(l); };
         envio_->atividade = [this](const QString &t) { atividade(t); };
+        if (!atividades_)
+            atividades_ = std::make_unique<transfer::AtividadesEnvio>(DBReitoria);
+        atividades_->junta(true);
         const Linha &l = CDSProjetos.at(atual_);
         envio_->inicia(l.COD_PROJETO, codProjetoImp, editalAtual);
     }
@@ -385,6 +403,7 @@ void TFEnvioProjetos::concluiEnvio()
 {
     if (envio_) {
         envio_->conclui();
+        gravaAtividades();
         envio_.reset();
     }
     // The receipt reads what the sending committed.
@@ -410,8 +429,12 @@ void TFEnvioProjetos::concluiEnvio()
 
 void TFEnvioProjetos::descartaEnvio()
 {
+    const QDateTime quando = envio_ ? envio_->dataHora() : QDateTime();
     envio_.reset(); // rolls back
     reciboPendente_.clear();
+    if (atividades_)
+        atividades_->grava(quando); // after the rollback, in their own transaction
+
 }
 
 void TFEnvioProjetos::ExecuteProcName(const QString &nome)

@@ -16,6 +16,7 @@ class QPushButton;
 class QTableWidget;
 
 namespace transfer {
+class AtividadesEnvio;
 class EnvioProjeto;
 }
 
@@ -126,6 +127,9 @@ private:
 
     QHash<QString, std::function<void()>> operacoes_;
     std::unique_ptr<transfer::EnvioProjeto> envio_;
+    // Activity rows of the project being sent, written together after it.
+    std::unique_ptr<transfer::AtividadesEnvio> atividades_;
+    void gravaAtividades();
     bool estadoEnvio_ = false;
     int atual_ = -1;
 };

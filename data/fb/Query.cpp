@@ -26,7 +26,7 @@ struct ParamValue {
 namespace {
 
 constexpr unsigned kMaxInlineBlob = 32000;  // blobs up to this size travel as VARCHAR
-constexpr unsigned kSegment = 32768;
+constexpr unsigned kSegment = 65535;
 constexpr unsigned kCharsetOctets = 1;
 
 bool isNameStart(QChar c)

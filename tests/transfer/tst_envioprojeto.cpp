@@ -205,6 +205,47 @@ private slots:
         QCOMPARE(rows(*local_, "select ALTENV_IMP from PROJ_ARQUIVO"), QStringList{"N"});
     }
 
+    // A plan's document stored wrong: the transfer log tells the plans in
+    // order up to the failing one, then the error; nothing of the sending
+    // stays; the next sending completes with one copy of every plan.
+    void planoCorrompido()
+    {
+        executaCentral(QStringLiteral("alter trigger PROJ_PLANOTRABALHO_CRC inactive"));
+        executaCentral(QStringLiteral("create trigger ESTRAGA for PROJ_PLANOTRABALHO active before insert or update "
+                                      "position 99 as begin new.CRC_MD5 = iif(new.TITULO = 'Plano 1', 'x', "
+                                      "CRC_BLOB('HEX', 'MD5', new.ARQUIVO)); end"));
+        testsupport::ScriptedMessages msg;
+        QStringList atividades;
+        {
+            transfer::EnvioProjeto e(*local_, *trLocal_, *central_, 2);
+            e.linhaLog = [this](const QString &l) { log_ << l; };
+            e.atividade = [&](const QString &t) { atividades << t; };
+            e.inicia(projeto_, remoto(), 3);
+            e.ENVIAPRINCIPAL();
+            log_.clear();
+            QVERIFY_THROWS_EXCEPTION(app::SilentAbort, e.ENVIA_PLANO());
+        }
+        QCOMPARE(msg.texts(), QStringList{QStringLiteral(
+                                  "Ocorreu um erro durante o recebimento do Arquivo. Inicie Novamente!")});
+        QCOMPARE(log_.mid(log_.indexOf(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: "
+                                                      "Plano 0"))),
+                 (QStringList{"PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: Plano 0", "",
+                              "PROJ_PLANOTRABALHO - Enviando Planos de Trabalho",
+                              "PROJ_PLANOTRABALHO - Finalizado Envio Plano de Trabalho : Plano 0", "",
+                              "PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: Plano 1", "",
+                              "PROJ_PLANOTRABALHO - Enviando Planos de Trabalho",
+                              "Ocorreu um erro durante o Envio do Arquivo"}));
+        QCOMPARE(atividades.last(), QStringLiteral("Ocorreu um erro durante o recebimento do Arquivo. PROJ_PLANOTRABALHO"));
+        QCOMPARE(rows(*central_, "select count(*) from PROJ_PROJETOS"), QStringList{"0"});
+        QCOMPARE(rows(*central_, "select count(*) from PROJ_PLANOTRABALHO"), QStringList{"0"});
+
+        executaCentral(QStringLiteral("drop trigger ESTRAGA"));
+        executaCentral(QStringLiteral("alter trigger PROJ_PLANOTRABALHO_CRC active"));
+        envia(*central_);
+        centralIgualALocal();
+        QCOMPARE(rows(*central_, "select count(*) from PROJ_PLANOTRABALHO"), QStringList{"2"});
+    }
+
     // Two machines send the same project at once: the second is refused
     // with a message naming it; the first completes.
     void doisAoMesmoTempo()

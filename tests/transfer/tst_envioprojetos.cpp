@@ -200,6 +200,22 @@ private slots:
                  QStringList{"Solos do cerrado"});
         QCOMPARE(central("select TITULO from PROJ_PLANOTRABALHO where COD_PROJETO = " + remoto), QStringList{"Plano"});
         QVERIFY(!central("select COD_LOG from GER_LOG where DESCRICAOLOG like '%Envio de Projetos Encerrado'").isEmpty());
+        // the activity rows of the project's sending, written together after
+        // it: in the order of its steps, with the one server time of the sending
+        QStringList atividades;
+        for (const QString &d : central("select DESCRICAOLOG from GER_LOG order by COD_LOG"))
+            atividades << d.mid(d.indexOf(QStringLiteral(" -- ")) + 4);
+        const QStringList passos = {"Envio PROJ_PROJETOS", "Finalizado Envio PRO_PROJETOS", "Envio PROJ_EDITAL",
+                                    "Envio PROJ_PLANOTRABALHO", "Finalizado Envio PROJ_PLANOTRABALHO",
+                                    "Envio PROJ_CURSOS", "Finalizado Envio PROJ_PARTICIPANTES",
+                                    "Envio de Projetos Encerrado"};
+        for (int i = 1; i < passos.size(); ++i)
+            QVERIFY2(atividades.indexOf(passos.at(i - 1)) >= 0 &&
+                         atividades.indexOf(passos.at(i - 1)) < atividades.indexOf(passos.at(i)),
+                     qPrintable(passos.at(i)));
+        QCOMPARE(central("select count(distinct DATAHORALOG) from GER_LOG where DESCRICAOLOG like '%-- Envio PROJ_%' "
+                         "or DESCRICAOLOG like '%-- Finalizado Envio PRO%'"),
+                 QStringList{"1"});
         // the protocols of the candidature and of the sending, and the receipt opened
         QCOMPARE(central("select COD_TIPO from GER_PROTOCOLO where COD_PROJETO = " + remoto + " order by COD_TIPO"),
                  (QStringList{"1", "2"}));

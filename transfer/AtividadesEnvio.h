@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/CriaLog.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace fb {
+class Database;
+}
+
+namespace transfer {
+
+// The activity-log rows of a sending window on its central connection.
+// While a project is being sent they are collected (their texts, form name
+// and machine facts taken at once) and written together afterwards: one
+// statement and one commit instead of a server-time query, an insert and a
+// commit each. Outside a project's sending every row is written at once.
+class AtividadesEnvio {
+public:
+    explicit AtividadesEnvio(fb::Database &central);
+
+    // From now on rows are collected until grava().
+    void junta(bool sim) { juntando_ = sim; }
+    bool juntando() const { return juntando_; }
+
+    void registra(const QString &texto, int tipo);
+    // Writes the collected rows, in order, with the one time of the
+    // sending (the server's time when none is given), commits them in the
+    // connection's default transaction and stops collecting.
+    void grava(const QDateTime &quando = {});
+    // Rows written so far.
+    int gravadas() const { return gravadas_; }
+
+private:
+    fb::Database &db_;
+    bool juntando_ = false;
+    QList<app::LinhaLog> pendentes_;
+    int gravadas_ = 0;
+};
+
+} // namespace transfer

@@ -1,0 +1,235 @@
+#include "transfer/LoteCentral.h"
+
+#include "fb/Database.h"
+#include "fb/FbError.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+
+namespace transfer {
+
+namespace {
+
+// Limits of one block: its text (the server takes 64 KB) and the bytes its
+// parameters declare.
+constexpr qsizetype kTextoMaximo = 48000;
+constexpr qsizetype kBytesMaximos = 48000;
+constexpr qsizetype kPedacosMaximos = 8 * 1024 * 1024; // documents in pieces, besides
+constexpr qsizetype kTextoEmBlob = 8000; // longer texts are declared as text blobs
+// Bytes travel in pieces of this size, joined into the blob on the server:
+// one round trip for the whole document instead of one per segment.
+constexpr qsizetype kPedaco = 32000;
+
+void poe(fb::Query &q, const QString &nome, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        q.setNull(nome);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        q.setInt(nome, v.toLongLong());
+        break;
+    case QMetaType::Double:
+        q.setDouble(nome, v.toDouble());
+        break;
+    case QMetaType::QDate:
+        q.setDate(nome, v.toDate());
+        break;
+    case QMetaType::QTime:
+        q.setTime(nome, v.toTime());
+        break;
+    case QMetaType::QDateTime:
+        q.setDateTime(nome, v.toDateTime());
+        break;
+    case QMetaType::QByteArray:
+        q.setBlob(nome, v.toByteArray());
+        break;
+    default:
+        q.setText(nome, v.toString());
+        break;
+    }
+}
+
+// Bytes a declared parameter takes in the block's message.
+qsizetype bytesDe(const QString &declaracao)
+{
+    const qsizetype i = declaracao.indexOf(QLatin1String("VARCHAR("));
+    if (i < 0)
+        return 8;
+    return declaracao.mid(i + 8, declaracao.indexOf(u')', i) - i - 8).toLongLong() + 2;
+}
+
+} // namespace
+
+LoteCentral::LoteCentral(fb::Database &db, fb::Transaction &tr)
+    : db_(db)
+    , tr_(tr)
+{
+}
+
+LoteCentral::~LoteCentral() = default;
+
+void LoteCentral::adiciona(const QString &sql, const Valores &valores)
+{
+    Comando c;
+    c.texto = fb::Query::translateParams(sql, &c.ocorrencias);
+    c.valores = valores;
+    for (auto &[nome, v] : c.valores)
+        nome = nome.toUpper();
+    for (const QString &o : std::as_const(c.ocorrencias)) {
+        bool achou = false;
+        for (const auto &[nome, v] : std::as_const(c.valores))
+            achou = achou || nome == o;
+        if (!achou)
+            throw fb::Error(QStringLiteral("Parâmetro sem valor: %1").arg(o), 0, 0);
+    }
+    comandos_ << c;
+}
+
+void LoteCentral::descarta()
+{
+    comandos_.clear();
+    preparadas_.clear();
+}
+
+QString LoteCentral::declaracao(const QVariant &v) const
+{
+    const QString conjunto = db_.params().lcCtype.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" CHARACTER SET ") + db_.params().lcCtype;
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("INTEGER");
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return QStringLiteral("BIGINT");
+    case QMetaType::Double:
+        return QStringLiteral("DOUBLE PRECISION");
+    case QMetaType::QDate:
+        return QStringLiteral("DATE");
+    case QMetaType::QTime:
+        return QStringLiteral("TIME");
+    case QMetaType::QDateTime:
+        return QStringLiteral("TIMESTAMP");
+    case QMetaType::QByteArray:
+        return QStringLiteral("BLOB SUB_TYPE 0");
+    default: {
+        const qsizetype n = db_.encodeText(v.toString()).size();
+        if (n > kTextoEmBlob)
+            return QStringLiteral("BLOB SUB_TYPE TEXT") + conjunto;
+        return QStringLiteral("VARCHAR(%1)").arg(qMax<qsizetype>(1, n)) + conjunto;
+    }
+    }
+}
+
+void LoteCentral::envia()
+{
+    while (!comandos_.isEmpty()) {
+        // One block: statements while the limits allow (at least one).
+        QStringList cabecalho, declaradas, corpo;
+        QList<QVariant> valores;
+        qsizetype texto = 0, bytes = 0, emPedacos = 0;
+        int usados = 0;
+        for (const Comando &c : std::as_const(comandos_)) {
+            QStringList nomes;    // this statement's parameters, in order of first occurrence
+            QList<int> indices;   // block parameter (or joining variable) of each one
+            QList<int> emBlob;    // those joined from pieces in a variable
+            QList<QVariant> pedacos; // values of the block parameters this statement adds
+            QStringList decl, variaveis, junta;
+            qsizetype bytesComando = 0, pedacosComando = 0;
+            for (const QString &o : c.ocorrencias) {
+                if (nomes.contains(o))
+                    continue;
+                nomes << o;
+                QVariant v;
+                for (const auto &[nome, valor] : c.valores)
+                    if (nome == o)
+                        v = valor;
+                const int k = int(valores.size() + pedacos.size());
+                indices << k;
+                if (v.typeId() == QMetaType::QByteArray && v.toByteArray().size() > kPedaco) {
+                    // Variables of the block join the pieces pairwise, level
+                    // by level (each byte copied a few times, not once per
+                    // piece); the first one ends holding the whole.
+                    const QByteArray b = v.toByteArray();
+                    int n = 0;
+                    for (qsizetype pos = 0; pos < b.size(); pos += kPedaco, ++n) {
+                        const QByteArray parte = b.mid(pos, kPedaco);
+                        const int kp = int(valores.size() + pedacos.size());
+                        decl << QStringLiteral("P%1 VARCHAR(%2) CHARACTER SET OCTETS = :P%1").arg(kp).arg(parte.size());
+                        variaveis << QStringLiteral("DECLARE V%1_%2 BLOB SUB_TYPE 0;").arg(k).arg(n);
+                        junta << QStringLiteral("V%1_%2 = CAST(:\"P%3\" AS BLOB SUB_TYPE 0);").arg(k).arg(n).arg(kp);
+                        pedacos << parte;
+                        pedacosComando += parte.size() + 2;
+                    }
+                    for (int passo = 1; passo < n; passo *= 2)
+                        for (int i = 0; i + passo < n; i += 2 * passo)
+                            junta << QStringLiteral("V%1_%2 = V%1_%2 || V%1_%3;").arg(k).arg(i).arg(i + passo);
+                    emBlob << k;
+                    continue;
+                }
+                pedacos << v;
+                const QString d = declaracao(v);
+                decl << QStringLiteral("P%1 %2 = :P%1").arg(k).arg(d);
+                bytesComando += bytesDe(d);
+            }
+            // The statement with each '?' (outside literals) naming its block parameter.
+            QString s;
+            int occ = 0;
+            QChar aspas;
+            for (const QChar ch : c.texto) {
+                if (!aspas.isNull()) {
+                    s += ch;
+                    if (ch == aspas)
+                        aspas = QChar();
+                } else if (ch == u'\'' || ch == u'"') {
+                    aspas = ch;
+                    s += ch;
+                } else if (ch == u'?') {
+                    // ":\"Pn\"" refers to the block's own parameter and is left
+                    // alone by the translation of named parameters.
+                    const int k = indices.at(nomes.indexOf(c.ocorrencias.at(occ++)));
+                    s += (emBlob.contains(k) ? QStringLiteral(":\"V%1_0\"") : QStringLiteral(":\"P%1\"")).arg(k);
+                } else {
+                    s += ch;
+                }
+            }
+            s = junta.join(u'\n') + (junta.isEmpty() ? QString() : QStringLiteral("\n")) + s + u';';
+            const qsizetype textoComando = s.size() + decl.join(QStringLiteral(", ")).size() + 4
+                                           + variaveis.join(u' ').size();
+            if (usados > 0 && (texto + textoComando > kTextoMaximo || bytes + bytesComando > kBytesMaximos
+                               || emPedacos + pedacosComando > kPedacosMaximos))
+                break;
+            texto += textoComando;
+            bytes += bytesComando;
+            emPedacos += pedacosComando;
+            ++usados;
+            cabecalho << decl;
+            declaradas << variaveis;
+            corpo << s;
+            valores << pedacos;
+        }
+        const QString textoBloco =
+            (cabecalho.isEmpty() ? QStringLiteral("EXECUTE BLOCK\n")
+                                 : QStringLiteral("EXECUTE BLOCK (%1)\n").arg(cabecalho.join(QStringLiteral(",\n"))))
+            + QStringLiteral("AS\n%1\nBEGIN\n%2\nEND").arg(declaradas.join(u'\n'), corpo.join(u'\n'));
+        // A block of the same text (the same statements over rows of the
+        // same shapes) is prepared once.
+        std::shared_ptr<fb::Query> &preparada = preparadas_[textoBloco];
+        if (!preparada) {
+            preparada = std::make_shared<fb::Query>(db_, tr_);
+            preparada->setSql(textoBloco);
+        }
+        fb::Query &q = *preparada;
+        for (int k = 0; k < valores.size(); ++k)
+            poe(q, QStringLiteral("P%1").arg(k), valores.at(k));
+        q.exec();
+        ++blocos_;
+        comandos_.remove(0, usados);
+    }
+}
+
+} // namespace transfer

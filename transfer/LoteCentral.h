@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+
+namespace fb {
+class Database;
+class Query;
+class Transaction;
+} // namespace fb
+
+namespace transfer {
+
+// Statements of one transaction sent together over a slow link: what is
+// added runs, in the order added, at the next envia(), as a few EXECUTE
+// BLOCKs (as many statements in each as the limits of one statement text
+// allow) instead of one round trip per statement. Each statement keeps its
+// own ":NAME" parameters and their values; the values still travel as
+// parameters, declared in the block's header by the type of the value
+// (integer, double, date, time stamp, text in the connection's character
+// set, bytes as a blob; a null as an integer). Bytes longer than one
+// parameter holds travel in pieces that the block joins into the blob: a
+// document costs one round trip, not one per segment.
+class LoteCentral {
+public:
+    using Valores = QList<std::pair<QString, QVariant>>;
+
+    LoteCentral(fb::Database &db, fb::Transaction &tr);
+    ~LoteCentral();
+
+    void adiciona(const QString &sql, const Valores &valores = {});
+    // Runs what was added; an error leaves the rest unrun (the caller's
+    // transaction decides what stays).
+    void envia();
+    void descarta();
+    bool vazio() const { return comandos_.isEmpty(); }
+    // Blocks sent so far (each one statement on the wire).
+    int blocos() const { return blocos_; }
+
+private:
+    struct Comando {
+        QString texto;       // with '?' where each parameter occurs
+        QStringList ocorrencias;
+        Valores valores;
+    };
+    QString declaracao(const QVariant &v) const;
+
+    fb::Database &db_;
+    fb::Transaction &tr_;
+    QList<Comando> comandos_;
+    QHash<QString, std::shared_ptr<fb::Query>> preparadas_;
+    int blocos_ = 0;
+};
+
+} // namespace transfer
