@@ -1,4 +1,5 @@
 #include "transfer/EnvioProjeto.h"
+#include "transfer/LoteCentral.h"
 #include "transfer/EnvioProjetoPartes.h"
 
 #include "app/Application.h"
@@ -74,31 +75,7 @@ QList<Linha> leLinhas(fb::Database &db, fb::Transaction &tr, const QString &sql,
 // A value read by leLinhas as the parameter of a central statement.
 void poe(fb::Query &q, const QString &nome, const QVariant &v)
 {
-    if (!v.isValid() || v.isNull()) {
-        q.setNull(nome);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        q.setInt(nome, v.toLongLong());
-        break;
-    case QMetaType::Double:
-        q.setDouble(nome, v.toDouble());
-        break;
-    case QMetaType::QDate:
-        q.setDate(nome, v.toDate());
-        break;
-    case QMetaType::QDateTime:
-        q.setDateTime(nome, v.toDateTime());
-        break;
-    case QMetaType::QByteArray:
-        q.setBlob(nome, v.toByteArray());
-        break;
-    default:
-        q.setText(nome, v.toString());
-        break;
-    }
+    poeValor(q, nome, v);
 }
 
 } // namespace envio

@@ -19,7 +19,18 @@ constexpr qsizetype kTextoEmBlob = 8000; // longer texts are declared as text bl
 // one round trip for the whole document instead of one per segment.
 constexpr qsizetype kPedaco = 32000;
 
-void poe(fb::Query &q, const QString &nome, const QVariant &v)
+// Bytes a declared parameter takes in the block's message.
+qsizetype bytesDe(const QString &declaracao)
+{
+    const qsizetype i = declaracao.indexOf(QLatin1String("VARCHAR("));
+    if (i < 0)
+        return 8;
+    return declaracao.mid(i + 8, declaracao.indexOf(u')', i) - i - 8).toLongLong() + 2;
+}
+
+} // namespace
+
+void poeValor(fb::Query &q, const QString &nome, const QVariant &v)
 {
     if (!v.isValid() || v.isNull()) {
         q.setNull(nome);
@@ -51,17 +62,6 @@ void poe(fb::Query &q, const QString &nome, const QVariant &v)
         break;
     }
 }
-
-// Bytes a declared parameter takes in the block's message.
-qsizetype bytesDe(const QString &declaracao)
-{
-    const qsizetype i = declaracao.indexOf(QLatin1String("VARCHAR("));
-    if (i < 0)
-        return 8;
-    return declaracao.mid(i + 8, declaracao.indexOf(u')', i) - i - 8).toLongLong() + 2;
-}
-
-} // namespace
 
 LoteCentral::LoteCentral(fb::Database &db, fb::Transaction &tr)
     : db_(db)
@@ -225,7 +225,7 @@ void LoteCentral::envia()
         }
         fb::Query &q = *preparada;
         for (int k = 0; k < valores.size(); ++k)
-            poe(q, QStringLiteral("P%1").arg(k), valores.at(k));
+            poeValor(q, QStringLiteral("P%1").arg(k), valores.at(k));
         q.exec();
         ++blocos_;
         comandos_.remove(0, usados);

@@ -17,6 +17,10 @@ class Transaction;
 
 namespace transfer {
 
+// A value (null, integer, decimal text, double, date, time, date-time,
+// bytes or text) as the parameter of a statement, by its own type.
+void poeValor(fb::Query &q, const QString &nome, const QVariant &v);
+
 // Statements of one transaction sent together over a slow link: what is
 // added runs, in the order added, at the next envia(), as a few EXECUTE
 // BLOCKs (as many statements in each as the limits of one statement text
