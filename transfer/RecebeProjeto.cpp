@@ -128,21 +128,21 @@ bool RecebeProjeto::recebe(int codProjetoCentral)
     semPlano_.clear();
     tr_.commitRetaining(); // what came before is not this project's to undo
     try {
-        {
-            fb::Query h(central_, central_.defaultTransaction());
-            h.setSql(QStringLiteral("Select count(*) From PROJ_PROJETOS Where COD_PROJETO=:CDPROJETO and ATIVO='S'"));
-            h.setInt(QStringLiteral("CDPROJETO"), central_k_);
-            h.open();
-            if (h.field(0).asInt() == 0) {
-                log(QStringLiteral("PROJ_PROJETOS - Projeto %1 inativo na Reitoria: não foi recebido").arg(central_k_));
-                return false;
-            }
+        // The central header, read once: without an active one nothing is received.
+        fb::Query cabecalhoCentral(central_, central_.defaultTransaction());
+        cabecalhoCentral.setSql(
+            QStringLiteral("Select * From PROJ_PROJETOS Where COD_PROJETO=:CDPROJETO and ATIVO='S'"));
+        cabecalhoCentral.setInt(QStringLiteral("CDPROJETO"), central_k_);
+        cabecalhoCentral.open();
+        if (cabecalhoCentral.eof()) {
+            log(QStringLiteral("PROJ_PROJETOS - Projeto %1 inativo na Reitoria: não foi recebido").arg(central_k_));
+            return false;
         }
         anterior_ = umInteiro(local_, tr_, QStringLiteral("Select COD_PROJETO From PROJ_PROJETOS Where "
                                                           "COD_PROJETO_IMP=:CDPROJETO"),
                               QStringLiteral("CDPROJETO"), central_k_);
         guardaRelatorios();
-        cabecalho();
+        cabecalho(cabecalhoCentral);
         arquivo();
         planos();
         modalidade();
@@ -219,12 +219,8 @@ void RecebeProjeto::devolveRelatorios()
 
 // ---- The steps ----------------------------------------------------------------------
 
-void RecebeProjeto::cabecalho()
+void RecebeProjeto::cabecalho(const fb::Query &cen)
 {
-    fb::Query cen(central_, central_.defaultTransaction());
-    cen.setSql(QStringLiteral("Select * From PROJ_PROJETOS Where COD_PROJETO=:CDPROJETO and ATIVO='S'"));
-    cen.setInt(QStringLiteral("CDPROJETO"), central_k_);
-    cen.open();
     log(QStringLiteral("PROJ_PROJETOS - Recebendo Projeto ") + cen.field(QStringLiteral("TITULO")).asString());
     registra(QStringLiteral("Recebimento PRO_PROJETOS"));
     {

@@ -8,6 +8,7 @@
 
 namespace fb {
 class Database;
+class Query;
 class Transaction;
 } // namespace fb
 
@@ -60,7 +61,7 @@ private:
                         const QString &inicioAtividade, const QString &nomeNoFim = QString());
     void guardaRelatorios();
     void devolveRelatorios();
-    void cabecalho();
+    void cabecalho(const fb::Query &cabecalhoCentral);
     void arquivo();
     void planos();
     void modalidade();
