@@ -1,5 +1,6 @@
 #include "transfer/ColunaMarcacao.h"
 
+#include <QKeyEvent>
 #include <QTableWidget>
 
 namespace transfer {
@@ -23,6 +24,12 @@ bool teclaAlternaMarca(int tecla)
     default:
         return true;
     }
+}
+
+bool alternaPorTecla(const QTableWidget *grade, const QEvent *ev)
+{
+    return ev->type() == QEvent::KeyPress && grade->currentColumn() == 0
+        && teclaAlternaMarca(static_cast<const QKeyEvent *>(ev)->key());
 }
 
 void mostraMarca(QTableWidget *grade, int linha, const QString &marca)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QEvent;
 class QTableWidget;
 
 namespace transfer {
@@ -15,6 +16,9 @@ QString alternaMarca(const QString &marca);
 // True for a key that toggles the mark (Tab, Shift+Tab and a modifier
 // pressed alone do not).
 bool teclaAlternaMarca(int tecla);
+// True when the event is a key pressed in the grade's tick column that
+// toggles the current row's mark.
+bool alternaPorTecla(const QTableWidget *grade, const QEvent *ev);
 // Shows the mark in the tick cell (column 0) of a row, creating the cell.
 void mostraMarca(QTableWidget *grade, int linha, const QString &marca);
 

@@ -186,12 +186,9 @@ void TFEnvioProjetos::alternaEnvio(int linha)
 
 bool TFEnvioProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == DBGrid1 && ev->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(ev)->key();
-        if (DBGrid1->currentColumn() == 0 && transfer::teclaAlternaMarca(tecla)) {
-            alternaEnvio(DBGrid1->currentRow());
-            return true;
-        }
+    if (obj == DBGrid1 && transfer::alternaPorTecla(DBGrid1, ev)) {
+        alternaEnvio(DBGrid1->currentRow());
+        return true;
     }
     return QWidget::eventFilter(obj, ev);
 }

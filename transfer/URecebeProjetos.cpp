@@ -129,12 +129,9 @@ void TFRecebeProjetos::alternaRecebe(int linha)
 
 bool TFRecebeProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == DBGrid1 && ev->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(ev)->key();
-        if (DBGrid1->currentColumn() == 0 && transfer::teclaAlternaMarca(tecla)) {
-            alternaRecebe(DBGrid1->currentRow());
-            return true;
-        }
+    if (obj == DBGrid1 && transfer::alternaPorTecla(DBGrid1, ev)) {
+        alternaRecebe(DBGrid1->currentRow());
+        return true;
     }
     return QWidget::eventFilter(obj, ev);
 }
