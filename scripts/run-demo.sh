@@ -22,10 +22,10 @@ older_build() {
     isql-fb -q -user SYSDBA "$1" 2>/dev/null) || return 1
   echo "$out" | grep -q 'N=0'
 }
-# A central database made before the sending and receiving windows lacks
-# their routines (and its calls' periods were dated from the day it was
+# A central database made by an older build lacks the newest routines (the
+# production's; and its calls' periods were dated from the day it was
 # made): it is put aside and made again.
-if [ -f "$central" ] && older_build "$central" GRID_RECEBE_PROJETOS; then
+if [ -f "$central" ] && older_build "$central" LAT_SELECIONA_PRODUCAO; then
   echo "run: $central comes from an older build; keeping it as central.fdb.old and making a new one." >&2
   mv -f "$central" "$central.old"
 fi
@@ -34,9 +34,9 @@ if [ ! -f "$central" ]; then
   # a project already at the university, for the receiving window
   isql-fb -q -ch UTF8 -user SYSDBA "$central" -i "$(dirname "$0")/../data/demo/demo-projetos.sql" >/dev/null
 fi
-# A local database made by an older build lacks the editor's routines: it
-# is put aside and made again (the demonstration keeps nothing of value).
-if [ -f "$local_db" ] && older_build "$local_db" PROJ_PROJETOS_LOCALIZA; then
+# Likewise a local database made by an older build (the demonstration
+# keeps nothing of value there).
+if [ -f "$local_db" ] && older_build "$local_db" LAT_SELECIONA_PRODUCAO; then
   echo "run: $local_db comes from an older build; keeping it as local.fdb.old and making a new one." >&2
   mv -f "$local_db" "$local_db.old"
 fi
