@@ -12,6 +12,7 @@
 #include "UPrincipal.h"
 
 #include "app/AppIdentity.h"
+#include "app/Application.h"
 #include "app/ErrorReport.h"
 #include "app/OutlookBar.h"
 #include "config/Desempacota.h"
@@ -91,6 +92,7 @@ class TstIndBolsista : public QObject {
         f_->BitBtn1->click();
         escolhe(f_->cbProjeto, kTituloProjeto);
         escolhe(f_->cbPlano, plano);
+        msg_->clear(); // the question
     }
 
 private slots:
@@ -99,7 +101,6 @@ private slots:
         QVERIFY(dir_.isValid());
         server_ = std::make_unique<testsupport::PrivateServer>();
         QVERIFY2(server_->running(), qPrintable(server_->error()));
-        app::installErrorHandler();
     }
 
     void init()
@@ -330,5 +331,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstIndBolsista)
+int main(int argc, char **argv)
+{
+    app::TalvoApplication application(argc, argv);
+    app::installErrorHandler();
+    TstIndBolsista test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_indbolsista.moc"
