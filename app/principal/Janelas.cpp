@@ -3,6 +3,7 @@
 #include "UPrincipal.h"
 
 #include "access/UFrLogin.h"
+#include "consult/UIndBolsista.h"
 #include "production/UProdCientifica.h"
 #include "projects/UDadosProjetos.h"
 #include "transfer/UEnvioProjetos.h"
@@ -25,4 +26,6 @@ void registraJanelas(TFormPrincipal &principal)
                              {[](TFormPrincipal &p) -> QWidget * { return new TFProdCientifica(&p); }});
     principal.registerWindow(QStringLiteral("FDProjeto"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
+    principal.registerWindow(QStringLiteral("IndicaodeBolsista1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFIndBolsista(&p); }});
 }
