@@ -29,6 +29,12 @@ if [ -f "$central" ] && older_build "$central" LAT_SELECIONA_PRODUCAO; then
   echo "run: $central comes from an older build; keeping it as central.fdb.old and making a new one." >&2
   mv -f "$central" "$central.old"
 fi
+# Likewise one made before the sending of holders' reports and advisors'
+# opinions (its central routines).
+if [ -f "$central" ] && older_build "$central" INS_UPD_RELATORIOBOLSISTA; then
+  echo "run: $central lacks the routines of the report sending; keeping it as central.fdb.old and making a new one." >&2
+  mv -f "$central" "$central.old"
+fi
 if [ ! -f "$central" ]; then
   "$build/bin/talvo-db" create central "$central" --demo
   # a project already at the university, for the receiving window
