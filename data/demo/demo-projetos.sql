@@ -5,6 +5,9 @@
   joao's research project of last year's PIBIC call (005), sent and
   implemented, with one work plan held by rafael: on a fresh machine joao
   receives the whole project, rafael receives it with his plan to report on.
+  Call 005 has its report and opinion periods open (demo.sql): rafael writes
+  and sends his report on the plan, and joao, who coordinates the project
+  and advises him, his opinion on it.
   Run after demo.sql on the central database.
 */
 

@@ -784,3 +784,117 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+/* ======================================================================
+   Holders' reports and advisors' opinions received from the clients
+   ====================================================================== */
+
+SET TERM ^ ;
+
+/* INS_UPD_RELATORIOBOLSISTA(report's central key (0: not known), project's
+   central key, plan's central key, holder, abstract, document, checksum the
+   client computed, report type, active flag, keywords): stores a holder's
+   report and returns one row.
+   The report stored is, in this order: the row with the central key given,
+   when there is one; else the holder's active report of the same plan and
+   type (a sending repeated after a fault that lost the key on the client's
+   side finds the report it stored before); else a new row, keyed by the
+   table's trigger.  Every column given is written; CRC_MD5 is kept by the
+   checksum trigger from the stored document, never taken from the client.
+   Returns COD_RELATORIO_IMP, the report's central key; CRC_ARQ, the MD5 of
+   the document as stored here (CRC_BLOB of the stored bytes, read back
+   after the write: it equals the client's checksum exactly when the bytes
+   arrived and were kept unchanged); CRC, the checksum the client sent, for
+   the client's log when the two differ.  Nothing is committed here: the
+   client compares CRC_ARQ with its own checksum and commits or rolls back
+   the whole report. */
+CREATE OR ALTER PROCEDURE INS_UPD_RELATORIOBOLSISTA (
+  COD_RELATORIO          INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  COD_PESSOA             INTEGER,
+  RESUMO                 BLOB SUB_TYPE TEXT,
+  ARQUIVO_RTF            BLOB SUB_TYPE 0,
+  CRC_MD5                VARCHAR(64),
+  TIPORELATORIO          VARCHAR(50),
+  ATIVO                  CHAR(1),
+  PALAVRAS_CHAVE         VARCHAR(1000))
+RETURNS (
+  COD_RELATORIO_IMP      INTEGER,
+  CRC_ARQ                VARCHAR(64),
+  CRC                    VARCHAR(64))
+AS
+BEGIN
+  COD_RELATORIO_IMP = NULL;
+  IF (COALESCE(:COD_RELATORIO, 0) > 0) THEN
+    SELECT R.COD_RELATORIO FROM PROJ_RELATORIO R WHERE R.COD_RELATORIO = :COD_RELATORIO
+      INTO :COD_RELATORIO_IMP;
+  IF (COD_RELATORIO_IMP IS NULL) THEN
+    SELECT FIRST 1 R.COD_RELATORIO FROM PROJ_RELATORIO R
+     WHERE R.COD_PLANOTRABALHO = :COD_PLANO AND R.COD_PESSOA = :COD_PESSOA
+       AND R.TIPORELATORIO = :TIPORELATORIO AND R.ATIVO = 'S'
+     ORDER BY R.COD_RELATORIO DESC
+      INTO :COD_RELATORIO_IMP;
+  IF (COD_RELATORIO_IMP IS NULL) THEN
+    INSERT INTO PROJ_RELATORIO (COD_RELATORIO, COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, TIPORELATORIO, ATIVO,
+                                RESUMO, PALAVRAS_CHAVE, ARQUIVO_RTF, DATAHORA_IMP)
+      VALUES (NULL, :COD_PROJETO, :COD_PLANO, :COD_PESSOA, :TIPORELATORIO, COALESCE(:ATIVO, 'S'),
+              :RESUMO, :PALAVRAS_CHAVE, :ARQUIVO_RTF, CURRENT_TIMESTAMP)
+      RETURNING COD_RELATORIO INTO :COD_RELATORIO_IMP;
+  ELSE
+    UPDATE PROJ_RELATORIO R
+       SET R.COD_PROJETO = :COD_PROJETO, R.COD_PLANOTRABALHO = :COD_PLANO, R.COD_PESSOA = :COD_PESSOA,
+           R.TIPORELATORIO = :TIPORELATORIO, R.ATIVO = COALESCE(:ATIVO, 'S'), R.RESUMO = :RESUMO,
+           R.PALAVRAS_CHAVE = :PALAVRAS_CHAVE, R.ARQUIVO_RTF = :ARQUIVO_RTF, R.DATAHORA_IMP = CURRENT_TIMESTAMP
+     WHERE R.COD_RELATORIO = :COD_RELATORIO_IMP;
+  SELECT CRC_BLOB('HEX', 'MD5', R.ARQUIVO_RTF) FROM PROJ_RELATORIO R WHERE R.COD_RELATORIO = :COD_RELATORIO_IMP
+    INTO :CRC_ARQ;
+  CRC = TRIM(COALESCE(:CRC_MD5, ''));
+  SUSPEND;
+END^
+
+/* INS_UPD_PARECER(opinion's central key (0: not known), project's central
+   key, plan's central key, advisor, report's central key, opinion text,
+   active flag): stores an advisor's opinion on a report and returns its
+   central key in COD_PARECER_IMP.  The opinion stored is the row with the
+   central key given, when there is one; else the advisor's active opinion
+   on the same report (a repeated sending updates it instead of adding a
+   second one); else a new row, keyed by the table's trigger.  Nothing is
+   committed here. */
+CREATE OR ALTER PROCEDURE INS_UPD_PARECER (
+  COD_PARECER            INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANOTRABALHO      INTEGER,
+  COD_PESSOA             INTEGER,
+  COD_RELATORIO          INTEGER,
+  PARECER                BLOB SUB_TYPE TEXT,
+  ATIVO                  CHAR(1))
+RETURNS (
+  COD_PARECER_IMP        INTEGER)
+AS
+BEGIN
+  COD_PARECER_IMP = NULL;
+  IF (COALESCE(:COD_PARECER, 0) > 0) THEN
+    SELECT P.COD_PARECERELATORIO FROM PROJ_PARECERRELATORIO P WHERE P.COD_PARECERELATORIO = :COD_PARECER
+      INTO :COD_PARECER_IMP;
+  IF (COD_PARECER_IMP IS NULL) THEN
+    SELECT FIRST 1 P.COD_PARECERELATORIO FROM PROJ_PARECERRELATORIO P
+     WHERE P.COD_RELATORIO = :COD_RELATORIO AND P.COD_AVALIADOR = :COD_PESSOA AND P.ATIVO = 'S'
+     ORDER BY P.COD_PARECERELATORIO DESC
+      INTO :COD_PARECER_IMP;
+  IF (COD_PARECER_IMP IS NULL) THEN
+    INSERT INTO PROJ_PARECERRELATORIO (COD_PARECERELATORIO, COD_PROJETO, COD_PLANOTRABALHO, COD_RELATORIO,
+                                       COD_AVALIADOR, PARECER, ATIVO, DATAHORA_IMP)
+      VALUES (NULL, :COD_PROJETO, :COD_PLANOTRABALHO, :COD_RELATORIO, :COD_PESSOA, :PARECER, COALESCE(:ATIVO, 'S'),
+              CURRENT_TIMESTAMP)
+      RETURNING COD_PARECERELATORIO INTO :COD_PARECER_IMP;
+  ELSE
+    UPDATE PROJ_PARECERRELATORIO P
+       SET P.COD_PROJETO = :COD_PROJETO, P.COD_PLANOTRABALHO = :COD_PLANOTRABALHO, P.COD_RELATORIO = :COD_RELATORIO,
+           P.COD_AVALIADOR = :COD_PESSOA, P.PARECER = :PARECER, P.ATIVO = COALESCE(:ATIVO, 'S'),
+           P.DATAHORA_IMP = CURRENT_TIMESTAMP
+     WHERE P.COD_PARECERELATORIO = :COD_PARECER_IMP;
+  SUSPEND;
+END^
+
+SET TERM ; ^
