@@ -9,12 +9,15 @@ int main(int argc, char **argv)
 {
     const char *dir = std::getenv("TALVO_APP_DIR");
     if (dir) {
+        // written aside and renamed, so that a reader never sees it half written
         const std::string path = std::string(dir) + "/tunnel-args";
-        if (FILE *f = std::fopen(path.c_str(), "w")) {
+        const std::string partial = path + ".part";
+        if (FILE *f = std::fopen(partial.c_str(), "w")) {
             for (int i = 1; i < argc; ++i)
                 std::fprintf(f, i > 1 ? " %s" : "%s", argv[i]);
             std::fprintf(f, "\n");
             std::fclose(f);
+            std::rename(partial.c_str(), path.c_str());
         }
     }
     sleep(30);
