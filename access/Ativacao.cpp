@@ -12,7 +12,7 @@
 #include "fb/Metadata.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "fb/Win1252.h"
+#include "text/Win1252.h"
 
 #include <QDateTime>
 
@@ -281,7 +281,7 @@ QString usuarioParaLog(const QString &usuario)
             out += u'?';
             ++i;
         } else {
-            out += fb::win1252::canEncode(QString(c)) ? c : QChar(u'?');
+            out += text::win1252::canEncode(QString(c)) ? c : QChar(u'?');
         }
     }
     return out;

@@ -15,7 +15,7 @@
 #include "fb/Metadata.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "fb/Win1252.h"
+#include "text/Win1252.h"
 
 #include "platform/CommandLine.h"
 
@@ -47,7 +47,7 @@ app::Shell &shell()
 // all: one the database's character set holds, no longer than the columns.
 bool comparavel(const QString &text)
 {
-    return text.size() <= 250 && fb::win1252::canEncode(text);
+    return text.size() <= 250 && text::win1252::canEncode(text);
 }
 
 const QString kRecusa = QStringLiteral("Senha ou Usuário não conferem, verifique e tente novamente");

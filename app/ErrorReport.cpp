@@ -6,7 +6,7 @@
 #include "MessageService.h"
 #include "Shell.h"
 
-#include "fb/Win1252.h"
+#include "text/Win1252.h"
 #include "mail/Mailer.h"
 #include "platform/Folders.h"
 #include "platform/MachineInfo.h"
@@ -68,7 +68,7 @@ void writeReportText(const QStringList &lines)
     QByteArray bytes;
     for (const QString &line : lines) {
         for (QChar c : line)
-            bytes += fb::win1252::canEncode(QString(c)) ? fb::win1252::encode(QString(c)) : QByteArray("?");
+            bytes += text::win1252::canEncode(QString(c)) ? text::win1252::encode(QString(c)) : QByteArray("?");
         bytes += "\r\n";
     }
     QFile f(reportPath("erro.txt"));

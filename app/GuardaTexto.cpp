@@ -1,6 +1,6 @@
 #include "app/GuardaTexto.h"
 
-#include "fb/Win1252.h"
+#include "text/Win1252.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,7 +36,7 @@ void porCaractere(const QString &texto, F f)
 
 bool valido(const QString &caractere)
 {
-    return fb::win1252::canEncode(caractere);
+    return text::win1252::canEncode(caractere);
 }
 
 void avisa(QWidget *campo, const QString &caractere)
@@ -206,7 +206,7 @@ void guardaTexto(QWidget *campo)
 
 QString caractereInvalido(const QString &texto)
 {
-    if (fb::win1252::canEncode(texto))
+    if (text::win1252::canEncode(texto))
         return {};
     QString achado;
     porCaractere(texto, [&](const QString &ch) {
@@ -220,7 +220,7 @@ QString caractereInvalido(const QString &texto)
 
 QString semInvalidos(const QString &texto)
 {
-    if (fb::win1252::canEncode(texto))
+    if (text::win1252::canEncode(texto))
         return texto;
     QString r;
     r.reserve(texto.size());

@@ -3,7 +3,7 @@
 #include "Haval.h"
 #include "Win1252Text.h"
 
-#include "fb/Win1252.h"
+#include "text/Win1252.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -178,7 +178,7 @@ QString Desempacota(const QString &packed, const QString &keyText)
     const QByteArray salt = d.left(kSaltBytes);
     const QByteArray iv = d.mid(kSaltBytes, kVectorBytes);
     const QByteArray ciphertext = decodeInner(d.mid(kSaltBytes + kVectorBytes));
-    return fb::win1252::decode(cfb8(ciphertext, cipherKey(salt, keyText), iv, false));
+    return text::win1252::decode(cfb8(ciphertext, cipherKey(salt, keyText), iv, false));
 }
 
 QString Empacota(const QString &plain, const QString &keyText, const QByteArray &salt, const QByteArray &iv)

@@ -2,7 +2,7 @@
 
 #include "Win1252Text.h"
 
-#include "fb/Win1252.h"
+#include "text/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +67,7 @@ IniFile IniFile::parse(const QByteArray &bytes)
     // A file saved with a UTF-8 byte-order mark is UTF-8 text; any other is
     // Windows-1252. Lines end in CR LF, LF or CR alone.
     static const QByteArray bom("\xEF\xBB\xBF");
-    QString text = bytes.startsWith(bom) ? QString::fromUtf8(bytes.mid(bom.size())) : fb::win1252::decode(bytes);
+    QString text = bytes.startsWith(bom) ? QString::fromUtf8(bytes.mid(bom.size())) : text::win1252::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     Section *current = nullptr;

@@ -1,6 +1,6 @@
 #include "Api.h"
 
-#include "Win1252.h"
+#include "text/Win1252.h"
 
 #include <ibase.h>
 
@@ -61,7 +61,7 @@ Error Error::fromStatus(const Firebird::IStatus *status)
     const long gds = vector[0] == isc_arg_gds ? long(vector[1]) : 0;
     // The server's texts are in the connection's character set; its own
     // messages are ASCII, names of objects may be Windows-1252.
-    return Error(win1252::decode(buffer, int(std::strlen(buffer))).trimmed(), sqlCode, gds);
+    return Error(text::win1252::decode(buffer, int(std::strlen(buffer))).trimmed(), sqlCode, gds);
 }
 
 } // namespace fb

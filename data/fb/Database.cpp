@@ -3,7 +3,7 @@
 #include "Api.h"
 #include "Query.h"
 #include "Transaction.h"
-#include "Win1252.h"
+#include "text/Win1252.h"
 
 #include <algorithm>
 
@@ -165,12 +165,18 @@ Transaction &Database::defaultTransaction()
 
 QString Database::decodeText(const char *data, int size) const
 {
-    return utf8_ ? QString::fromUtf8(data, size) : win1252::decode(data, size);
+    return utf8_ ? QString::fromUtf8(data, size) : text::win1252::decode(data, size);
 }
 
 QByteArray Database::encodeText(const QString &text) const
 {
-    return utf8_ ? text.toUtf8() : win1252::encode(text);
+    if (utf8_)
+        return text.toUtf8();
+    try {
+        return text::win1252::encode(text);
+    } catch (const text::Error &e) {
+        throw Error(e.message(), 0, 0);
+    }
 }
 
 unsigned Database::charsetId() const

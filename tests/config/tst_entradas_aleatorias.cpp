@@ -11,7 +11,7 @@
 #include "config/Desempacota.h"
 #include "config/IniFile.h"
 
-#include "fb/Win1252.h"
+#include "text/Win1252.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -158,7 +158,7 @@ private slots:
                 if (r.bounded(2))
                     text += QStringLiteral("; comentário") + end;
             }
-            const QByteArray bytes = utf8 ? "\xEF\xBB\xBF" + text.toUtf8() : fb::win1252::encode(text);
+            const QByteArray bytes = utf8 ? "\xEF\xBB\xBF" + text.toUtf8() : text::win1252::encode(text);
             const IniFile ini = IniFile::parse(bytes);
             for (const auto &[name, keys] : sections) {
                 QVERIFY(ini.hasSection(name));

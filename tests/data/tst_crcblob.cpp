@@ -8,7 +8,7 @@
 #include "fb/FbError.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "fb/Win1252.h"
+#include "text/Win1252.h"
 
 #include <openssl/evp.h>
 
@@ -56,7 +56,7 @@ class TstCrcBlob : public QObject {
 
         const QString accented = QStringLiteral("{\\rtf1 Ação, coração e pão — “citação” €}");
         const QList<QByteArray> docs{QByteArray(), QByteArray("abc"), randomBytes(3 * 1024 * 1024),
-                                     win1252::encode(accented)};
+                                     text::win1252::encode(accented)};
         Query ins(db, QStringLiteral("INSERT INTO T_DOCS (ID, BIN, TXT) VALUES (:ID, :BIN, :TXT)"));
         for (int k = 0; k < docs.size(); ++k) {
             ins.setInt(QStringLiteral("ID"), k);

@@ -7,7 +7,7 @@
 #include "fb/FbError.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "fb/Win1252.h"
+#include "text/Win1252.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -154,7 +154,7 @@ private slots:
                                           QCOMPARE(f.asString(), value.leftJustified(3));
                                       else
                                           QCOMPARE(f.asString(), value);
-                                      QCOMPARE(f.asBytes(), win1252::encode(f.asString()));
+                                      QCOMPARE(f.asBytes(), text::win1252::encode(f.asString()));
                                   }) > 0);
     }
 

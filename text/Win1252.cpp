@@ -1,10 +1,8 @@
 #include "Win1252.h"
 
-#include "FbError.h"
-
 #include <array>
 
-namespace fb::win1252 {
+namespace text::win1252 {
 namespace {
 
 // Bytes 0x80..0x9F; every other byte has the Unicode value of the byte.
@@ -55,8 +53,7 @@ QByteArray encode(const QString &text)
                 : text[i].unicode();
             throw Error(QStringLiteral("O caractere U+%1 (\"%2\") não pode ser gravado: o banco de dados usa o conjunto de caracteres Windows-1252.")
                             .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')),
-                                 QString::fromUcs4(&code, 1)),
-                        0, 0);
+                                 QString::fromUcs4(&code, 1)));
         }
         out[i] = char(b);
     }
@@ -71,4 +68,4 @@ bool canEncode(const QString &text)
     return true;
 }
 
-} // namespace fb::win1252
+} // namespace text::win1252
