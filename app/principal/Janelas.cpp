@@ -3,6 +3,8 @@
 #include "UPrincipal.h"
 
 #include "access/UFrLogin.h"
+#include "consult/UPesqProj.h"
+#include "consult/UResultRelatorio.h"
 #include "production/UProdCientifica.h"
 #include "projects/UDadosProjetos.h"
 #include "transfer/UEnvioProjetos.h"
@@ -25,4 +27,8 @@ void registraJanelas(TFormPrincipal &principal)
                              {[](TFormPrincipal &p) -> QWidget * { return new TFProdCientifica(&p); }});
     principal.registerWindow(QStringLiteral("FDProjeto"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
+    principal.registerWindow(QStringLiteral("SituaodeProjetos1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFPesqProj(&p); }});
+    principal.registerWindow(QStringLiteral("SituaodeRelatrio1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFResultRelatorio(&p); }});
 }
