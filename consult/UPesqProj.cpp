@@ -161,7 +161,11 @@ TFPesqProj::TFPesqProj(QWidget *parent)
     app::connectAction(BitBtn1, &QPushButton::clicked, this, &TFPesqProj::CONECTARREITORIA);
     app::connectAction(BtVisualizar, &QPushButton::clicked, this, &TFPesqProj::VISUALIZAR);
     app::connectAction(BtRecurso, &QPushButton::clicked, this, &TFPesqProj::RECURSO);
-    app::connectAction(BtFechar, &QPushButton::clicked, this, [this] { close(); });
+    // "Fechar" collapses the side bar's groups as well; closing unlocks the main window.
+    app::connectAction(BtFechar, &QPushButton::clicked, this, [this] {
+        shell().FechaBar();
+        close();
+    });
     app::connectAction(BtEnviarRecurso, &QPushButton::clicked, this, &TFPesqProj::ENVIARECURSO);
     app::connectAction(BtRetornar, &QPushButton::clicked, this, &TFPesqProj::RETORNAR);
     app::connectAction(DBGrid1, &QTableWidget::cellClicked, this, [this](int l, int c) {

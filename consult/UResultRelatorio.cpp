@@ -108,7 +108,11 @@ TFResultRelatorio::TFResultRelatorio(QWidget *parent)
     resize(460, 160);
 
     app::connectAction(BitBtn1, &QPushButton::clicked, this, &TFResultRelatorio::VISUALIZARESULTADO);
-    app::connectAction(BtFechar, &QPushButton::clicked, this, [this] { close(); });
+    // "Fechar" collapses the side bar's groups as well; closing unlocks the main window.
+    app::connectAction(BtFechar, &QPushButton::clicked, this, [this] {
+        shell().FechaBar();
+        close();
+    });
 }
 
 TFResultRelatorio::~TFResultRelatorio() = default;

@@ -38,6 +38,7 @@ private slots:
         a_.termina();
     }
 
+    // No: nothing connected, nothing logged; "Fechar" frees the main window.
     void naoNaoConecta()
     {
         abre(10);
@@ -49,6 +50,10 @@ private slots:
         QVERIFY(!f_->DBReitoria0.connected());
         QVERIFY(impressos_.isEmpty());
         QCOMPARE(a_.linhas(QStringLiteral("select count(*) from GER_LOG")), antes);
+        QVERIFY(!a_.livre());
+        f_->BtFechar->click();
+        QTRY_VERIFY(!f_);
+        QVERIFY(a_.livre());
     }
 
     // rafael's report on plan 1, and a second plan of his on a page of its own.
