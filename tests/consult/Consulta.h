@@ -11,6 +11,8 @@
 #include "TestDatabases.h"
 #include "UPrincipal.h"
 
+#include "app/OutlookBar.h"
+
 #include "config/IniFile.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -140,11 +142,10 @@ public:
         return r;
     }
 
-    // True when the main window is unlocked (its menu commands and buttons enabled).
+    // True when the main window is unlocked (its side bar and buttons enabled).
     bool livre() const
     {
-        return w->findChild<QAction *>(QStringLiteral("SituaodeProjetos1"))->isEnabled()
-            && w->findChild<QWidget *>(QStringLiteral("BtEncerrar"))->isEnabled();
+        return w->sideBar()->isEnabled() && w->findChild<QWidget *>(QStringLiteral("BtEncerrar"))->isEnabled();
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 
 using consulta::Impresso;
@@ -159,7 +160,7 @@ private slots:
         }
     }
 
-    // Laid out at 1024 x 768, maximised and restored: no button cut short.
+    // Both pages laid out at 1024 x 768, maximised and restored: no button cut short.
     void semCortes()
     {
         auto *sub = qobject_cast<QMdiSubWindow *>(f_->parentWidget());
@@ -171,11 +172,14 @@ private slots:
             return f_->width() <= a_.w->clientArea()->width() && f_->height() <= a_.w->clientArea()->height();
         };
         f_->BitBtn1->click();
-        QVERIFY(inteiros());
-        sub->showMaximized();
-        QVERIFY(inteiros());
-        sub->showNormal();
-        QVERIFY(inteiros());
+        for (int pagina : {0, 1}) {
+            f_->PageControl1->setCurrentIndex(pagina);
+            QVERIFY(inteiros());
+            sub->showMaximized();
+            QVERIFY(inteiros());
+            sub->showNormal();
+            QVERIFY(inteiros());
+        }
     }
 };
 
