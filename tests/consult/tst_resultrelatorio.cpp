@@ -5,7 +5,11 @@
 
 #include "consult/UResultRelatorio.h"
 
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QTimer>
 
 using consulta::Impresso;
 
@@ -91,6 +95,37 @@ private slots:
         QCOMPARE(r.texto.count(QStringLiteral("Parecer do Avaliador Nº 01")), 2);
         QCOMPARE(a_.log(10), QStringList({"18|0|Verificação Situação de Relatórios - Entrada",
                                            "18|0|Verificação Situação de Relatórios - Impressão"}));
+    }
+
+    // Without a hook the listing opens in Qt's print preview, maximised and
+    // as wide as the page, one page per plan.
+    void preview()
+    {
+        abre(10);
+        f_->imprime = nullptr;
+        bool visto = false, maximizado = false;
+        QString titulo;
+        int paginas = 0;
+        std::function<void()> olha = [&] {
+            auto *d = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            auto *w = d ? d->findChild<QPrintPreviewWidget *>() : nullptr;
+            if (!w || w->zoomMode() != QPrintPreviewWidget::FitToWidth) {
+                QTimer::singleShot(10, olha);
+                return;
+            }
+            visto = true;
+            maximizado = d->windowState() & Qt::WindowMaximized;
+            titulo = d->windowTitle();
+            paginas = w->pageCount();
+            d->reject();
+        };
+        QTimer::singleShot(0, olha);
+        f_->BitBtn1->click();
+        QVERIFY(visto);
+        QVERIFY(maximizado);
+        QCOMPARE(titulo, QStringLiteral("Resultados Avaliação Relatórios de Bolsistas"));
+        QCOMPARE(paginas, 1);
+        QCOMPARE(a_.log(10).size(), 2);
     }
 
     void foraDoPeriodo()
