@@ -79,10 +79,11 @@ public:
         return h;
     }
 
-    // Draws lines, going to a new page whenever the next one does not fit.
+    // Draws lines, going to a new page whenever the next one does not fit;
+    // a text of several paragraphs may break between them.
     void linhas(const QList<LinhaListagem> &ls, double recuo = 0)
     {
-        for (const LinhaListagem &l : ls) {
+        for (const LinhaListagem &l : paragrafos(ls)) {
             const double h = alturaLinha(l, recuo);
             if (y_ + h > limite_ && y_ > inicioCorpo())
                 novaPagina();
@@ -105,6 +106,20 @@ public:
     void espaco(double mm) { y_ += mm; }
 
 private:
+    static QList<LinhaListagem> paragrafos(const QList<LinhaListagem> &ls)
+    {
+        QList<LinhaListagem> r;
+        for (const LinhaListagem &l : ls) {
+            if (!l.legenda.isEmpty() || !l.valor.contains(u'\n')) {
+                r << l;
+                continue;
+            }
+            for (const QString &p : l.valor.split(u'\n'))
+                r << LinhaListagem{QString(), p, l.negrito};
+        }
+        return r;
+    }
+
     double u(double mm) const { return mm * escala_; }
     double mm(double unidades) const { return unidades / escala_; }
     double inicioCorpo() const { return 40.0; }
