@@ -8,22 +8,6 @@
 
 namespace print {
 
-QString Listagem::texto() const
-{
-    QStringList linhas{titulo, impressao};
-    auto junta = [&linhas](const QList<LinhaListagem> &ls) {
-        for (const LinhaListagem &l : ls)
-            linhas << (l.legenda.isEmpty() ? l.valor : l.legenda + u' ' + l.valor);
-    };
-    for (const GrupoListagem &g : grupos) {
-        junta(g.cabecalho);
-        for (const auto &b : g.blocos)
-            junta(b);
-        junta(g.rodape);
-    }
-    return linhas.join(u'\n');
-}
-
 namespace {
 
 constexpr double kEsquerda = kMargem;

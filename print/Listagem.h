@@ -36,9 +36,6 @@ struct Listagem {
     QString impressao; // the printing time, "dd/mm/yyyy hh:mm:ss"
     QString tituloDocumento;
     QList<GrupoListagem> grupos;
-
-    // The whole text, line by line, as a reader of the pages sees it.
-    QString texto() const;
 };
 
 // Draws the listing on the painter's paged device (A4, the whole sheet,
