@@ -350,4 +350,24 @@ void desenhaComprovante(QPainter &pintor, const Comprovante &c, const Identidade
     pintor.restore();
 }
 
+// The identity's bands on their own, for the listings' pages.
+double desenhaFaixaCabecalho(QPainter &pintor, const Identidade &id)
+{
+    Pagina pg(pintor);
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing, true);
+    const double fim = desenhaCabecalho(pg, id);
+    pintor.restore();
+    return fim;
+}
+
+double desenhaFaixaRodape(QPainter &pintor, const Identidade &id)
+{
+    Pagina pg(pintor);
+    pintor.save();
+    const double topo = desenhaRodape(pg, id);
+    pintor.restore();
+    return topo;
+}
+
 } // namespace print

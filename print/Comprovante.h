@@ -67,3 +67,13 @@ inline constexpr double kMargem = 6.35;
 void desenhaComprovante(QPainter &pintor, const Comprovante &c, const Identidade &id);
 
 } // namespace print
+
+namespace print {
+
+// The header band (emblem, the university's lines, double rule) and the
+// footer band (rule and address lines) of a page, as every receipt draws
+// them; they return the header's bottom and the footer's top, in mm.
+double desenhaFaixaCabecalho(QPainter &pintor, const Identidade &id);
+double desenhaFaixaRodape(QPainter &pintor, const Identidade &id);
+
+} // namespace print

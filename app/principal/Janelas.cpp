@@ -4,6 +4,8 @@
 
 #include "access/UFrLogin.h"
 #include "consult/UIndBolsista.h"
+#include "consult/UPesqProj.h"
+#include "consult/UResultRelatorio.h"
 #include "production/UProdCientifica.h"
 #include "projects/UDadosProjetos.h"
 #include "transfer/UEnvioProjetos.h"
@@ -28,4 +30,8 @@ void registraJanelas(TFormPrincipal &principal)
                              {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
     principal.registerWindow(QStringLiteral("IndicaodeBolsista1"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFIndBolsista(&p); }});
+    principal.registerWindow(QStringLiteral("SituaodeProjetos1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFPesqProj(&p); }});
+    principal.registerWindow(QStringLiteral("SituaodeRelatrio1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFResultRelatorio(&p); }});
 }

@@ -898,3 +898,499 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+
+/* ======================================================================
+   Consultation: assessment results, classification, appeals and the
+   results of the assessment of the holders' reports
+   ====================================================================== */
+
+/* Kinds of assessment (PROJ_AVALIACAO.TIPOAVALIACAO) and the code the
+   consultation routines give each (COD_TIPOAVALIACAO):
+     'A'  assessment of a project and its work plans under inscription  2
+     '3'  assessment of a renewal (period 25)                           3
+     'R'  assessment of an appeal                                       4
+     '1'  assessment of a holder's report (COD_RELATORIO set)           1
+   An assessment row names the call, the project and, in COD_PESSOA, the
+   assessor; its grades and opinions, one per work plan, are the rows
+   below.  A plan's result is the mean of its grades; a plan is classified
+   when that mean reaches 6.  Period 36 of a call is the period in which the
+   results of the assessment of the holders' reports are shown. */
+CREATE TABLE PROJ_AVALIACAOPLANO (
+  COD_AVALIACAOPLANO     INTEGER NOT NULL,
+  COD_AVALIACAO          INTEGER,
+  COD_PLANOTRABALHO      INTEGER,
+  NOTA                   NUMERIC(15,4),
+  PARECER                BLOB SUB_TYPE TEXT,
+  EXIBE_NOTA             CHAR(1) DEFAULT 'S',
+  CONSTRAINT PK_PROJ_AVALIACAOPLANO PRIMARY KEY (COD_AVALIACAOPLANO)
+);
+CREATE INDEX PROJ_AVALIACAOPLANO_AVALIACAO ON PROJ_AVALIACAOPLANO (COD_AVALIACAO);
+CREATE INDEX PROJ_AVALIACAOPLANO_PLANO ON PROJ_AVALIACAOPLANO (COD_PLANOTRABALHO);
+CREATE SEQUENCE GEN_PROJ_AVALIACAOPLANO;
+
+/* An appeal's protocol number is never given twice: the client takes the
+   next free second when the number of its moment is already taken. */
+CREATE UNIQUE INDEX PROJ_RECURSOS_PROTOCOLO ON PROJ_RECURSOS (NUM_PROTOCOLO);
+CREATE INDEX PROJ_RECURSOS_EDITAL ON PROJ_RECURSOS (COD_EDITAL, COD_PROJETO, COD_PLANOTRABALHO);
+
+/* EDITAL_PERMISSOES: the periods of the active calls open at the server's
+   time (bounds included), with the call's number and modality. */
+CREATE VIEW EDITAL_PERMISSOES (COD_EDITAL, NUM_EDITAL, MODALIDADE, COD_PERIODO, DT_INICIO, DT_FIM) AS
+  SELECT E.COD_EDITAL, E.NUM_EDITAL, M.DESCRICAO, PE.COD_PERIODO, PE.DT_INICIO, PE.DT_FIM
+    FROM GER_EDITAL E
+    JOIN GER_PERIODOXEDITAL PE ON PE.COD_EDITAL = E.COD_EDITAL
+    LEFT JOIN GER_MODALIDADE M ON M.COD_MODALIDADE = E.COD_MODALIDADE
+   WHERE E.ATIVO = 'S'
+     AND CURRENT_TIMESTAMP BETWEEN PE.DT_INICIO AND PE.DT_FIM;
+
+SET TERM ^ ;
+
+CREATE OR ALTER TRIGGER PROJ_AVALIACAOPLANO_BI FOR PROJ_AVALIACAOPLANO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.COD_AVALIACAOPLANO IS NULL) THEN
+  BEGIN
+    NEW.COD_AVALIACAOPLANO = GEN_ID(GEN_PROJ_AVALIACAOPLANO, 1);
+    WHILE (EXISTS(SELECT 1 FROM PROJ_AVALIACAOPLANO WHERE COD_AVALIACAOPLANO = NEW.COD_AVALIACAOPLANO)) DO
+      NEW.COD_AVALIACAOPLANO = GEN_ID(GEN_PROJ_AVALIACAOPLANO, 1);
+  END
+END^
+
+/* The code of a kind of assessment (see above); 2 for an unknown kind. */
+CREATE OR ALTER FUNCTION COD_TIPO_AVALIACAO (TIPOAVALIACAO VARCHAR(20))
+RETURNS INTEGER
+AS
+BEGIN
+  RETURN CASE TRIM(COALESCE(TIPOAVALIACAO, ''))
+    WHEN '1' THEN 1
+    WHEN '3' THEN 3
+    WHEN 'R' THEN 4
+    ELSE 2 END;
+END^
+
+/* A grade as the reports print it: two decimals with a decimal comma. */
+CREATE OR ALTER FUNCTION FORMATA_NOTA (NOTA NUMERIC(18,4))
+RETURNS VARCHAR(30)
+AS
+BEGIN
+  IF (NOTA IS NULL) THEN
+    RETURN '';
+  RETURN REPLACE(CAST(CAST(NOTA AS NUMERIC(18,2)) AS VARCHAR(30)), '.', ',');
+END^
+
+/* MEDIA_PLANO(call, code of the kind of assessment, plan): the mean of the
+   grades the plan received in the active assessments of that kind in the
+   call; null when it has none. */
+CREATE OR ALTER FUNCTION MEDIA_PLANO (CDEDITAL INTEGER, CDTIPOAVALIACAO INTEGER, CDPLANO INTEGER)
+RETURNS NUMERIC(18,4)
+AS
+BEGIN
+  RETURN (SELECT AVG(AP.NOTA)
+            FROM PROJ_AVALIACAO A
+            JOIN PROJ_AVALIACAOPLANO AP ON AP.COD_AVALIACAO = A.COD_AVALIACAO
+           WHERE A.COD_EDITAL = :CDEDITAL AND AP.COD_PLANOTRABALHO = :CDPLANO
+             AND A.ATIVO = 'S' AND A.EXCLUIDO = 'N' AND AP.NOTA IS NOT NULL
+             AND COD_TIPO_AVALIACAO(A.TIPOAVALIACAO) = :CDTIPOAVALIACAO);
+END^
+
+/* GRID_PROJETOS(person): the projects that qualified for assessment in a
+   call, one row per project and call, for the person who coordinates the
+   project or advises one of its plans in that call: those with an active
+   project assessment (any kind but reports).  EDITAL is the call's number,
+   MODALIDADE its modality and COD_TIPO the modality's code; TIPOPROJETO
+   names the kind of project by the modality; COD_PERIODO is 25 when the
+   project was assessed as a renewal in the call, else 2 (inscription).
+   Ordered by call and title. */
+CREATE OR ALTER PROCEDURE GRID_PROJETOS (
+  CDPESSOA               INTEGER)
+RETURNS (
+  COD_PROJETO            INTEGER,
+  TITULO                 VARCHAR(500),
+  EDITAL                 VARCHAR(200),
+  TIPOPROJETO            VARCHAR(200),
+  DATAHORA_IMP           TIMESTAMP,
+  MODALIDADE             VARCHAR(250),
+  COD_TIPO               INTEGER,
+  COD_EDITAL             INTEGER,
+  COD_PERIODO            INTEGER)
+AS
+BEGIN
+  FOR SELECT DISTINCT P.COD_PROJETO, P.TITULO, E.NUM_EDITAL, P.DATAHORA_IMP, M.DESCRICAO, E.COD_MODALIDADE,
+             E.COD_EDITAL
+        FROM PROJ_PROJETOS P
+        JOIN PROJ_AVALIACAO A ON A.COD_PROJETO = P.COD_PROJETO
+        JOIN GER_EDITAL E ON E.COD_EDITAL = A.COD_EDITAL
+        LEFT JOIN GER_MODALIDADE M ON M.COD_MODALIDADE = E.COD_MODALIDADE
+       WHERE P.ATIVO = 'S' AND A.ATIVO = 'S' AND A.EXCLUIDO = 'N'
+         AND A.COD_RELATORIO IS NULL AND COD_TIPO_AVALIACAO(A.TIPOAVALIACAO) <> 1
+         AND (P.COD_PESSOA = :CDPESSOA
+              OR EXISTS (SELECT 1 FROM PROJ_PLANOTRABALHO PL
+                          WHERE PL.COD_PROJETO = P.COD_PROJETO AND PL.COD_EDITAL = E.COD_EDITAL
+                            AND PL.COD_PESSOA = :CDPESSOA AND PL.ATIVO = 'S'))
+       ORDER BY E.COD_EDITAL, P.TITULO
+        INTO :COD_PROJETO, :TITULO, :EDITAL, :DATAHORA_IMP, :MODALIDADE, :COD_TIPO, :COD_EDITAL
+  DO BEGIN
+    TIPOPROJETO = TRIM(CASE COD_TIPO
+      WHEN 3 THEN 'Projeto de Extensão'
+      WHEN 4 THEN 'Projeto de Pesquisa sem Bolsa'
+      ELSE 'Projeto de Iniciação Científica' END);
+    COD_PERIODO = 2;
+    IF (EXISTS (SELECT 1 FROM PROJ_AVALIACAO R
+                 WHERE R.COD_PROJETO = :COD_PROJETO AND R.COD_EDITAL = :COD_EDITAL
+                   AND R.ATIVO = 'S' AND R.EXCLUIDO = 'N' AND TRIM(R.TIPOAVALIACAO) = '3')) THEN
+      COD_PERIODO = 25;
+    SUSPEND;
+  END
+END^
+
+/* NOTA_PROJETOS_RESULTADO(call, modality (0: any), project, person): every
+   grade and opinion of the project's work plans in the active assessments
+   of the call (all kinds but reports), for the project's coordinator or the
+   plan's advisor; ordered by plan and assessor.  COD_AVALIADOR is the
+   assessor's person, COD_AVAL the assessor's number within the plan (1, 2,
+   ...: assessors stay anonymous); PRIORIDADE the plan's place among the
+   project's plans of the call; AVALIACAO the assessor's verdict; NOTA and
+   NOTA_AJUSTADA the grade; EXIBE 1 when the grade may be shown, else 0;
+   TIPOAVALIACAO the kind and COD_TIPOAVALIACAO its code; PESQUISADOR and
+   COD_PESQUISADOR the plan's advisor; CAMPUS the plan's campus. */
+CREATE OR ALTER PROCEDURE NOTA_PROJETOS_RESULTADO (
+  CDEDITAL               INTEGER,
+  CDTIPO                 INTEGER,
+  CDPROJETO              INTEGER,
+  CDPESSOA               INTEGER)
+RETURNS (
+  COD_EDITAL             INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  COD_AVALIADOR          INTEGER,
+  COD_AVAL               INTEGER,
+  COD_AVALIACAO          INTEGER,
+  TITULO_PROJETO         VARCHAR(500),
+  TITULO_PLANO           VARCHAR(500),
+  PESQUISADOR            VARCHAR(300),
+  COD_PESQUISADOR        INTEGER,
+  CAMPUS                 VARCHAR(250),
+  PRIORIDADE             VARCHAR(100),
+  AVALIACAO              VARCHAR(200),
+  NOTA                   NUMERIC(15,4),
+  NOTA_AJUSTADA          NUMERIC(15,2),
+  EXIBE                  INTEGER,
+  PARECER                BLOB SUB_TYPE TEXT,
+  TIPOAVALIACAO          VARCHAR(20),
+  COD_TIPOAVALIACAO      INTEGER)
+AS
+DECLARE VARIABLE SITUACAO VARCHAR(20);
+DECLARE VARIABLE EXIBE_NOTA CHAR(1);
+DECLARE VARIABLE PLANO_ANTERIOR INTEGER = -1;
+BEGIN
+  FOR SELECT A.COD_EDITAL, P.COD_PROJETO, AP.COD_PLANOTRABALHO, A.COD_PESSOA, A.COD_AVALIACAO,
+             P.TITULO, PL.TITULO, PES.NOMECOMPLETO, PL.COD_PESSOA, I.NOME_INSTITUICAO,
+             A.SITUACAO, AP.NOTA, AP.EXIBE_NOTA, AP.PARECER, TRIM(A.TIPOAVALIACAO)
+        FROM PROJ_AVALIACAO A
+        JOIN PROJ_AVALIACAOPLANO AP ON AP.COD_AVALIACAO = A.COD_AVALIACAO
+        JOIN PROJ_PROJETOS P ON P.COD_PROJETO = A.COD_PROJETO
+        JOIN PROJ_PLANOTRABALHO PL ON PL.COD_PLANOTRABALHO = AP.COD_PLANOTRABALHO
+        JOIN GER_EDITAL E ON E.COD_EDITAL = A.COD_EDITAL
+        LEFT JOIN GER_PESSOA PES ON PES.COD_PESSOA = PL.COD_PESSOA
+        LEFT JOIN GER_INSTITUICAO I ON I.COD_INSTITUICAO = PL.COD_INSTITUICAO
+       WHERE A.COD_EDITAL = :CDEDITAL AND A.COD_PROJETO = :CDPROJETO
+         AND A.ATIVO = 'S' AND A.EXCLUIDO = 'N' AND A.COD_RELATORIO IS NULL
+         AND COD_TIPO_AVALIACAO(A.TIPOAVALIACAO) <> 1
+         AND (COALESCE(:CDTIPO, 0) = 0 OR E.COD_MODALIDADE = :CDTIPO)
+         AND (P.COD_PESSOA = :CDPESSOA OR PL.COD_PESSOA = :CDPESSOA)
+       ORDER BY AP.COD_PLANOTRABALHO, A.COD_PESSOA, A.COD_AVALIACAO
+        INTO :COD_EDITAL, :COD_PROJETO, :COD_PLANO, :COD_AVALIADOR, :COD_AVALIACAO,
+             :TITULO_PROJETO, :TITULO_PLANO, :PESQUISADOR, :COD_PESQUISADOR, :CAMPUS,
+             :SITUACAO, :NOTA, :EXIBE_NOTA, :PARECER, :TIPOAVALIACAO
+  DO BEGIN
+    IF (COD_PLANO IS DISTINCT FROM PLANO_ANTERIOR) THEN
+    BEGIN
+      COD_AVAL = 0;
+      PLANO_ANTERIOR = COD_PLANO;
+    END
+    COD_AVAL = COD_AVAL + 1;
+    PRIORIDADE = 'Prioridade do Plano: '
+              || (SELECT COUNT(*) FROM PROJ_PLANOTRABALHO X
+                   WHERE X.COD_PROJETO = :COD_PROJETO AND X.COD_EDITAL = :COD_EDITAL
+                     AND X.ATIVO = 'S' AND X.COD_PLANOTRABALHO <= :COD_PLANO);
+    AVALIACAO = TRIM(CASE TRIM(COALESCE(SITUACAO, ''))
+      WHEN 'S' THEN 'Avaliação: Recomendado'
+      WHEN 'R' THEN 'Avaliação: Não Recomendado'
+      ELSE 'Avaliação: ' || COALESCE(SITUACAO, '') END);
+    NOTA_AJUSTADA = NOTA;
+    EXIBE = CASE WHEN EXIBE_NOTA = 'S' THEN 1 ELSE 0 END;
+    COD_TIPOAVALIACAO = COD_TIPO_AVALIACAO(TIPOAVALIACAO);
+    SUSPEND;
+  END
+END^
+
+/* RESULTADO_MEDIA_NOTAS_PLANO(call, code of the kind of assessment, plan,
+   advisor): one row with the plan's mean (MEDIA), RESULTADO the line
+   "Média Final do Plano de Trabalho: " and the mean with two decimals, and
+   MENSAGEM whether the mean reaches the minimum of 6 (or that the plan has
+   no grade yet).  No row when the plan is not the advisor's. */
+CREATE OR ALTER PROCEDURE RESULTADO_MEDIA_NOTAS_PLANO (
+  CDEDITAL               INTEGER,
+  CDTIPOAVALIACAO        INTEGER,
+  CDPLANO                INTEGER,
+  CDPESQUISADOR          INTEGER)
+RETURNS (
+  MEDIA                  NUMERIC(18,4),
+  RESULTADO              VARCHAR(200),
+  MENSAGEM               VARCHAR(1000))
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM PROJ_PLANOTRABALHO PL
+                   WHERE PL.COD_PLANOTRABALHO = :CDPLANO AND PL.COD_PESSOA = :CDPESQUISADOR)) THEN
+    EXIT;
+  MEDIA = MEDIA_PLANO(CDEDITAL, CDTIPOAVALIACAO, CDPLANO);
+  IF (MEDIA IS NULL) THEN
+  BEGIN
+    RESULTADO = 'Média Final do Plano de Trabalho: -';
+    MENSAGEM = 'O Plano de Trabalho ainda não recebeu notas nesta avaliação.';
+  END
+  ELSE
+  BEGIN
+    RESULTADO = 'Média Final do Plano de Trabalho: ' || FORMATA_NOTA(MEDIA);
+    IF (MEDIA >= 6) THEN
+      MENSAGEM = 'O Plano de Trabalho atingiu a média mínima (6,00) exigida pelo Edital.';
+    ELSE
+      MENSAGEM = 'O Plano de Trabalho não atingiu a média mínima (6,00) exigida pelo Edital.';
+  END
+  SUSPEND;
+END^
+
+/* CLASSIFICACAO_INDIVIDUAL(call, modality (0: any), person, project): one
+   row per work plan of the project in the call that was assessed (kinds
+   other than reports), for the project's coordinator or the plan's
+   advisor, ordered by plan.  MEDIA_FINAL is the plan's mean over every
+   active grade of the call; a plan whose mean reaches 6 is classified:
+   APROVA 'S' and ORDEM its position among the call's assessed plans (best
+   mean first, the older plan first on a tie); otherwise APROVA 'N' and
+   ORDEM 0; a plan without grades yet has APROVA null.  CLASSIFICACAO says
+   which, PRIORIDADE the plan's place among the project's plans. */
+CREATE OR ALTER PROCEDURE CLASSIFICACAO_INDIVIDUAL (
+  EDITAL                 INTEGER,
+  CODIGO                 INTEGER,
+  CDPESSOA               INTEGER,
+  CDPROJETO              INTEGER)
+RETURNS (
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  ORDEM                  INTEGER,
+  PRIORIDADE             VARCHAR(100),
+  CAMPUS                 VARCHAR(250),
+  TITULO_PROJETO         VARCHAR(500),
+  TITULO_PLANO           VARCHAR(500),
+  APROVA                 CHAR(1),
+  PESQUISADOR            VARCHAR(300),
+  COD_PESQUISADOR        INTEGER,
+  MEDIA_FINAL            NUMERIC(18,4),
+  CLASSIFICACAO          VARCHAR(200))
+AS
+BEGIN
+  FOR SELECT DISTINCT P.COD_PROJETO, AP.COD_PLANOTRABALHO, P.TITULO, PL.TITULO, PES.NOMECOMPLETO,
+             PL.COD_PESSOA, I.NOME_INSTITUICAO
+        FROM PROJ_AVALIACAO A
+        JOIN PROJ_AVALIACAOPLANO AP ON AP.COD_AVALIACAO = A.COD_AVALIACAO
+        JOIN PROJ_PROJETOS P ON P.COD_PROJETO = A.COD_PROJETO
+        JOIN PROJ_PLANOTRABALHO PL ON PL.COD_PLANOTRABALHO = AP.COD_PLANOTRABALHO
+        JOIN GER_EDITAL E ON E.COD_EDITAL = A.COD_EDITAL
+        LEFT JOIN GER_PESSOA PES ON PES.COD_PESSOA = PL.COD_PESSOA
+        LEFT JOIN GER_INSTITUICAO I ON I.COD_INSTITUICAO = PL.COD_INSTITUICAO
+       WHERE A.COD_EDITAL = :EDITAL AND A.COD_PROJETO = :CDPROJETO
+         AND A.ATIVO = 'S' AND A.EXCLUIDO = 'N' AND A.COD_RELATORIO IS NULL
+         AND COD_TIPO_AVALIACAO(A.TIPOAVALIACAO) <> 1
+         AND (COALESCE(:CODIGO, 0) = 0 OR E.COD_MODALIDADE = :CODIGO)
+         AND (P.COD_PESSOA = :CDPESSOA OR PL.COD_PESSOA = :CDPESSOA)
+       ORDER BY AP.COD_PLANOTRABALHO
+        INTO :COD_PROJETO, :COD_PLANO, :TITULO_PROJETO, :TITULO_PLANO, :PESQUISADOR,
+             :COD_PESQUISADOR, :CAMPUS
+  DO BEGIN
+    MEDIA_FINAL = (SELECT AVG(AP.NOTA)
+                     FROM PROJ_AVALIACAO A
+                     JOIN PROJ_AVALIACAOPLANO AP ON AP.COD_AVALIACAO = A.COD_AVALIACAO
+                    WHERE A.COD_EDITAL = :EDITAL AND AP.COD_PLANOTRABALHO = :COD_PLANO
+                      AND A.ATIVO = 'S' AND A.EXCLUIDO = 'N' AND A.COD_RELATORIO IS NULL
+                      AND COD_TIPO_AVALIACAO(A.TIPOAVALIACAO) <> 1 AND AP.NOTA IS NOT NULL);
+    PRIORIDADE = 'Prioridade do Plano: '
+              || (SELECT COUNT(*) FROM PROJ_PLANOTRABALHO X
+                   WHERE X.COD_PROJETO = :COD_PROJETO AND X.COD_EDITAL = :EDITAL
+                     AND X.ATIVO = 'S' AND X.COD_PLANOTRABALHO <= :COD_PLANO);
+    IF (MEDIA_FINAL IS NULL) THEN
+    BEGIN
+      APROVA = NULL;
+      ORDEM = 0;
+      CLASSIFICACAO = 'Plano de Trabalho aguardando avaliação';
+    END
+    ELSE IF (MEDIA_FINAL >= 6) THEN
+    BEGIN
+      APROVA = 'S';
+      ORDEM = 1 + (SELECT COUNT(*) FROM (
+                     SELECT AP.COD_PLANOTRABALHO AS PLANO, AVG(AP.NOTA) AS MEDIA
+                       FROM PROJ_AVALIACAO A
+                       JOIN PROJ_AVALIACAOPLANO AP ON AP.COD_AVALIACAO = A.COD_AVALIACAO
+                      WHERE A.COD_EDITAL = :EDITAL AND A.ATIVO = 'S' AND A.EXCLUIDO = 'N'
+                        AND A.COD_RELATORIO IS NULL AND COD_TIPO_AVALIACAO(A.TIPOAVALIACAO) <> 1
+                        AND AP.NOTA IS NOT NULL
+                      GROUP BY AP.COD_PLANOTRABALHO) T
+                    WHERE T.MEDIA > :MEDIA_FINAL
+                       OR (T.MEDIA = :MEDIA_FINAL AND T.PLANO < :COD_PLANO));
+      CLASSIFICACAO = 'Plano de Trabalho Classificado';
+    END
+    ELSE
+    BEGIN
+      APROVA = 'N';
+      ORDEM = 0;
+      CLASSIFICACAO = 'Plano de Trabalho não Classificado (média inferior a 6,00)';
+    END
+    SUSPEND;
+  END
+END^
+
+/* CANDIDATURAS(call): what an appeal may be lodged against in the call:
+   for every project of the call (its active PROJ_EDITAL rows) one entry for
+   the project itself, whose COD_PLANO is the project's key times 1000 and
+   whose TITULO_PLANO is "Projeto: " and its title, and every active work
+   plan of the call; COD_ORIENTADOR_PLANO is the project's coordinator for
+   the project's entry and the plan's advisor for a plan. */
+CREATE OR ALTER PROCEDURE CANDIDATURAS (
+  CDEDITAL               INTEGER)
+RETURNS (
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  TITULO_PLANO           VARCHAR(520),
+  COD_ORIENTADOR_PLANO   INTEGER,
+  TITULO_PROJETO         VARCHAR(500))
+AS
+BEGIN
+  FOR SELECT P.COD_PROJETO, P.COD_PROJETO * 1000, 'Projeto: ' || P.TITULO, P.COD_PESSOA, P.TITULO
+        FROM PROJ_EDITAL X
+        JOIN PROJ_PROJETOS P ON P.COD_PROJETO = X.COD_PROJETO
+       WHERE X.COD_EDITAL = :CDEDITAL AND X.ATIVO = 'S' AND P.ATIVO = 'S'
+        INTO :COD_PROJETO, :COD_PLANO, :TITULO_PLANO, :COD_ORIENTADOR_PLANO, :TITULO_PROJETO
+  DO
+    SUSPEND;
+  FOR SELECT PL.COD_PROJETO, PL.COD_PLANOTRABALHO, PL.TITULO, PL.COD_PESSOA, P.TITULO
+        FROM PROJ_PLANOTRABALHO PL
+        JOIN PROJ_PROJETOS P ON P.COD_PROJETO = PL.COD_PROJETO
+       WHERE PL.COD_EDITAL = :CDEDITAL AND PL.ATIVO = 'S' AND P.ATIVO = 'S'
+        INTO :COD_PROJETO, :COD_PLANO, :TITULO_PLANO, :COD_ORIENTADOR_PLANO, :TITULO_PROJETO
+  DO
+    SUSPEND;
+END^
+
+/* EXIBE_RESULTADO_RELATORIOS(person): the assessments of the holders'
+   reports that concern the person (the report's holder or the plan's
+   advisor), of the calls whose period 36 (results of the reports) is open
+   at the server's time; one row per report and assessor, ordered by plan,
+   report and assessor.  COD_AVALIADOR is the assessor's number within the
+   report (1, 2, ...: assessors stay anonymous) and COD_AVAL the assessor's
+   person; NOTA_PROJETO is this assessor's grade, NOTA_GERAL the report's
+   mean, PRIORIDADE the final result (approved when the mean reaches 6);
+   MOSTRAR_NOTAS 1 when the grades may be shown, else 0; PERIODO, DT_INI and
+   DT_FIM describe the open period, DATA is the server time, USUARIO the
+   person; RENOVACAO 'S' when the plan's project was assessed as a renewal
+   in the call. */
+CREATE OR ALTER PROCEDURE EXIBE_RESULTADO_RELATORIOS (
+  CDPESSOA               INTEGER)
+RETURNS (
+  COD_EDITAL             INTEGER,
+  NUM_EDITAL             VARCHAR(50),
+  COD_MODALIDADE         INTEGER,
+  MODALIDADE             VARCHAR(250),
+  COD_PERIODO            INTEGER,
+  PERIODO                VARCHAR(250),
+  USUARIO                INTEGER,
+  DT_INI                 TIMESTAMP,
+  DT_FIM                 TIMESTAMP,
+  DATA                   TIMESTAMP,
+  COD_AVALIACAO          INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  COD_RELATORIO          INTEGER,
+  COD_AVAL               INTEGER,
+  COD_AVALIADOR          INTEGER,
+  AVALIACAO              VARCHAR(200),
+  TITULO_PROJETO         VARCHAR(500),
+  TITULO_PLANO           VARCHAR(500),
+  RENOVACAO              CHAR(1),
+  COD_PESQUISADOR        INTEGER,
+  PESQUISADOR            VARCHAR(300),
+  COD_BOLSISTA           INTEGER,
+  BOLSISTA               VARCHAR(300),
+  PRIORIDADE             VARCHAR(100),
+  CAMPUS                 VARCHAR(250),
+  NOTA_PROJETO           NUMERIC(15,2),
+  NOTA_GERAL             NUMERIC(15,2),
+  MOSTRAR_NOTAS          INTEGER,
+  COD_TIPOAVALIACAO      INTEGER,
+  PARECER                BLOB SUB_TYPE TEXT)
+AS
+DECLARE VARIABLE SITUACAO VARCHAR(20);
+DECLARE VARIABLE EXIBE_NOTA CHAR(1);
+DECLARE VARIABLE TIPO VARCHAR(20);
+DECLARE VARIABLE RELATORIO_ANTERIOR INTEGER = -1;
+DECLARE VARIABLE MEDIA NUMERIC(18,4);
+BEGIN
+  DATA = CURRENT_TIMESTAMP;
+  USUARIO = CDPESSOA;
+  FOR SELECT E.COD_EDITAL, E.NUM_EDITAL, E.COD_MODALIDADE, M.DESCRICAO, PE.COD_PERIODO, PE.DT_INICIO,
+             PE.DT_FIM, A.COD_AVALIACAO, R.COD_PROJETO, R.COD_PLANOTRABALHO, R.COD_RELATORIO, A.COD_PESSOA,
+             A.SITUACAO, P.TITULO, PL.TITULO, PL.COD_PESSOA, ORI.NOMECOMPLETO, R.COD_PESSOA,
+             BOL.NOMECOMPLETO, I.NOME_INSTITUICAO, AP.NOTA, AP.EXIBE_NOTA, AP.PARECER, A.TIPOAVALIACAO
+        FROM PROJ_AVALIACAO A
+        JOIN PROJ_RELATORIO R ON R.COD_RELATORIO = A.COD_RELATORIO
+        JOIN PROJ_AVALIACAOPLANO AP ON AP.COD_AVALIACAO = A.COD_AVALIACAO
+        JOIN PROJ_PROJETOS P ON P.COD_PROJETO = R.COD_PROJETO
+        JOIN PROJ_PLANOTRABALHO PL ON PL.COD_PLANOTRABALHO = R.COD_PLANOTRABALHO
+        JOIN GER_EDITAL E ON E.COD_EDITAL = A.COD_EDITAL
+        JOIN GER_PERIODOXEDITAL PE ON PE.COD_EDITAL = E.COD_EDITAL AND PE.COD_PERIODO = 36
+        LEFT JOIN GER_MODALIDADE M ON M.COD_MODALIDADE = E.COD_MODALIDADE
+        LEFT JOIN GER_PESSOA ORI ON ORI.COD_PESSOA = PL.COD_PESSOA
+        LEFT JOIN GER_PESSOA BOL ON BOL.COD_PESSOA = R.COD_PESSOA
+        LEFT JOIN GER_INSTITUICAO I ON I.COD_INSTITUICAO = PL.COD_INSTITUICAO
+       WHERE A.ATIVO = 'S' AND A.EXCLUIDO = 'N' AND COD_TIPO_AVALIACAO(A.TIPOAVALIACAO) = 1
+         AND R.ATIVO = 'S' AND E.ATIVO = 'S'
+         AND :DATA BETWEEN PE.DT_INICIO AND PE.DT_FIM
+         AND (R.COD_PESSOA = :CDPESSOA OR PL.COD_PESSOA = :CDPESSOA)
+       ORDER BY R.COD_PLANOTRABALHO, R.COD_RELATORIO, A.COD_PESSOA, A.COD_AVALIACAO
+        INTO :COD_EDITAL, :NUM_EDITAL, :COD_MODALIDADE, :MODALIDADE, :COD_PERIODO, :DT_INI,
+             :DT_FIM, :COD_AVALIACAO, :COD_PROJETO, :COD_PLANO, :COD_RELATORIO, :COD_AVAL,
+             :SITUACAO, :TITULO_PROJETO, :TITULO_PLANO, :COD_PESQUISADOR, :PESQUISADOR, :COD_BOLSISTA,
+             :BOLSISTA, :CAMPUS, :NOTA_PROJETO, :EXIBE_NOTA, :PARECER, :TIPO
+  DO BEGIN
+    IF (COD_RELATORIO IS DISTINCT FROM RELATORIO_ANTERIOR) THEN
+    BEGIN
+      COD_AVALIADOR = 0;
+      RELATORIO_ANTERIOR = COD_RELATORIO;
+      MEDIA = (SELECT AVG(X.NOTA)
+                 FROM PROJ_AVALIACAO Y
+                 JOIN PROJ_AVALIACAOPLANO X ON X.COD_AVALIACAO = Y.COD_AVALIACAO
+                WHERE Y.COD_RELATORIO = :COD_RELATORIO AND Y.ATIVO = 'S' AND Y.EXCLUIDO = 'N'
+                  AND X.NOTA IS NOT NULL);
+    END
+    COD_AVALIADOR = COD_AVALIADOR + 1;
+    PERIODO = 'Resultado da Avaliação de Relatórios';
+    NOTA_GERAL = MEDIA;
+    PRIORIDADE = TRIM(CASE
+      WHEN MEDIA IS NULL THEN 'Aguardando avaliação'
+      WHEN MEDIA >= 6 THEN 'Relatório Aprovado'
+      ELSE 'Relatório não Aprovado' END);
+    AVALIACAO = TRIM(CASE TRIM(COALESCE(SITUACAO, ''))
+      WHEN 'S' THEN 'Avaliação: Aprovado'
+      WHEN 'R' THEN 'Avaliação: Refazer o Relatório'
+      ELSE 'Avaliação: ' || COALESCE(SITUACAO, '') END);
+    MOSTRAR_NOTAS = CASE WHEN EXIBE_NOTA = 'S' THEN 1 ELSE 0 END;
+    COD_TIPOAVALIACAO = COD_TIPO_AVALIACAO(TIPO);
+    RENOVACAO = CASE WHEN EXISTS (SELECT 1 FROM PROJ_AVALIACAO Z
+                                   WHERE Z.COD_PROJETO = :COD_PROJETO AND Z.COD_EDITAL = :COD_EDITAL
+                                     AND Z.ATIVO = 'S' AND TRIM(Z.TIPOAVALIACAO) = '3')
+                     THEN 'S' ELSE 'N' END;
+    SUSPEND;
+  END
+END^
+
+SET TERM ; ^
