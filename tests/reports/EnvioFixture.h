@@ -140,6 +140,11 @@ public:
             return false;
         }
         testsupport::publishDigest(centralNome());
+        // the demo's assessed report at the university: these tests start
+        // with none there
+        central(QStringLiteral("delete from PROJ_AVALIACAO where COD_RELATORIO is not null"));
+        central(QStringLiteral("delete from PROJ_PARECERRELATORIO"));
+        central(QStringLiteral("delete from PROJ_RELATORIO"));
         msg = std::make_unique<testsupport::ScriptedMessages>();
         avisos.clear();
         abertos.clear();
