@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace projects {
+namespace app {
 
 // Text of single-byte Windows-1252 bytes. The five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the code points of the
@@ -23,4 +23,4 @@ bool ehRtf(const QByteArray &bytes);
 // the text read so far is still returned.
 QString rtfParaTexto(const QByteArray &rtf, bool *ok = nullptr);
 
-} // namespace projects
+} // namespace app
