@@ -5,6 +5,8 @@
 #include "access/UFrLogin.h"
 #include "production/UProdCientifica.h"
 #include "projects/UDadosProjetos.h"
+#include "reports/UParecerBolsista.h"
+#include "reports/URelatorioBolsista.h"
 #include "transfer/UEnvioProjetos.h"
 #include "transfer/UFEdital.h"
 #include "transfer/URecebeProjetos.h"
@@ -25,4 +27,11 @@ void registraJanelas(TFormPrincipal &principal)
                              {[](TFormPrincipal &p) -> QWidget * { return new TFProdCientifica(&p); }});
     principal.registerWindow(QStringLiteral("FDProjeto"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
+    // The report and opinion editors: the main window's guard opens them
+    // only when the local routine lists a row; they hide the side bar and
+    // the top panel while open.
+    principal.registerWindow(QStringLiteral("RelatriodeBolsista1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFRelatorioBolsista(&p); }, true, true});
+    principal.registerWindow(QStringLiteral("ParecerRelatrioBolsista1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFParecerBolsista(&p); }, true, true});
 }
