@@ -8,6 +8,7 @@
 #include "app/AppIdentity.h"
 #include "app/OutlookBar.h"
 #include "app/WaitPanel.h"
+#include "reports/UDMEnvio.h"
 #include "reports/URelatorioBolsista.h"
 
 #include <QCryptographicHash>
@@ -434,19 +435,60 @@ private slots:
         QCOMPARE(rows(local_, "select PALAVRAS_CHAVE from PROJ_RELATORIO"), QStringList{"água"});
     }
 
-    // Sending first offers to save what was typed; the list is read again
-    // afterwards.
+    // Sending first offers to save what was typed; each click has a sending
+    // module of its own, writing its receipts where the editor was told.
     void envioGravaAntes()
     {
         preenche(300, QStringLiteral("água"), arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}"));
         f_->BtGravar->click();
         QVERIFY(!f_->BtEnviar->isHidden());
+        f_->pastaComprovantes = dir_.filePath(QStringLiteral("comprovantes"));
+        QStringList comprovantes;
+        f_->abreComprovante = [&](const QString &c) { comprovantes << c; };
         f_->edPalavrasChave->setText(QStringLiteral("nova"));
         msg_->answers.enqueue(app::Answer::Yes);
         f_->BtEnviar->click();
         QCOMPARE(msg_->texts().value(0), PerguntaNaoGravados);
         QCOMPARE(rows(local_, "select PALAVRAS_CHAVE from PROJ_RELATORIO"), QStringList{"nova"});
         QVERIFY(!f_->tabela()->alterada(f_->linhaAtual()));
+        QList<TDMEnvio *> modulos = f_->findChildren<TDMEnvio *>();
+        QCOMPARE(modulos.size(), 1);
+        QCOMPARE(modulos.first()->pastaComprovantes, dir_.filePath(QStringLiteral("comprovantes")));
+        modulos.first()->abreComprovante(QStringLiteral("x.pdf"));
+        QCOMPARE(comprovantes, QStringList{"x.pdf"});
+        QPointer<TDMEnvio> primeiro = modulos.first();
+        f_->BtEnviar->click();
+        QVERIFY(!primeiro);
+        QCOMPARE(f_->findChildren<TDMEnvio *>().size(), 1);
+    }
+
+    // Saving one row keeps what was typed in the others: with both report
+    // periods running the plan offers a partial and a final report; the
+    // final one's abstract, typed first, survives the partial one's save.
+    void gravacaoGuardaOutrasLinhas()
+    {
+        testsupport::executa(local_, QStringLiteral("insert into GER_PERIODOXEDITAL (COD_EDITAL, COD_MODALIDADE, "
+                                                    "COD_PERIODO, DT_INICIO, DT_FIM) values (5, 1, 12, "
+                                                    "current_timestamp - 1, current_timestamp + 1)"));
+        abre();
+        const auto tipo = [&](const QString &t) {
+            for (int i = 0; i < f_->tabela()->linhas(); ++i)
+                if (f_->tabela()->texto(i, QStringLiteral("TIPORELATORIO")) == t
+                    && f_->tabela()->inteiro(i, QStringLiteral("COD_PLANO")) == 1)
+                    f_->DBGrid1->setCurrentIndex(f_->tabela()->index(i, 0));
+        };
+        tipo(QStringLiteral("F"));
+        QCOMPARE(f_->tabela()->texto(f_->linhaAtual(), QStringLiteral("TIPORELATORIO")), QStringLiteral("F"));
+        f_->mmResumo->setPlainText(QStringLiteral("final por escrever"));
+        tipo(QStringLiteral("P"));
+        preenche(300, QStringLiteral("água"), arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}"));
+        f_->BtGravar->click();
+        QVERIFY(msg_->texts().isEmpty());
+        QCOMPARE(rows(local_, "select TIPORELATORIO from PROJ_RELATORIO"), QStringList{"P"});
+        QCOMPARE(f_->tabela()->texto(f_->linhaAtual(), QStringLiteral("TIPORELATORIO")), QStringLiteral("P"));
+        tipo(QStringLiteral("F"));
+        QCOMPARE(f_->mmResumo->toPlainText(), QStringLiteral("final por escrever"));
+        QVERIFY(f_->tabela()->alterada(f_->linhaAtual()));
     }
 };
 
