@@ -114,6 +114,8 @@ void TabelaMemoria::altera(int linha, const QString &campo, const QVariant &v)
     if (linha < 0 || linha >= linhas())
         return;
     Linha &l = linhas_[linha];
+    if (l.valores.value(campo) == v)
+        return; // nothing changes (a file choice cancelled on an empty path)
     if (!l.lidos.contains(campo))
         l.lidos.insert(campo, l.valores.value(campo));
     l.valores.insert(campo, v);

@@ -45,7 +45,8 @@ public:
     QString texto(int linha, const QString &campo) const { return valor(linha, campo).toString(); }
     QByteArray bytes(int linha, const QString &campo) const;
 
-    // An edit of a row, kept in memory: the row counts as changed.
+    // An edit of a row, kept in memory: the row counts as changed (unless
+    // the value stays the same).
     void altera(int linha, const QString &campo, const QVariant &v);
     bool alterada(int linha) const;
     QList<int> alteradas() const;

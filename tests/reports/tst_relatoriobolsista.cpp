@@ -155,6 +155,9 @@ private slots:
         QVERIFY(f_->BtGravar->isEnabled() && f_->BtAnexar->isEnabled());
         QVERIFY(!f_->BtVisualizar->isEnabled());
         QVERIFY(f_->BtEnviar->isHidden());
+        // the file dialog cancelled leaves nothing to save
+        f_->BtAnexar->click();
+        QVERIFY(!f_->tabela()->alterada(f_->linhaAtual()));
         QVERIFY(msg_->shown.isEmpty());
     }
 
