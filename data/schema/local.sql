@@ -951,9 +951,10 @@ SET TERM ; ^
    (reports in 12 and 18, opinions in 14 and 22).
 
    EDICAO (1: may be changed now, 0: read-only) is decided on what the
-   local database holds of the calls: every synchronisation copies
-   GER_EDITAL and GER_PERIODOXEDITAL whole from the central database, and
-   a received plan keeps the central key of its call in COD_EDITAL.  A
+   local database holds of the calls: every synchronisation refreshes
+   GER_EDITAL from the central database and reloads GER_PERIODOXEDITAL
+   whole, and a received plan keeps the central key of its call in
+   COD_EDITAL.  A
    report may be changed while its plan's call is active and a report period
    of the report's type runs at this machine's time (bounds included); an
    opinion while an opinion period of its report's type runs and the report
