@@ -62,31 +62,6 @@ app::Shell &shell()
 // Longest text a parameter carries (single-byte character set).
 constexpr qsizetype kMaxTextoDigitado = 32765;
 
-// A local transaction of the activation: rolled back unless committed, so
-// that a failure anywhere leaves nothing of the activation behind.
-class TransacaoLocal {
-public:
-    explicit TransacaoLocal(fb::Database &db)
-        : tr(db)
-    {
-        tr.start();
-    }
-    ~TransacaoLocal()
-    {
-        if (!tr.active())
-            return;
-        try {
-            tr.rollback();
-        } catch (...) {
-        }
-    }
-    TransacaoLocal(const TransacaoLocal &) = delete;
-    TransacaoLocal &operator=(const TransacaoLocal &) = delete;
-    void commit() { tr.commit(); }
-
-    fb::Transaction tr;
-};
-
 void gravou(const QString &tabela)
 {
     if (AoGravarLinha)
@@ -358,8 +333,8 @@ void INSERE(fb::Database &central, const QString &table, int codPessoa)
         throw std::invalid_argument("INSERE: tabela fora das tabelas de vínculo: " + table.toStdString());
     app::Shell &s = shell();
     s.ConectaLocal();
-    TransacaoLocal local(s.DBLocal0());
-    INSERE(central, table, codPessoa, local.tr);
+    fb::ScopedTransaction local(s.DBLocal0());
+    INSERE(central, table, codPessoa, local);
     local.commit();
 }
 
@@ -382,28 +357,28 @@ static void ativa(fb::Database &central, const QString &usuario, const QString &
     // Everything written here is one local transaction.
     s.ConectaLocal();
     fb::Database &local = s.DBLocal0();
-    TransacaoLocal tr(local);
-    if (!temLocal(local, tr.tr, QStringLiteral("Select COD_PESSOA From GER_PESSOA Where COD_PESSOA=:CDPESSOA"), codPessoa))
-        copiaPessoa(central, local, tr.tr, codPessoa);
+    fb::ScopedTransaction tr(local);
+    if (!temLocal(local, tr, QStringLiteral("Select COD_PESSOA From GER_PESSOA Where COD_PESSOA=:CDPESSOA"), codPessoa))
+        copiaPessoa(central, local, tr, codPessoa);
 
     for (const QString &tabela : kTabelasVinculo)
-        if (!temLocal(local, tr.tr, QStringLiteral("Select COD_PESSOA From ") + tabela + QStringLiteral(" Where COD_PESSOA=:CDPESSOA"),
+        if (!temLocal(local, tr, QStringLiteral("Select COD_PESSOA From ") + tabela + QStringLiteral(" Where COD_PESSOA=:CDPESSOA"),
                       codPessoa))
-            INSERE(central, tabela, codPessoa, tr.tr);
+            INSERE(central, tabela, codPessoa, tr);
 
-    if (!temLocal(local, tr.tr,
+    if (!temLocal(local, tr,
                   QStringLiteral("Select COD_USUARIO From GER_USUARIO Where COD_PESSOA=:CDPESSOA and EXCLUIDO='N'"),
                   codPessoa))
     {
-        insereUsuario(central, local, tr.tr, codPessoa);
-        inserePermissoes(central, local, tr.tr, codPessoa);
+        insereUsuario(central, local, tr, codPessoa);
+        inserePermissoes(central, local, tr, codPessoa);
     } else {
-        atualizaUsuario(central, local, tr.tr, codPessoa);
+        atualizaUsuario(central, local, tr, codPessoa);
         // A user left without this module's profile (an activation of an older build cut
         // short) is completed here, once: afterwards the rows are there.
-        if (!temPerfilDoModulo(local, tr.tr, codPessoa, cdModulo)) {
-            completaLogins(central, local, tr.tr, codPessoa);
-            inserePermissoes(central, local, tr.tr, codPessoa);
+        if (!temPerfilDoModulo(local, tr, codPessoa, cdModulo)) {
+            completaLogins(central, local, tr, codPessoa);
+            inserePermissoes(central, local, tr, codPessoa);
         }
     }
     tr.commit();

@@ -333,6 +333,8 @@ void desenhaComprovante(QPainter &pintor, const Comprovante &c, const Identidade
     pintor.setRenderHint(QPainter::Antialiasing, true);
     double y = desenhaCabecalho(pg, id) + 4.0;
     pintor.setPen(Qt::black);
+    if (!c.momentoCabecalho.isEmpty())
+        pg.texto(kEsquerda, y - 3.6, kLargura, c.momentoCabecalho, arial(8), Qt::AlignRight | Qt::AlignTop);
     y += pg.texto(kEsquerda, y, kLargura, c.titulo, arial(12, true), Qt::AlignHCenter | Qt::TextWordWrap) + 3.0;
     y = desenhaQuadro(pg, y, c.quadro) + 5.0;
     y = desenhaDeclaracao(pg, y, c.declaracao) + 4.0;

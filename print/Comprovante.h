@@ -49,6 +49,9 @@ struct Comprovante {
     bool autenticidade = false; // shows "Autenticidade" and the barcode
     QString codigoBarras;       // the text the barcode carries; empty: no bars
     QString tituloDocumento = QStringLiteral("Comprovante de Envio");
+    // A moment printed at the right just below the header band (the server
+    // time of a nomination receipt); empty: nothing.
+    QString momentoCabecalho;
 
     // The value of the row with this caption (exact), or a null string.
     QString valor(const QString &legenda) const;

@@ -49,8 +49,7 @@ QString PROTOCOLO(fb::Database &central, const ContextoEnvio &ctx, const QString
 {
     QString n = numero;
     for (int tentativa = 0;; ++tentativa) {
-        fb::Transaction tr(central);
-        tr.start();
+        fb::ScopedTransaction tr(central); // a refused number is rolled back before the next
         try {
             fb::Query q(central, tr);
             q.setSql(QStringLiteral("Insert into GER_PROTOCOLO (COD_PROJETO, NUM_PROTOCOLO, ATIVO, DATAHORA, COD_PESSOA, "
@@ -68,7 +67,6 @@ QString PROTOCOLO(fb::Database &central, const ContextoEnvio &ctx, const QString
             tr.commit();
             return n;
         } catch (const fb::Error &e) {
-            tr.rollback();
             if (!numeroOcupado(e) || tentativa >= kTentativas)
                 throw;
             n = proximoSegundo(n);

@@ -378,8 +378,8 @@ void TFProdCientifica::envia()
     conecta();
     Memo1->appendPlainText(QStringLiteral("Iniciando Procedimentos para o Envio ...\r\n"));
     {
-        // the whole production at the university, replaced at once
-        fb::Transaction tr(DBReitoria0);
+        // the whole production at the university, replaced at once or not at all
+        fb::ScopedTransaction tr(DBReitoria0);
         substitui(DBReitoria0, tr, s.CodPessoaLogada, lista, ProgressBar1);
         tr.commit();
     }

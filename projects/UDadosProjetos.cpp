@@ -346,15 +346,20 @@ void TFDadosProjetos::abaMudou(QTabWidget *conjunto)
 
 void TFDadosProjetos::BotoesEstado(Estado estado)
 {
-    estado_ = estado;
-    if (estado == Estado::SomentePlanos) {
-        renovacao = true;
-        BtInserir_->setEnabled(false);
-        BtRenovar_->setEnabled(false);
-        BtAlterar_->setEnabled(false);
-        BtExcluir_->setEnabled(false);
-        BtGravar_->setEnabled(true);
-        BtLocalizar_->setEnabled(false);
+    estadoEditor_.entra(estado);
+    mostraEstado();
+}
+
+void TFDadosProjetos::mostraEstado()
+{
+    const projects::EstadoEditor::Botoes b = estadoEditor_.botoes();
+    BtInserir_->setEnabled(b.inserir);
+    BtRenovar_->setEnabled(b.renovar);
+    BtAlterar_->setEnabled(b.alterar);
+    BtExcluir_->setEnabled(b.excluir);
+    BtGravar_->setEnabled(b.gravar);
+    BtLocalizar_->setEnabled(b.localizar);
+    if (estadoEditor_.modo() == Estado::SomentePlanos) {
         for (QWidget *w : std::initializer_list<QWidget *>{
                  abaPlanos_->gridPlanos, abaPlanos_->BtAddPlano, abaPlanos_->BtAltPlano, abaPlanos_->BtExcPlano,
                  abaPlanos_->BtVisualizaPlano, abaPlanos_->edTituloPlano, abaPlanos_->rxCampusPlano,
@@ -366,14 +371,7 @@ void TFDadosProjetos::BotoesEstado(Estado estado)
         PgDados_->setTabEnabled(PgDados_->indexOf(abaPlanos_), true);
         SelecionaNo(110);
     } else {
-        const bool edicao = estado == Estado::Edicao;
-        const bool visualizacao = estado == Estado::Visualizacao;
-        BtInserir_->setEnabled(!edicao);
-        BtRenovar_->setEnabled(visualizacao);
-        BtAlterar_->setEnabled(visualizacao);
-        BtExcluir_->setEnabled(visualizacao);
-        BtGravar_->setEnabled(edicao);
-        BtLocalizar_->setEnabled(!edicao);
+        const bool edicao = estadoEditor_.camposEditaveis();
         for (QTabWidget *t : {PgDados_, pgExtensao_}) {
             for (QWidget *w : t->findChildren<QWidget *>()) {
                 if (qobject_cast<QListWidget *>(w) && w->objectName().startsWith(QLatin1String("cl")))
@@ -392,11 +390,10 @@ void TFDadosProjetos::BotoesEstado(Estado estado)
             }
         }
     }
-    const bool gravar = BtGravar_->isEnabled();
-    BtFechar_->setText(gravar ? QStringLiteral("Cancelar") : QStringLiteral("Fechar"));
+    BtFechar_->setText(estadoEditor_.legendaFechar());
     BtFechar_->setToolTip(BtFechar_->text());
-    lbAviso_->setEnabled(!gravar);
-    habilitaEnvio(!gravar && PgPrincipal_->currentWidget() != TabLocalizar_);
+    lbAviso_->setEnabled(!estadoEditor_.emGravacao());
+    habilitaEnvio(estadoEditor_.envioHabilitado(PgPrincipal_->currentWidget() == TabLocalizar_));
     abaArquivo_->BtVisualizarArquivo->setEnabled(true);
     abaPlanos_->BtVisualizaPlano->setEnabled(true);
     abaPlanos_->gridPlanos->setEnabled(true);
@@ -480,10 +477,10 @@ void TFDadosProjetos::RecarregaListas()
 
 void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
 {
-    BotoesEstado(Estado::Edicao);
+    estadoEditor_.novoProjeto();
+    mostraEstado();
     painelAberto = false;
     abaPainel = nullptr;
-    renovacao = false;
     codProjeto = 0;
     codProjetoImp = 0;
     codProjetoExtensao = 0;

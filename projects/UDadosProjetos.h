@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/ChildWindow.h"
+#include "projects/EstadoEditor.h"
 
 class QLabel;
 class QLineEdit;
@@ -42,8 +43,8 @@ class TFDadosProjetos : public app::ChildWindow {
     Q_OBJECT
 
 public:
-    // The four button states of the toolbar and the fields.
-    enum class Estado { Navegacao, Visualizacao, Edicao, SomentePlanos };
+    // The four modes of the toolbar and the fields (projects::EstadoEditor).
+    using Estado = projects::EstadoEditor::Modo;
 
     explicit TFDadosProjetos(QWidget *parent = nullptr);
     ~TFDadosProjetos() override;
@@ -55,16 +56,17 @@ public:
     int codProjetoExtensao = 0;
     int codPessoa = 0;
     int codTipoProjeto = 0;
-    bool renovacao = false;
     bool painelAberto = false;
     QWidget *abaPainel = nullptr;  // the page that holds the open panel
     QByteArray bufferAnexo;
     bool carregando = false;
 
     projects::TDMDadosProjetos *DMDadosProjetos() const { return dm_; }
-    Estado estado() const { return estado_; }
+    Estado estado() const { return estadoEditor_.modo(); }
+    bool renovacao() const { return estadoEditor_.renovacao(); }
+    const projects::EstadoEditor &estadoEditor() const { return estadoEditor_; }
 
-    // Button states.
+    // Enters a mode and shows it in the toolbar and the fields.
     void BotoesEstado(Estado estado);
     // Starts a new project: of research / extension grants, or an extension activity.
     void NovoProjeto(bool atividadeExtensao);
@@ -148,7 +150,9 @@ private:
     QWidget *paginaDoNumero(int numeroAba) const;
 
     projects::TDMDadosProjetos *dm_;
-    Estado estado_ = Estado::Navegacao;
+    projects::EstadoEditor estadoEditor_;
+    // Shows the mode of estadoEditor_ in the toolbar and the fields.
+    void mostraEstado();
     bool navegando_ = false;
 
     QToolButton *BtInserir_, *BtRenovar_, *BtAlterar_, *BtExcluir_, *BtGravar_, *BtLocalizar_, *BtFechar_;

@@ -130,7 +130,7 @@ DadosValidacao TFDadosProjetos::dadosValidacao() const
 {
     DadosValidacao v;
     v.modalidade = modalidade;
-    v.renovacao = renovacao;
+    v.renovacao = estadoEditor_.renovacao();
     v.bufferAnexo = bufferAnexo;
     v.rxEdital = chaveCombo(abaEdital_->rxEdital);
     v.TreeEdital = abaEdital_->fontes->lista()->count();
@@ -167,7 +167,7 @@ DadosProjeto TFDadosProjetos::dadosProjeto() const
     d.codPessoa = codPessoa;
     d.codPessoaLogada = app::Shell::instance()->CodPessoaLogada;
     d.modalidade = modalidade;
-    d.renovacao = renovacao;
+    d.renovacao = estadoEditor_.renovacao();
     d.titulo = abaIdentificacao_->edTitulo->text();
     d.subtitulo = abaIdentificacao_->edSubtitulo->text();
     d.codInstituicao = chaveCombo(abaIdentificacao_->rxCampusProjeto);
@@ -303,7 +303,7 @@ bool TFDadosProjetos::gravar()
     if (tipoAtividade() == 'E' && modalidade == 0)
         modalidade = ModalidadeExtensao;
 
-    if (!renovacao) {
+    if (!estadoEditor_.renovacao()) {
         const ResultadoValidacao r = validaProjeto(dadosValidacao(), [this](const QString &pergunta) {
             return app::ask(pergunta, QString(), this);
         });
@@ -324,7 +324,7 @@ bool TFDadosProjetos::gravar()
 
     DadosProjeto d = dadosProjeto();
     const QString escolhido = abaArquivo_->feArquivo->text();
-    if (!escolhido.isEmpty() && !renovacao) {
+    if (!escolhido.isEmpty() && !estadoEditor_.renovacao()) {
         QFile f(escolhido);
         if (!f.open(QIODevice::ReadOnly)) {
             aguarde.remove();
@@ -338,7 +338,7 @@ bool TFDadosProjetos::gravar()
 
     dm_->gravaProjeto(d);
 
-    if (!renovacao) {
+    if (!estadoEditor_.renovacao()) {
         abaArquivo_->feArquivo->clear();
         bufferAnexo = d.arquivo;
     }
@@ -347,7 +347,8 @@ bool TFDadosProjetos::gravar()
     dm_->CDSPlanoTrabalho = d.planos;
     abaPlanos_->mostraPlanos();
 
-    BotoesEstado(Estado::Visualizacao);
+    estadoEditor_.gravou();
+    mostraEstado();
     const int tipo = tipoAtividade();
     if (tipo != 0 && tipo != 'E')
         SelecionaNo(100);
@@ -377,37 +378,27 @@ void TFDadosProjetos::Alterar()
     abaEdital_->mostraEdital(edital); // the project's edital stays chosen when still open
     PgPrincipal_->setTabEnabled(1, modalidade == ModalidadeExtensao);
     const bool extensao = tipoAtividade() == 'E' && chaveCombo(abaCaracterizacao_->rxAtividade) > 0;
-    // The whole project opens for editing.
-    auto edita = [this, extensao] {
-        BotoesEstado(Estado::Edicao);
-        if (extensao)
-            PgPrincipal_->setTabEnabled(1, true);
-        SelecionaNo(extensao ? 102 : 100);
-        renovacao = false;
-    };
-
-    if (codProjetoImp == 0) {
-        edita();
+    if (codProjetoImp != 0)
+        dm_->alteracaoPermitida(codProjeto, codProjetoImp, 0, codPessoa);
+    QVariantMap l;
+    if (codProjetoImp != 0) {
+        try {
+            l = linhaAtual();
+        } catch (...) {
+            return; // the state reached so far stays
+        }
+    }
+    estadoEditor_.alterar(codProjetoImp, l.value(QStringLiteral("RENOVAR")).toString(),
+                          l.value(QStringLiteral("COD_TIPO_PROJETO")).toInt());
+    mostraEstado();
+    if (estadoEditor_.modo() == Estado::SomentePlanos) {
+        SelecionaNo(110);
         return;
     }
-
-    dm_->alteracaoPermitida(codProjeto, codProjetoImp, 0, codPessoa);
-    try {
-        const QVariantMap l = linhaAtual();
-        if (l.value(QStringLiteral("RENOVAR")).toString() == QLatin1String("S")) {
-            BotoesEstado(Estado::SomentePlanos);
-            SelecionaNo(110);
-            renovacao = true;
-        } else if (l.value(QStringLiteral("COD_TIPO_PROJETO")).toInt() == 2) {
-            BotoesEstado(Estado::SomentePlanos);
-            SelecionaNo(110);
-            renovacao = false;
-        } else {
-            edita();
-        }
-    } catch (...) {
-        // the state reached so far stays
-    }
+    // The whole project open for editing.
+    if (extensao)
+        PgPrincipal_->setTabEnabled(1, true);
+    SelecionaNo(extensao ? 102 : 100);
 }
 
 void TFDadosProjetos::Renovar()
@@ -415,14 +406,14 @@ void TFDadosProjetos::Renovar()
     if (!tiraFoco())
         return;
     painelAberto = false;
-    BotoesEstado(Estado::SomentePlanos);
+    estadoEditor_.renovar();
+    mostraEstado();
     const QVariantMap l = linhaAtual();
     const int edital = l.value(QStringLiteral("COD_EDITAL")).toInt();
     const int editalRenovacao = l.value(QStringLiteral("COD_EDITAL_RENOVACAO")).toInt();
     RecarregaListasLeve();
     abaEdital_->mostraEdital(editalRenovacao);
     preencheLista(abaEdital_->fontes->lista(), dm_->fontesDosBolsistas(codProjeto, edital));
-    renovacao = true;
     SelecionaNo(110);
 }
 
@@ -432,7 +423,7 @@ void TFDadosProjetos::Excluir()
         return;
     if (!app::ask(QStringLiteral("Deseja excluir o projeto?"), QString(), this))
         return;
-    if (codProjetoImp != 0) {
+    if (!projects::EstadoEditor::exclusaoLocalPermitida(codProjetoImp)) {
         app::message(QStringLiteral("Projetos já enviados a Reitoria não podem ser excluídos localmente! \r"
                                     "Entre em contato com a Reitoria"),
                      app::Icon::Warning, app::Buttons::Ok, QString(), this);
@@ -441,7 +432,8 @@ void TFDadosProjetos::Excluir()
     dm_->excluiProjeto(codProjeto);
     LimpaForm();
     painelAberto = false;
-    BotoesEstado(Estado::Navegacao);
+    estadoEditor_.fechouProjeto();
+    mostraEstado();
 }
 
 void TFDadosProjetos::Cancelar()
@@ -452,7 +444,8 @@ void TFDadosProjetos::Cancelar()
         if (!gravar())
             return;
     } else {
-        BotoesEstado(Estado::Navegacao);
+        estadoEditor_.fechouProjeto();
+        mostraEstado();
         for (QTabWidget *t : {PgPrincipal_, PgDados_, pgExtensao_})
             for (int i = 0; i < t->count(); ++i)
                 t->setTabEnabled(i, true);
@@ -460,7 +453,6 @@ void TFDadosProjetos::Cancelar()
         PgDados_->setCurrentIndex(0);
         LimpaForm();
         RecarregaListasLeve();
-        renovacao = false;
         painelAberto = false;
     }
     SelecionaNo(100);
@@ -561,7 +553,7 @@ void TFDadosProjetos::AbreProjeto()
     codTipoProjeto = num("COD_TIPO_PROJETO");
     codProjetoExtensao = num("COD_PROJETOEXTENSAO");
     painelAberto = false;
-    renovacao = false;
+    estadoEditor_.setRenovacao(false);
 
     // 2. Lists for the project's person.
     LimpaForm();
@@ -662,7 +654,8 @@ void TFDadosProjetos::AbreProjeto()
     pnArvore_->show();
     pnAbas_->show();
     imgFundo_->hide();
-    BotoesEstado(Estado::Visualizacao);
+    estadoEditor_.abriu();
+    mostraEstado();
     edBusca_->setEnabled(true);
     edBusca_->setReadOnly(true);
     gridLocaliza_->setEnabled(true);

@@ -2,18 +2,34 @@
 
 #include "fb/Database.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QWidget;
+
+namespace print {
+struct ContextoEnvio;
+}
 
 // The sending of reports and opinions to the central database, made afresh
 // for each click on "Enviar Relatório" or "Enviar Parecer" and owned by the
 // editor that clicked. It checks the call's period with the central
 // database, sends every matching report or opinion, writes the central keys
 // back locally and produces the receipts.
+//
+// Each report travels in one central transaction: the central routine that
+// stores it, the comparison of the stored document's checksum with the
+// local one, and the report's protocol. A checksum that differs rolls the
+// whole report back, so nothing of it stays centrally. The local rows take
+// the central key only after the central commit; a sending repeated after a
+// fault in between finds the report it stored (the central routine looks it
+// up by plan, holder and type when the key is not known here), so there is
+// never a second copy. Opinions likewise, one central transaction each,
+// looked up by report and advisor.
 class TDMEnvio : public QObject {
     Q_OBJECT
 
@@ -39,13 +55,26 @@ public:
     int modalidade = 0;
     bool permitido = false;
     int codRelatorioImp = 0;
+    int codProjetoImp = 0;
 
     fb::Database DBReitoria;
     // Where receipts are written (the suite folder unless set) and what
     // opens each one (the associated application unless set).
     QString pastaComprovantes;
     std::function<void(const QString &)> abreComprovante;
+    // The receipts written by the last sending, in order.
+    QStringList comprovantes;
+    // Told of each step of a report's sending: "relatorio" (stored, not yet
+    // committed), "protocolo" (protocol registered, not yet committed),
+    // "confirmado" (committed centrally, not yet written back here).
+    std::function<void(const QString &)> aoPasso;
 
 private:
+    struct Relatorio;
+    void enviaRelatorio(const Relatorio &r);
+    void passo(const QString &nome);
+    print::ContextoEnvio contexto() const;
+    void conecta();
+
     QWidget *editor_ = nullptr;
 };

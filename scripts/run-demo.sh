@@ -29,6 +29,14 @@ if [ -f "$central" ] && older_build "$central" LAT_SELECIONA_PRODUCAO; then
   echo "run: $central comes from an older build; keeping it as central.fdb.old and making a new one." >&2
   mv -f "$central" "$central.old"
 fi
+# Likewise one made before the newest windows' central routines (and their
+# demo rows): the nomination's and the report sending's.
+for routine in INDICA_BOLSISTA INS_UPD_RELATORIOBOLSISTA; do
+  if [ -f "$central" ] && older_build "$central" "$routine"; then
+    echo "run: $central lacks the routine $routine; keeping it as central.fdb.old and making a new one." >&2
+    mv -f "$central" "$central.old"
+  fi
+done
 if [ ! -f "$central" ]; then
   "$build/bin/talvo-db" create central "$central" --demo
   # a project already at the university, for the receiving window

@@ -3,6 +3,7 @@
 #include "UPrincipal.h"
 
 #include "access/UFrLogin.h"
+#include "consult/UIndBolsista.h"
 #include "production/UProdCientifica.h"
 #include "projects/UDadosProjetos.h"
 #include "reports/UParecerBolsista.h"
@@ -27,6 +28,8 @@ void registraJanelas(TFormPrincipal &principal)
                              {[](TFormPrincipal &p) -> QWidget * { return new TFProdCientifica(&p); }});
     principal.registerWindow(QStringLiteral("FDProjeto"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
+    principal.registerWindow(QStringLiteral("IndicaodeBolsista1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFIndBolsista(&p); }});
     // The report and opinion editors: the main window's guard opens them
     // only when the local routine lists a row; they hide the side bar and
     // the top panel while open.

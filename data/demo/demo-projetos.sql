@@ -5,6 +5,9 @@
   joao's research project of last year's PIBIC call (005), sent and
   implemented, with one work plan held by rafael: on a fresh machine joao
   receives the whole project, rafael receives it with his plan to report on.
+  Call 005 has its report and opinion periods open (demo.sql): rafael writes
+  and sends his report on the plan, and joao, who coordinates the project
+  and advises him, his opinion on it.
   Run after demo.sql on the central database.
 */
 
@@ -40,4 +43,42 @@ ALTER SEQUENCE GEN_PROJ_ARQUIVO RESTART WITH 100;
 ALTER SEQUENCE GEN_PROJ_EDITAL RESTART WITH 100;
 ALTER SEQUENCE GEN_PROJ_MODALIDADE RESTART WITH 100;
 ALTER SEQUENCE GEN_PROJ_SITUACAOPROJETO RESTART WITH 100;
+COMMIT;
+
+/* Scholarship-holder nomination: joao's project of this year's PIBIC-Af
+   call (002, past its classification) whose two work plans at the Câmpus
+   Central were granted scholarships; the call's nomination period (35) is
+   open from a week ago to a month ahead, the activities start in a month.
+   The students of the Câmpus Central (Beatriz, Ana Letícia) are offered;
+   the first plan already has Beatriz nominated with 12 hours, so a new
+   nomination there replaces hers. */
+INSERT INTO PROJ_PROJETOS (COD_PROJETO, TITULO, SUBTITULO, COD_PESSOA, COD_INSTITUICAO, COD_GRUPOPESQUISA,
+  COD_LINHAPESQUISA, COD_AREACONHECIMENTO, COD_GAREACONHECIMENTO, COD_SAREACONHECIMENTO, DT_INICIO, DT_TERMINO,
+  ATIVO, CARGAHORARIA, DATAHORA_IMP)
+  VALUES (40, 'Hortas escolares e segurança alimentar no Vale Verde', 'Ações afirmativas na iniciação científica',
+          1, 1, 0, 0, 0, 0, 0, CURRENT_DATE + 30, CURRENT_DATE + 395, 'S', '8', CURRENT_TIMESTAMP - 100);
+INSERT INTO PROJ_MODALIDADE (COD_MODALIDADEXPROJETO, COD_PROJETO, COD_MODALIDADE, DATAHORA_IMP)
+  VALUES (40, 40, 2, CURRENT_TIMESTAMP - 100);
+INSERT INTO PROJ_EDITAL (COD_PROJEDITAL, COD_PROJETO, COD_EDITAL, ATIVO) VALUES (40, 40, 2, 'S');
+INSERT INTO PROJ_FINANCIAMENTO (COD_PROJETO, COD_FINANCIAMENTO, COD_EDITAL, EDITAL) VALUES (40, 2, 2, '');
+INSERT INTO PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, COD_EDITAL, TITULO, ARQUIVO, COD_PESSOA,
+  COD_INSTITUICAO, ATIVO)
+  VALUES (40, 40, 2, 'Levantamento das hortas das escolas municipais',
+          '{\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Plano: levantamento das hortas.\par}', 1, 1, 'S');
+INSERT INTO PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, COD_EDITAL, TITULO, ARQUIVO, COD_PESSOA,
+  COD_INSTITUICAO, ATIVO)
+  VALUES (41, 40, 2, 'Oficinas de alimentação saudável com as famílias',
+          '{\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Plano: oficinas com as fam\''edlias.\par}', 1, 1, 'S');
+INSERT INTO PROJ_BOLSACONCEDIDA (COD_BOLSACONCEDIDA, COD_PROJETO, COD_PLANOTRABALHO, COD_EDITAL,
+  COD_FINANCIAMENTO, DT_INI_ATIV, DT_FIM_ATIV, ATIVO)
+  VALUES (40, 40, 40, 2, 2, CURRENT_DATE + 30, CURRENT_DATE + 395, 'S');
+INSERT INTO PROJ_BOLSACONCEDIDA (COD_BOLSACONCEDIDA, COD_PROJETO, COD_PLANOTRABALHO, COD_EDITAL,
+  COD_FINANCIAMENTO, DT_INI_ATIV, DT_FIM_ATIV, ATIVO)
+  VALUES (41, 40, 41, 2, 4, CURRENT_DATE + 30, CURRENT_DATE + 395, 'S');
+INSERT INTO PROJ_BOLSISTAXPROJETO (COD_BOLSISTAXPROJETO, COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA,
+  COD_FINANCIAMENTO, DT_INI_ATIVIDADES, DT_FIM_ATIVIDADES, CARGAHORARIA, APROVADO, ATIVO, DATAHORA_IMP)
+  VALUES (40, 40, 40, 11, 2, CURRENT_DATE + 30, CURRENT_DATE + 395, 12, 'N', 'S', CURRENT_TIMESTAMP - 2);
+INSERT INTO GER_PERIODOXEDITAL (COD_PERIODOXEDITAL, COD_EDITAL, COD_MODALIDADE, COD_PERIODO, DT_INICIO, DT_FIM)
+  VALUES (40, 2, 2, 35, CURRENT_TIMESTAMP - 7, CURRENT_TIMESTAMP + 30);
+ALTER SEQUENCE GEN_PROJ_BOLSACONCEDIDA RESTART WITH 100;
 COMMIT;

@@ -30,6 +30,17 @@ Transaction::~Transaction()
     db_.detach(this);
 }
 
+ScopedTransaction::~ScopedTransaction()
+{
+    if (!active())
+        return;
+    try {
+        rollback();
+    } catch (const Error &) {
+        forget(); // the connection has gone, and the work with it
+    }
+}
+
 void Transaction::forget()
 {
     if (handle_)

@@ -13,7 +13,7 @@ class Database;
 class Transaction {
 public:
     explicit Transaction(Database &db);
-    ~Transaction(); // commits work still pending
+    virtual ~Transaction(); // commits work still pending
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
@@ -28,12 +28,26 @@ public:
     // The handle of the running transaction, started if needed.
     Firebird::ITransaction *handle();
 
+protected:
+    void forget(); // the database or the connection is going away
+
 private:
     friend class Database;
-    void forget(); // the database is going away
 
     Database &db_;
     Firebird::ITransaction *handle_ = nullptr;
+};
+
+// The transaction of one piece of work that must land whole (a save, a
+// transfer): committed only by commit(); leaving its scope any other way
+// (an exception, an early return) rolls back what it holds.
+class ScopedTransaction : public Transaction {
+public:
+    explicit ScopedTransaction(Database &db)
+        : Transaction(db)
+    {
+    }
+    ~ScopedTransaction();
 };
 
 } // namespace fb

@@ -564,3 +564,337 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+/* ======================================================================
+   Scholarship-holder nomination
+
+   When the work plans of an advisor's projects have been granted
+   scholarships, the advisor names, during the nomination period of the
+   call, the student who holds each scholarship and the weekly hours the
+   student dedicates to the project.  The nominations are the rows of
+   PROJ_BOLSISTAXPROJETO; a plan has at most one active nomination, the
+   ones it replaced stay as inactive rows (ATIVO = 'N').
+
+   The nomination period of a call is its GER_PERIODOXEDITAL row with
+   COD_PERIODO = 35, bounds included, against the server's time.
+   ====================================================================== */
+
+/* Scholarships granted to work plans: the plan COD_PLANOTRABALHO of the
+   project COD_PROJETO won, in the call COD_EDITAL, a scholarship of the
+   funding source COD_FINANCIAMENTO, for activities from DT_INI_ATIV to
+   DT_FIM_ATIV.  Written by the university when the results are out; an
+   inactive row (ATIVO = 'N') is a grant withdrawn. */
+CREATE TABLE PROJ_BOLSACONCEDIDA (
+  COD_BOLSACONCEDIDA     INTEGER NOT NULL,
+  COD_PROJETO            INTEGER,
+  COD_PLANOTRABALHO      INTEGER,
+  COD_EDITAL             INTEGER,
+  COD_FINANCIAMENTO      INTEGER,
+  DT_INI_ATIV            DATE,
+  DT_FIM_ATIV            DATE,
+  ATIVO                  CHAR(1) DEFAULT 'S',
+  CONSTRAINT PK_PROJ_BOLSACONCEDIDA PRIMARY KEY (COD_BOLSACONCEDIDA)
+);
+CREATE INDEX PROJ_BOLSACONCEDIDA_PLANO ON PROJ_BOLSACONCEDIDA (COD_PLANOTRABALHO);
+
+CREATE SEQUENCE GEN_PROJ_BOLSACONCEDIDA;
+
+/* Raised by INS_UPD_INDICACAOBOLSISTA when it refuses a nomination; the
+   text says why. */
+CREATE EXCEPTION INDICACAO_RECUSADA 'Indicação de Bolsista recusada.';
+
+SET TERM ^ ;
+
+CREATE OR ALTER TRIGGER PROJ_BOLSACONCEDIDA_BI FOR PROJ_BOLSACONCEDIDA
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.COD_BOLSACONCEDIDA IS NULL) THEN
+  BEGIN
+    NEW.COD_BOLSACONCEDIDA = GEN_ID(GEN_PROJ_BOLSACONCEDIDA, 1);
+    WHILE (EXISTS(SELECT 1 FROM PROJ_BOLSACONCEDIDA WHERE COD_BOLSACONCEDIDA = NEW.COD_BOLSACONCEDIDA)) DO
+      NEW.COD_BOLSACONCEDIDA = GEN_ID(GEN_PROJ_BOLSACONCEDIDA, 1);
+  END
+END^
+
+/* INDICA_BOLSISTA(person): the plans that may receive a nomination now,
+   one row per active grant (PROJ_BOLSACONCEDIDA) on an active plan of an
+   active project that the person coordinates or whose plan the person
+   presents, whose call has its nomination period (35) open at the
+   server's time.  Nothing at all outside the period.
+     COD_PROJETO, TITULO_PROJETO     the project
+     COD_PLANO, TITULO_PLANO         the plan
+     NUM_EDITAL, MODALIDADE          the grant's call and its modality
+     COD_FINANCIAMENTO, FINANCIAMENTO the funding source and its name
+     DT_INI_ATIV, DT_FIM_ATIV        the activity period of the grant
+     COD_CAMPUS, CAMPUS              the plan's campus (where the students
+                                     offered study) and its name
+     PESQUISADOR                     the advisor: the full name of the
+                                     plan's professor, else the coordinator
+   Ordered by call number, project and plan. */
+CREATE OR ALTER PROCEDURE INDICA_BOLSISTA (
+  COD_PESSOA             INTEGER)
+RETURNS (
+  COD_PROJETO            INTEGER,
+  TITULO_PROJETO         VARCHAR(500),
+  COD_PLANO              INTEGER,
+  TITULO_PLANO           VARCHAR(500),
+  NUM_EDITAL             VARCHAR(50),
+  MODALIDADE             VARCHAR(250),
+  FINANCIAMENTO          VARCHAR(250),
+  COD_FINANCIAMENTO      INTEGER,
+  DT_INI_ATIV            DATE,
+  DT_FIM_ATIV            DATE,
+  COD_CAMPUS             INTEGER,
+  CAMPUS                 VARCHAR(250),
+  PESQUISADOR            VARCHAR(300))
+AS
+BEGIN
+  FOR SELECT P.COD_PROJETO, P.TITULO, PL.COD_PLANOTRABALHO, PL.TITULO, E.NUM_EDITAL, M.DESCRICAO,
+             F.DESCRICAO, B.COD_FINANCIAMENTO, B.DT_INI_ATIV, B.DT_FIM_ATIV, PL.COD_INSTITUICAO,
+             I.NOME_INSTITUICAO, ORI.NOMECOMPLETO
+        FROM PROJ_BOLSACONCEDIDA B
+        JOIN PROJ_PLANOTRABALHO PL ON PL.COD_PLANOTRABALHO = B.COD_PLANOTRABALHO
+        JOIN PROJ_PROJETOS P ON P.COD_PROJETO = PL.COD_PROJETO
+        JOIN GER_EDITAL E ON E.COD_EDITAL = B.COD_EDITAL
+        LEFT JOIN GER_MODALIDADE M ON M.COD_MODALIDADE = E.COD_MODALIDADE
+        LEFT JOIN GER_FINANCIAMENTO F ON F.COD_FINANCIAMENTO = B.COD_FINANCIAMENTO
+        LEFT JOIN GER_INSTITUICAO I ON I.COD_INSTITUICAO = PL.COD_INSTITUICAO
+        LEFT JOIN GER_PESSOA ORI ON ORI.COD_PESSOA = COALESCE(NULLIF(PL.COD_PESSOA, 0), P.COD_PESSOA)
+       WHERE B.ATIVO = 'S'
+         AND P.ATIVO = 'S'
+         AND COALESCE(PL.ATIVO, 'S') = 'S'
+         AND (P.COD_PESSOA = :COD_PESSOA OR PL.COD_PESSOA = :COD_PESSOA)
+         AND EXISTS (SELECT 1 FROM GER_PERIODOXEDITAL PE
+                      WHERE PE.COD_EDITAL = B.COD_EDITAL AND PE.COD_PERIODO = 35
+                        AND CURRENT_TIMESTAMP BETWEEN PE.DT_INICIO AND PE.DT_FIM)
+       ORDER BY E.NUM_EDITAL, P.COD_PROJETO, PL.COD_PLANOTRABALHO
+        INTO :COD_PROJETO, :TITULO_PROJETO, :COD_PLANO, :TITULO_PLANO, :NUM_EDITAL, :MODALIDADE,
+             :FINANCIAMENTO, :COD_FINANCIAMENTO, :DT_INI_ATIV, :DT_FIM_ATIV, :COD_CAMPUS, :CAMPUS, :PESQUISADOR
+  DO
+    SUSPEND;
+END^
+
+/* INDICACOES_ANTERIORES(person): every nomination of the person as a
+   holder, the current ones (ATIVO 'S') and those replaced since ('N'), one
+   row each: the plan's call NUM_EDITAL and its MODALIDADE, the project
+   (COD_PROJETO, TITULO_PROJETO), the plan (COD_PLANO, TITULO_PLANO), the
+   advisor ORIENTADOR (the plan's professor, else the coordinator), the
+   weekly hours CARGAHORARIA and the activity period.  Ordered by call
+   number, project and plan; nothing for 0 or a person never nominated. */
+CREATE OR ALTER PROCEDURE INDICACOES_ANTERIORES (
+  COD_PESSOA             INTEGER)
+RETURNS (
+  NUM_EDITAL             VARCHAR(50),
+  MODALIDADE             VARCHAR(250),
+  COD_PROJETO            INTEGER,
+  TITULO_PROJETO         VARCHAR(500),
+  COD_PLANO              INTEGER,
+  TITULO_PLANO           VARCHAR(500),
+  ORIENTADOR             VARCHAR(300),
+  CARGAHORARIA           INTEGER,
+  DT_INI_ATIVIDADES      DATE,
+  DT_FIM_ATIVIDADES      DATE,
+  ATIVO                  CHAR(1))
+AS
+BEGIN
+  FOR SELECT E.NUM_EDITAL, M.DESCRICAO, P.COD_PROJETO, P.TITULO, PL.COD_PLANOTRABALHO, PL.TITULO,
+             ORI.NOMECOMPLETO, B.CARGAHORARIA, B.DT_INI_ATIVIDADES, B.DT_FIM_ATIVIDADES, B.ATIVO
+        FROM PROJ_BOLSISTAXPROJETO B
+        JOIN PROJ_PLANOTRABALHO PL ON PL.COD_PLANOTRABALHO = B.COD_PLANOTRABALHO
+        JOIN PROJ_PROJETOS P ON P.COD_PROJETO = PL.COD_PROJETO
+        LEFT JOIN GER_EDITAL E ON E.COD_EDITAL = PL.COD_EDITAL
+        LEFT JOIN GER_MODALIDADE M ON M.COD_MODALIDADE = E.COD_MODALIDADE
+        LEFT JOIN GER_PESSOA ORI ON ORI.COD_PESSOA = COALESCE(NULLIF(PL.COD_PESSOA, 0), P.COD_PESSOA)
+       WHERE B.COD_PESSOA = :COD_PESSOA
+       ORDER BY E.NUM_EDITAL, P.COD_PROJETO, PL.COD_PLANOTRABALHO, B.COD_BOLSISTAXPROJETO
+        INTO :NUM_EDITAL, :MODALIDADE, :COD_PROJETO, :TITULO_PROJETO, :COD_PLANO, :TITULO_PLANO,
+             :ORIENTADOR, :CARGAHORARIA, :DT_INI_ATIVIDADES, :DT_FIM_ATIVIDADES, :ATIVO
+  DO
+    SUSPEND;
+END^
+
+/* INS_UPD_INDICACAOBOLSISTA(project, plan, student, funding source,
+   activity start and end, weekly hours): records the nomination of the
+   plan, all of it or nothing (one statement of the caller's transaction).
+   Refused with INDICACAO_RECUSADA, writing nothing, when the hours are
+   not 1 to 40, when the plan of the project has no active grant whose
+   call is in its nomination period now, or when the student has no
+   ALU_ALUNO row on the plan's campus.  The plan's grant row is locked
+   first, so that two machines nominating for the same plan at once do not
+   both write: the second gets a lock conflict.  Then the plan's active
+   nominations of other students are deactivated (ATIVO 'N', kept as
+   history), and the student's active nomination of the plan is updated
+   (funding, activity dates, hours, DATAHORA_IMP) or, when there is none, a
+   new active one inserted (APROVADO 'N', key from its trigger).  A plan
+   keeps exactly one active nomination. */
+CREATE OR ALTER PROCEDURE INS_UPD_INDICACAOBOLSISTA (
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  COD_PESSOA             INTEGER,
+  COD_FINANCIAMENTO      INTEGER,
+  DT_INI_ATIVIDADES      DATE,
+  DT_FIM_ATIVIDADES      DATE,
+  CARGAHORARIA           INTEGER)
+AS
+DECLARE VARIABLE CAMPUS INTEGER;
+DECLARE VARIABLE ATUAL INTEGER;
+BEGIN
+  IF (CARGAHORARIA IS NULL OR CARGAHORARIA < 1 OR CARGAHORARIA > 40) THEN
+    EXCEPTION INDICACAO_RECUSADA 'A Carga Horária não pode ser Zero ou superior a 40 horas!';
+  IF (NOT EXISTS (SELECT 1 FROM PROJ_BOLSACONCEDIDA B
+                   WHERE B.COD_PROJETO = :COD_PROJETO AND B.COD_PLANOTRABALHO = :COD_PLANO AND B.ATIVO = 'S'
+                     AND EXISTS (SELECT 1 FROM GER_PERIODOXEDITAL PE
+                                  WHERE PE.COD_EDITAL = B.COD_EDITAL AND PE.COD_PERIODO = 35
+                                    AND CURRENT_TIMESTAMP BETWEEN PE.DT_INICIO AND PE.DT_FIM))) THEN
+    EXCEPTION INDICACAO_RECUSADA 'O Período para Indicação de Bolsistas está Fora do Prazo!';
+  SELECT PL.COD_INSTITUICAO FROM PROJ_PLANOTRABALHO PL WHERE PL.COD_PLANOTRABALHO = :COD_PLANO INTO :CAMPUS;
+  IF (NOT EXISTS (SELECT 1 FROM ALU_ALUNO A WHERE A.COD_PESSOA = :COD_PESSOA AND A.COD_INSTITUICAO = :CAMPUS)) THEN
+    EXCEPTION INDICACAO_RECUSADA 'O Bolsista indicado não é aluno da unidade do Plano de Trabalho.';
+
+  /* the lock: an update of the grant that changes nothing */
+  UPDATE PROJ_BOLSACONCEDIDA B SET B.ATIVO = B.ATIVO
+   WHERE B.COD_PROJETO = :COD_PROJETO AND B.COD_PLANOTRABALHO = :COD_PLANO AND B.ATIVO = 'S';
+
+  UPDATE PROJ_BOLSISTAXPROJETO B SET B.ATIVO = 'N'
+   WHERE B.COD_PLANOTRABALHO = :COD_PLANO AND B.ATIVO = 'S' AND B.COD_PESSOA <> :COD_PESSOA;
+
+  ATUAL = NULL;
+  SELECT FIRST 1 B.COD_BOLSISTAXPROJETO FROM PROJ_BOLSISTAXPROJETO B
+   WHERE B.COD_PLANOTRABALHO = :COD_PLANO AND B.COD_PESSOA = :COD_PESSOA AND B.ATIVO = 'S'
+   ORDER BY B.COD_BOLSISTAXPROJETO DESC
+    INTO :ATUAL;
+  IF (ATUAL IS NULL) THEN
+    INSERT INTO PROJ_BOLSISTAXPROJETO (COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, COD_FINANCIAMENTO,
+                                       DT_INI_ATIVIDADES, DT_FIM_ATIVIDADES, CARGAHORARIA, APROVADO, ATIVO,
+                                       DATAHORA_IMP)
+      VALUES (:COD_PROJETO, :COD_PLANO, :COD_PESSOA, :COD_FINANCIAMENTO, :DT_INI_ATIVIDADES,
+              :DT_FIM_ATIVIDADES, :CARGAHORARIA, 'N', 'S', CURRENT_TIMESTAMP);
+  ELSE
+  BEGIN
+    UPDATE PROJ_BOLSISTAXPROJETO B
+       SET B.COD_PROJETO = :COD_PROJETO, B.COD_FINANCIAMENTO = :COD_FINANCIAMENTO,
+           B.DT_INI_ATIVIDADES = :DT_INI_ATIVIDADES, B.DT_FIM_ATIVIDADES = :DT_FIM_ATIVIDADES,
+           B.CARGAHORARIA = :CARGAHORARIA, B.DATAHORA_IMP = CURRENT_TIMESTAMP
+     WHERE B.COD_BOLSISTAXPROJETO = :ATUAL;
+    /* an older duplicate of the same student, if any, is history */
+    UPDATE PROJ_BOLSISTAXPROJETO B SET B.ATIVO = 'N'
+     WHERE B.COD_PLANOTRABALHO = :COD_PLANO AND B.ATIVO = 'S' AND B.COD_BOLSISTAXPROJETO <> :ATUAL;
+  END
+END^
+
+SET TERM ; ^
+
+/* ======================================================================
+   Holders' reports and advisors' opinions received from the clients
+   ====================================================================== */
+
+SET TERM ^ ;
+
+/* INS_UPD_RELATORIOBOLSISTA(report's central key (0: not known), project's
+   central key, plan's central key, holder, abstract, document, checksum the
+   client computed, report type, active flag, keywords): stores a holder's
+   report and returns one row.
+   The report stored is, in this order: the row with the central key given,
+   when there is one; else the holder's active report of the same plan and
+   type (a sending repeated after a fault that lost the key on the client's
+   side finds the report it stored before); else a new row, keyed by the
+   table's trigger.  Every column given is written; CRC_MD5 is kept by the
+   checksum trigger from the stored document, never taken from the client.
+   Returns COD_RELATORIO_IMP, the report's central key; CRC_ARQ, the MD5 of
+   the document as stored here (CRC_BLOB of the stored bytes, read back
+   after the write: it equals the client's checksum exactly when the bytes
+   arrived and were kept unchanged); CRC, the checksum the client sent, for
+   the client's log when the two differ.  Nothing is committed here: the
+   client compares CRC_ARQ with its own checksum and commits or rolls back
+   the whole report. */
+CREATE OR ALTER PROCEDURE INS_UPD_RELATORIOBOLSISTA (
+  COD_RELATORIO          INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  COD_PESSOA             INTEGER,
+  RESUMO                 BLOB SUB_TYPE TEXT,
+  ARQUIVO_RTF            BLOB SUB_TYPE 0,
+  CRC_MD5                VARCHAR(64),
+  TIPORELATORIO          VARCHAR(50),
+  ATIVO                  CHAR(1),
+  PALAVRAS_CHAVE         VARCHAR(1000))
+RETURNS (
+  COD_RELATORIO_IMP      INTEGER,
+  CRC_ARQ                VARCHAR(64),
+  CRC                    VARCHAR(64))
+AS
+BEGIN
+  COD_RELATORIO_IMP = NULL;
+  IF (COALESCE(:COD_RELATORIO, 0) > 0) THEN
+    SELECT R.COD_RELATORIO FROM PROJ_RELATORIO R WHERE R.COD_RELATORIO = :COD_RELATORIO
+      INTO :COD_RELATORIO_IMP;
+  IF (COD_RELATORIO_IMP IS NULL) THEN
+    SELECT FIRST 1 R.COD_RELATORIO FROM PROJ_RELATORIO R
+     WHERE R.COD_PLANOTRABALHO = :COD_PLANO AND R.COD_PESSOA = :COD_PESSOA
+       AND R.TIPORELATORIO = :TIPORELATORIO AND R.ATIVO = 'S'
+     ORDER BY R.COD_RELATORIO DESC
+      INTO :COD_RELATORIO_IMP;
+  IF (COD_RELATORIO_IMP IS NULL) THEN
+    INSERT INTO PROJ_RELATORIO (COD_RELATORIO, COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, TIPORELATORIO, ATIVO,
+                                RESUMO, PALAVRAS_CHAVE, ARQUIVO_RTF, DATAHORA_IMP)
+      VALUES (NULL, :COD_PROJETO, :COD_PLANO, :COD_PESSOA, :TIPORELATORIO, COALESCE(:ATIVO, 'S'),
+              :RESUMO, :PALAVRAS_CHAVE, :ARQUIVO_RTF, CURRENT_TIMESTAMP)
+      RETURNING COD_RELATORIO INTO :COD_RELATORIO_IMP;
+  ELSE
+    UPDATE PROJ_RELATORIO R
+       SET R.COD_PROJETO = :COD_PROJETO, R.COD_PLANOTRABALHO = :COD_PLANO, R.COD_PESSOA = :COD_PESSOA,
+           R.TIPORELATORIO = :TIPORELATORIO, R.ATIVO = COALESCE(:ATIVO, 'S'), R.RESUMO = :RESUMO,
+           R.PALAVRAS_CHAVE = :PALAVRAS_CHAVE, R.ARQUIVO_RTF = :ARQUIVO_RTF, R.DATAHORA_IMP = CURRENT_TIMESTAMP
+     WHERE R.COD_RELATORIO = :COD_RELATORIO_IMP;
+  SELECT CRC_BLOB('HEX', 'MD5', R.ARQUIVO_RTF) FROM PROJ_RELATORIO R WHERE R.COD_RELATORIO = :COD_RELATORIO_IMP
+    INTO :CRC_ARQ;
+  CRC = TRIM(COALESCE(:CRC_MD5, ''));
+  SUSPEND;
+END^
+
+/* INS_UPD_PARECER(opinion's central key (0: not known), project's central
+   key, plan's central key, advisor, report's central key, opinion text,
+   active flag): stores an advisor's opinion on a report and returns its
+   central key in COD_PARECER_IMP.  The opinion stored is the row with the
+   central key given, when there is one; else the advisor's active opinion
+   on the same report (a repeated sending updates it instead of adding a
+   second one); else a new row, keyed by the table's trigger.  Nothing is
+   committed here. */
+CREATE OR ALTER PROCEDURE INS_UPD_PARECER (
+  COD_PARECER            INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANOTRABALHO      INTEGER,
+  COD_PESSOA             INTEGER,
+  COD_RELATORIO          INTEGER,
+  PARECER                BLOB SUB_TYPE TEXT,
+  ATIVO                  CHAR(1))
+RETURNS (
+  COD_PARECER_IMP        INTEGER)
+AS
+BEGIN
+  COD_PARECER_IMP = NULL;
+  IF (COALESCE(:COD_PARECER, 0) > 0) THEN
+    SELECT P.COD_PARECERELATORIO FROM PROJ_PARECERRELATORIO P WHERE P.COD_PARECERELATORIO = :COD_PARECER
+      INTO :COD_PARECER_IMP;
+  IF (COD_PARECER_IMP IS NULL) THEN
+    SELECT FIRST 1 P.COD_PARECERELATORIO FROM PROJ_PARECERRELATORIO P
+     WHERE P.COD_RELATORIO = :COD_RELATORIO AND P.COD_AVALIADOR = :COD_PESSOA AND P.ATIVO = 'S'
+     ORDER BY P.COD_PARECERELATORIO DESC
+      INTO :COD_PARECER_IMP;
+  IF (COD_PARECER_IMP IS NULL) THEN
+    INSERT INTO PROJ_PARECERRELATORIO (COD_PARECERELATORIO, COD_PROJETO, COD_PLANOTRABALHO, COD_RELATORIO,
+                                       COD_AVALIADOR, PARECER, ATIVO, DATAHORA_IMP)
+      VALUES (NULL, :COD_PROJETO, :COD_PLANOTRABALHO, :COD_RELATORIO, :COD_PESSOA, :PARECER, COALESCE(:ATIVO, 'S'),
+              CURRENT_TIMESTAMP)
+      RETURNING COD_PARECERELATORIO INTO :COD_PARECER_IMP;
+  ELSE
+    UPDATE PROJ_PARECERRELATORIO P
+       SET P.COD_PROJETO = :COD_PROJETO, P.COD_PLANOTRABALHO = :COD_PLANOTRABALHO, P.COD_RELATORIO = :COD_RELATORIO,
+           P.COD_AVALIADOR = :COD_PESSOA, P.PARECER = :PARECER, P.ATIVO = COALESCE(:ATIVO, 'S'),
+           P.DATAHORA_IMP = CURRENT_TIMESTAMP
+     WHERE P.COD_PARECERELATORIO = :COD_PARECER_IMP;
+  SUSPEND;
+END^
+
+SET TERM ; ^

@@ -318,6 +318,53 @@ private slots:
         QVERIFY(!writer.active());
     }
 
+    // A scoped transaction keeps its work only when committed: an exception
+    // or an early exit rolls it back (a plain transaction going away
+    // commits); work committed before the failure stays.
+    void scopedTransactionRollsBackUnlessCommitted()
+    {
+        auto conta = [this](int id) {
+            Query q(*db_, QStringLiteral("SELECT COUNT(*) FROM T_VALORES WHERE ID = :ID"));
+            q.setInt(QStringLiteral("ID"), id);
+            q.open();
+            return q.field(0).asInt();
+        };
+        auto insere = [this](Transaction &tr, int id) {
+            Query q(*db_, tr);
+            q.setSql(QStringLiteral("INSERT INTO T_VALORES (ID) VALUES (:ID)"));
+            q.setInt(QStringLiteral("ID"), id);
+            q.exec();
+        };
+        try {
+            ScopedTransaction tr(*db_);
+            insere(tr, 6001);
+            tr.commitRetaining();
+            insere(tr, 6002);
+            insere(tr, 6001); // duplicate key
+            tr.commit();
+        } catch (const Error &) {
+        }
+        {
+            ScopedTransaction tr(*db_);
+            insere(tr, 6003); // left without commit
+        }
+        {
+            ScopedTransaction tr(*db_);
+            insere(tr, 6004);
+            tr.commit();
+        }
+        {
+            Transaction tr(*db_);
+            insere(tr, 6005); // a plain one commits on going away
+        }
+        db_->defaultTransaction().commitRetaining();
+        QCOMPARE(conta(6001), 1);
+        QCOMPARE(conta(6002), 0);
+        QCOMPARE(conta(6003), 0);
+        QCOMPARE(conta(6004), 1);
+        QCOMPARE(conta(6005), 1);
+    }
+
     void errorsCarryServerText()
     {
         try {

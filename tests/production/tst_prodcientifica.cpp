@@ -165,6 +165,26 @@ private slots:
         QCOMPARE(caixa(2, ano_ - 1)->text(), QStringLiteral("9"));
     }
 
+    // A sending that fails half-way (the university refuses one of the
+    // rows) leaves the university's production as it was: the earlier rows
+    // of the same sending are not kept, the previous ones not lost.
+    void envioQueFalhaNaoAlteraAReitoria()
+    {
+        executa(central_, QStringLiteral("execute procedure LAT_PRODUCAO_INS(1, 3, 7, %1, 1)").arg(ano_ - 10));
+        executa(central_, QStringLiteral("create exception RECUSA_PRODUCAO 'linha recusada'"));
+        executa(central_, QStringLiteral("create trigger RECUSA_ANO for LAT_PRODUCAO before insert as begin "
+                                         "if (new.ANO = %1 and new.QUANTIDADE = 6) then exception RECUSA_PRODUCAO; end")
+                              .arg(ano_));
+        const QStringList antes = rows(central_, "select COD_TIPOPRODUCAO, QUANTIDADE, ANO from LAT_PRODUCAO order by 1, 3");
+        caixa(1, ano_ - 1)->setText(QStringLiteral("5"));
+        caixa(5, ano_)->setText(QStringLiteral("6"));
+        f_->BtSalvar->click();
+        f_->BtEnviaRecebe->click();
+        f_->BtConfirma->click();
+        QVERIFY(!f_->Memo1->toPlainText().contains(QStringLiteral("Concluído")));
+        QCOMPARE(rows(central_, "select COD_TIPOPRODUCAO, QUANTIDADE, ANO from LAT_PRODUCAO order by 1, 3"), antes);
+    }
+
     // Nothing to send, and a sending the professor declines.
     void recusas()
     {

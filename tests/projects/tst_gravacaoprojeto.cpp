@@ -616,7 +616,7 @@ void TstGravacaoProjeto::renovacao()
 
     clica(QStringLiteral("BtRenovar"));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::SomentePlanos);
-    QVERIFY(f_->renovacao);
+    QVERIFY(f_->renovacao());
     QCOMPARE(f_->abaAtual(), 110);
     QCOMPARE(projects::chaveCombo(achar<QComboBox>(QStringLiteral("rxEdital"))), 60);
     const auto *fontes = achar<QListView>(QStringLiteral("TreeEdital"))->model();

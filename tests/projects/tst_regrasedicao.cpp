@@ -382,7 +382,7 @@ void TstRegrasEdicao::projetoDeOutroCoordenador()
     f_->Alterar();
     // only the plans may change, and the save is not a renewal
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::SomentePlanos);
-    QVERIFY(!f_->renovacao);
+    QVERIFY(!f_->renovacao());
     QCOMPARE(f_->abaAtual(), 110);
     QVERIFY(achar<QPushButton>(QStringLiteral("BtAddPlano"))->isEnabled());
 }

@@ -1,0 +1,137 @@
+#include "reports/ComprovanteRelatorio.h"
+
+#include "app/CriaLog.h"
+#include "app/Shell.h"
+#include "fb/Database.h"
+#include "fb/FbError.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+#include "platform/Folders.h"
+#include "print/GravaPdf.h"
+#include "print/NumeroProtocolo.h"
+
+#include <QDir>
+
+namespace reports {
+
+namespace {
+
+// How many later seconds are tried before giving up.
+constexpr int kTentativas = 3600;
+
+QDateTime horaServidor(fb::Database &db, fb::Transaction &tr)
+{
+    fb::Query q(db, tr);
+    q.setSql(QStringLiteral("select current_timestamp as DATA from rdb$database"));
+    q.open();
+    return q.field(QStringLiteral("DATA")).asDateTime();
+}
+
+} // namespace
+
+QString registraProtocolo(fb::Database &central, fb::Transaction &tr, const print::ContextoEnvio &ctx,
+                          const QString &numero, int tipo, const QDateTime &datahora)
+{
+    fb::Query q(central, tr);
+    q.setSql(QStringLiteral("Insert into GER_PROTOCOLO (COD_PROJETO, NUM_PROTOCOLO, ATIVO, DATAHORA, COD_PESSOA, "
+                            "COD_TIPO, COD_PERIODO, COD_EDITAL) Values (:CDPROJETO, :PROTOCOLO, :ATIVO, :DATA, "
+                            ":CDPESSOA, :CDTIPO, :CDPERIODO, :CDEDITAL)"));
+    QString n = numero;
+    for (int tentativa = 0;; ++tentativa) {
+        q.setInt(QStringLiteral("CDPROJETO"), ctx.codProjeto);
+        q.setText(QStringLiteral("PROTOCOLO"), n);
+        q.setText(QStringLiteral("ATIVO"), QStringLiteral("S"));
+        q.setDateTime(QStringLiteral("DATA"), datahora);
+        q.setInt(QStringLiteral("CDPESSOA"), ctx.codPessoa);
+        q.setInt(QStringLiteral("CDTIPO"), tipo);
+        q.setInt(QStringLiteral("CDPERIODO"), ctx.codPeriodo);
+        q.setInt(QStringLiteral("CDEDITAL"), ctx.codEdital);
+        try {
+            // a refused insert undoes only itself: the transaction goes on
+            q.exec();
+            return n;
+        } catch (const fb::Error &e) {
+            if (!print::numeroOcupado(e) || tentativa >= kTentativas)
+                throw;
+            n = print::proximoSegundo(n);
+        }
+    }
+}
+
+print::DadosComprovanteRelatorio preparaComprovanteRelatorio(fb::Database &central, fb::Transaction &tr,
+                                                              const print::ContextoEnvio &ctx, qint32 codRelatorio)
+{
+    print::DadosComprovanteRelatorio d;
+    QString numEdital;
+    {
+        fb::Query q(central, tr);
+        q.setSql(QStringLiteral("Select NUM_EDITAL From GER_EDITAL Where COD_EDITAL = :CDEDITAL"));
+        q.setInt(QStringLiteral("CDEDITAL"), ctx.codEdital);
+        q.open();
+        if (!q.eof())
+            numEdital = q[QStringLiteral("NUM_EDITAL")].asString();
+    }
+    const QString modalidade = ctx.modalidade == 4 ? QString() : print::textoModalidade(ctx.modalidade);
+    const QString textoEdital = numEdital + QStringLiteral(" - ") + modalidade;
+    {
+        fb::Query q(central, tr);
+        q.setSql(QStringLiteral("Select P.TITULO as TITULO_PROJETO, PL.TITULO as TITULO_PLANO "
+                                "From PROJ_PROJETOS P "
+                                "Join PROJ_PLANOTRABALHO PL on PL.COD_PROJETO = P.COD_PROJETO "
+                                "Join PROJ_RELATORIO R on R.COD_PLANOTRABALHO = PL.COD_PLANOTRABALHO "
+                                "and R.ATIVO = 'S' Where R.COD_RELATORIO = :CDRELATORIO"));
+        q.setInt(QStringLiteral("CDRELATORIO"), codRelatorio);
+        q.open();
+        if (!q.eof()) {
+            d.tituloProjeto = q[QStringLiteral("TITULO_PROJETO")].asString();
+            d.tituloPlano = q[QStringLiteral("TITULO_PLANO")].asString();
+        }
+    }
+    {
+        fb::Query q(central, tr);
+        q.setSql(QStringLiteral("Select GER_PESSOA.NOMECOMPLETO, GER_PESSOA.CPF From GER_PESSOA "
+                                "Where GER_PESSOA.COD_PESSOA = :CDPESSOA"));
+        q.setInt(QStringLiteral("CDPESSOA"), ctx.codPessoa);
+        q.open();
+        if (!q.eof()) {
+            d.nome = q[QStringLiteral("NOMECOMPLETO")].asString();
+            d.cpf = q[QStringLiteral("CPF")].asString();
+        }
+    }
+    d.versao = print::linhaVersao(ctx.versaoModulo, ctx.revisaoModulo);
+    const QDateTime t = horaServidor(central, tr);
+    d.protocolo = registraProtocolo(central, tr, ctx, print::numeroProtocoloCandidatura(t),
+                                    print::kProtocoloCandidatura, t);
+    d.candidatura = d.protocolo + QStringLiteral(" - Edital: ") + textoEdital;
+    {
+        fb::Query q(central, tr);
+        q.setSql(QStringLiteral("Select CRC_MD5 From PROJ_RELATORIO Where COD_RELATORIO = :CDRELATORIO "
+                                "and COD_PESSOA = :CDPESSOA"));
+        q.setInt(QStringLiteral("CDRELATORIO"), codRelatorio);
+        q.setInt(QStringLiteral("CDPESSOA"), ctx.codPessoa);
+        q.open();
+        if (!q.eof())
+            d.crc = q[QStringLiteral("CRC_MD5")].asString();
+    }
+    d.momento = horaServidor(central, tr);
+    d.extensao = ctx.modalidade > 2;
+    return d;
+}
+
+QString emiteComprovanteRelatorio(fb::Database &central, const print::ContextoEnvio &ctx,
+                                  const print::DadosComprovanteRelatorio &d, const print::SaidaComprovante &saida)
+{
+    const print::Comprovante c = print::comprovanteRelatorio(d);
+    app::CRIALOG(central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + d.candidatura,
+                 2);
+    const QString pasta = saida.pasta.isEmpty() ? platform::suiteFolder() : saida.pasta;
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("comprovante-relatorio-%1.pdf").arg(ctx.codProjeto));
+    print::gravaPdf(c, arquivo);
+    if (saida.abre)
+        saida.abre(arquivo);
+    else if (app::Shell *shell = app::Shell::instance())
+        shell->ExecFile(arquivo);
+    return arquivo;
+}
+
+} // namespace reports

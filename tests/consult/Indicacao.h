@@ -1,0 +1,61 @@
+#pragma once
+
+// The central database of the nomination tests: the demonstration
+// university with the demo's projects (data/demo/demo-projetos.sql), in
+// which joao's project 40 has two plans at the Câmpus Central granted
+// scholarships (plan 40 with Beatriz nominated for 12 hours, plan 41 with
+// nobody) and call 002 is in its nomination period.
+
+#include "TestDatabases.h"
+
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+#include "schema/SqlScript.h"
+
+#include <QFile>
+
+namespace indicacao {
+
+inline constexpr int kJoao = 1;
+inline constexpr int kBeatriz = 11;   // student of the Câmpus Central
+inline constexpr int kAnaLeticia = 13; // student of the Câmpus Central
+inline constexpr int kIris = 14;      // student of the Câmpus Jardim Botânico
+inline constexpr int kProjeto = 40;
+inline constexpr int kPlanoIndicado = 40;
+inline constexpr int kPlanoLivre = 41;
+
+inline const QString kTituloProjeto = QStringLiteral("Hortas escolares e segurança alimentar no Vale Verde");
+inline const QString kTituloPlanoIndicado = QStringLiteral("Levantamento das hortas das escolas municipais");
+inline const QString kTituloPlanoLivre = QStringLiteral("Oficinas de alimentação saudável com as famílias");
+
+// Runs statements on a database (a file or a server name), committed.
+inline void executa(const QString &banco, const QStringList &sqls)
+{
+    fb::Database db(banco, testsupport::sysdba());
+    db.connect();
+    for (const QString &sql : sqls)
+        fb::Query(db, sql).exec();
+    db.defaultTransaction().commit();
+}
+
+// A fresh demo central database in dir with the demo's projects loaded.
+inline QString centralDeDemonstracao(const QString &dir, const QString &nome)
+{
+    const QString caminho = testsupport::freshDatabase(schema::Kind::Central, dir, nome, true);
+    QFile f(QStringLiteral(TALVO_SOURCE_DIR "/data/demo/demo-projetos.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("demo-projetos.sql não encontrado");
+    fb::Database db(caminho, testsupport::sysdba());
+    db.connect();
+    schema::runScript(db, QString::fromUtf8(f.readAll()), QStringLiteral("demo-projetos.sql"));
+    db.disconnect();
+    return caminho;
+}
+
+// Closes the nomination period of call 002 (it ended yesterday).
+inline QString fechaPeriodo()
+{
+    return QStringLiteral("update GER_PERIODOXEDITAL set DT_FIM = CURRENT_TIMESTAMP - 1 where COD_PERIODO = 35");
+}
+
+} // namespace indicacao

@@ -1,0 +1,341 @@
+// The nomination window as joao uses it over the university's database on
+// a server: the question, the choices and how each refills the next, the
+// hours rule, a nomination with its receipt and log rows, a nomination
+// replaced, the previous nominations of a student, the closed period, and
+// a nomination the university refuses (the error report closes the window
+// and frees the main window).
+#include "AppFixture.h"
+#include "Indicacao.h"
+#include "PrivateServer.h"
+#include "ScriptedMessages.h"
+#include "TestDatabases.h"
+#include "UPrincipal.h"
+
+#include "app/AppIdentity.h"
+#include "app/Application.h"
+#include "app/ErrorReport.h"
+#include "app/OutlookBar.h"
+#include "config/Desempacota.h"
+#include "config/IniFile.h"
+#include "consult/UIndBolsista.h"
+
+#include "../print/LeituraPdf.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace indicacao;
+using testsupport::rows;
+
+namespace {
+
+const QString kCarga = QStringLiteral("A Carga Horária não pode ser Zero ou superior a 40 horas!");
+const QString kForaDoPrazo = QStringLiteral("O Período para Indicação de Bolsistas está Fora do Prazo!");
+
+QStringList itens(const QComboBox *c)
+{
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i)
+        r << c->itemText(i);
+    return r;
+}
+
+QStringList linhas(const QTableWidget *t)
+{
+    QStringList r;
+    for (int l = 0; l < t->rowCount(); ++l) {
+        QStringList celulas;
+        for (int c = 0; c < t->columnCount(); ++c)
+            celulas << (t->item(l, c) ? t->item(l, c)->text() : QString());
+        r << celulas.join(u'|');
+    }
+    return r;
+}
+
+} // namespace
+
+class TstIndBolsista : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/indbolsista-XXXXXX")};
+    std::unique_ptr<testsupport::PrivateServer> server_;
+    int n_ = 0;
+    QString central_, centralName_, kebo_;
+    std::unique_ptr<TFormPrincipal> w_;
+    std::unique_ptr<testsupport::ScriptedMessages> msg_;
+    QPointer<TFIndBolsista> f_;
+    QStringList abertos_;
+
+    QStringList logs() { return rows(centralName_, "select COD_PROJETO, COD_TIPOLOG, DESCRICAOLOG from GER_LOG order by COD_LOG"); }
+    QStringList nomeacoes()
+    {
+        return rows(centralName_, "select COD_PLANOTRABALHO, COD_PESSOA, CARGAHORARIA, ATIVO from PROJ_BOLSISTAXPROJETO "
+                                  "where COD_PROJETO = 40 order by COD_BOLSISTAXPROJETO");
+    }
+    void escolhe(QComboBox *c, const QString &texto)
+    {
+        const int i = c->findText(texto);
+        QVERIFY2(i >= 0, qPrintable(texto));
+        c->setCurrentIndex(i);
+    }
+    // Connected, project 40 and a plan chosen.
+    void abrePlano(const QString &plano)
+    {
+        f_->BitBtn1->click();
+        escolhe(f_->cbProjeto, kTituloProjeto);
+        escolhe(f_->cbPlano, plano);
+        msg_->clear(); // the question
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        server_ = std::make_unique<testsupport::PrivateServer>();
+        QVERIFY2(server_->running(), qPrintable(server_->error()));
+    }
+
+    void init()
+    {
+        ++n_;
+        central_ = centralDeDemonstracao(dir_.path(), QStringLiteral("central-%1.fdb").arg(n_));
+        centralName_ = server_->databaseName(central_);
+        const QString local = testsupport::freshDatabase(schema::Kind::Local, dir_.path(),
+                                                         QStringLiteral("local-%1.fdb").arg(n_));
+        config::IniFile ini;
+        testsupport::writeDatabaseSection(ini, QStringLiteral("BD_PESQUISADOR"), local);
+        testsupport::writeDatabaseSection(ini, QStringLiteral("BD_REITORIA"), central_,
+                                          QStringLiteral("127.0.0.1/%1").arg(server_->port()));
+        ini.save(dir_.filePath(QStringLiteral("kebocfg.ini")));
+        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
+        testsupport::publishDigest(centralName_);
+        kebo_ = dir_.filePath(QStringLiteral("kebo-%1").arg(n_));
+        QDir().mkpath(kebo_);
+        abertos_.clear();
+        msg_ = std::make_unique<testsupport::ScriptedMessages>();
+        w_ = std::make_unique<TFormPrincipal>();
+        w_->DBLocal0().setDatabaseName(local);
+        w_->DBLocal0().setParams(testsupport::sysdba());
+        w_->CodPessoaLogada = kJoao;
+        w_->PerfilUsuario = QStringLiteral("PESQ");
+        w_->registerWindow(QStringLiteral("IndicaodeBolsista1"),
+                           {[](TFormPrincipal &p) -> QWidget * { return new TFIndBolsista(&p); }});
+        w_->show();
+        QApplication::setActiveWindow(w_.get());
+        f_ = qobject_cast<TFIndBolsista *>(w_->openWindow(QStringLiteral("IndicaodeBolsista1")));
+        QVERIFY(f_);
+        f_->pastaComprovantes = kebo_;
+        f_->abreComprovante = [this](const QString &a) { abertos_ << a; };
+    }
+
+    void cleanup()
+    {
+        delete f_.data();
+        w_.reset();
+        msg_.reset();
+    }
+
+    // No to the question: nothing connected, nothing logged, nothing to choose.
+    void respondeNao()
+    {
+        msg_->answers.enqueue(app::Answer::No);
+        f_->BitBtn1->click();
+        QCOMPARE(msg_->shown.size(), 1);
+        QCOMPARE(msg_->shown[0].text,
+                 QStringLiteral("ATENÇÃO!!!\r\rVocê precisa estar conectado na Internet.\r\rEsta operação pode levar "
+                                "alguns minutos dependendo da velocidade da sua conexão\r\rDeseja Continuar !!"));
+        QCOMPARE(msg_->shown[0].title, app::kAppTitle);
+        QCOMPARE(msg_->shown[0].buttons, app::Buttons::YesNo);
+        QVERIFY(!f_->DBReitoria0.connected());
+        QVERIFY(!f_->cbProjeto->isEnabled());
+        QCOMPARE(logs(), QStringList{});
+    }
+
+    // The choices refill each other; 0 and 41 hours are refused before
+    // anything is written, 41 as soon as the box loses the focus, keeping
+    // what was typed; 40 hours make the nomination, its log row and its
+    // receipt, and the window starts over.
+    void indicaComComprovante()
+    {
+        abrePlano(kTituloPlanoLivre);
+        QCOMPARE(logs(), QStringList{"0|18|Formulário: FIndBolsista -- Início - Indicação de Bolsista  Pesquisador Nº: 1"});
+        QCOMPARE(itens(f_->cbProjeto), QStringList{kTituloProjeto});
+        QCOMPARE(itens(f_->cbPlano), (QStringList{kTituloPlanoIndicado, kTituloPlanoLivre}));
+        const QString ano = QString::number(QDate::currentDate().year());
+        QCOMPARE(f_->edEdital->text(), "002/" + ano + " - PIBIC-Af");
+        QCOMPARE(f_->edModalidade->text(), QStringLiteral("Iniciação Científica - Ações Afirmativas"));
+        QCOMPARE(f_->edFinanciamento->text(), QStringLiteral("ZUV - Bolsa Institucional de Iniciação Científica"));
+        const QString inicio = QLocale().toString(QDate::currentDate().addDays(30), QLocale::ShortFormat);
+        const QString fim = QLocale().toString(QDate::currentDate().addDays(395), QLocale::ShortFormat);
+        QCOMPARE(f_->edInicio->text(), inicio);
+        QCOMPARE(f_->edTermino->text(), fim);
+        QVERIFY(f_->BtConfirmar->isVisible());
+        QVERIFY(f_->cbBolsista->isEnabled());
+        // the students of the plan's campus, nobody nominated yet
+        QCOMPARE(itens(f_->cbBolsista), (QStringList{"Ana Letícia Sá Freire", "Beatriz Conceição Lima"}));
+        QCOMPARE(f_->cbBolsista->currentIndex(), -1);
+        QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("0"));
+        QCOMPARE(f_->DBGrid1->rowCount(), 0);
+
+        escolhe(f_->cbBolsista, QStringLiteral("Ana Letícia Sá Freire"));
+        f_->BtConfirmar->click();
+        QCOMPARE(msg_->texts(), QStringList{kCarga});
+
+        // two digits at most; 41 refused on leaving the box, and kept there
+        msg_->clear();
+        f_->edCargaHoraria->setFocus();
+        f_->edCargaHoraria->clear();
+        QTest::keyClicks(f_->edCargaHoraria, QStringLiteral("415"));
+        QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("41"));
+        f_->cbBolsista->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(msg_->texts(), QStringList{kCarga});
+        QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("41"));
+        f_->BtConfirmar->click();
+        QCOMPARE(msg_->texts(), (QStringList{kCarga, kCarga}));
+        QCOMPARE(nomeacoes(), QStringList{"40|11|12|S"});
+
+        msg_->clear();
+        f_->edCargaHoraria->setText(QStringLiteral("40"));
+        f_->BtConfirmar->click();
+        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QCOMPARE(nomeacoes(), (QStringList{"40|11|12|S", "41|13|40|S"}));
+        QCOMPARE(rows(centralName_, "select COD_FINANCIAMENTO, DT_INI_ATIVIDADES - CURRENT_DATE, DT_FIM_ATIVIDADES - "
+                                    "CURRENT_DATE from PROJ_BOLSISTAXPROJETO where COD_PLANOTRABALHO = 41"),
+                 QStringList{"4|30|395"});
+        QCOMPARE(logs().value(1), QStringLiteral("40|18|Formulário: FIndBolsista -- Indicação de Bolsista - "
+                                                 "Pesquisador Nº: 1 Projeto 40 Plano 41 Bolsista 13"));
+
+        // the receipt of the plan, written and opened
+        QCOMPARE(abertos_, QStringList{QDir(kebo_).filePath(QStringLiteral("comprovante-indicacao-41.pdf"))});
+        const QString pdf = leitura::textoPdf(abertos_.first());
+        for (const QString &t : {QStringLiteral("INDICAÇÃO DE BOLSISTA"), QStringLiteral("Código do Projeto:"),
+                                 QStringLiteral("Projeto:"), kTituloProjeto, QStringLiteral("Edital:"),
+                                 "002/" + ano + " - PIBIC-Af - Iniciação Científica - Ações Afirmativas",
+                                 QStringLiteral("Orientador:"), QStringLiteral("João Carlos Pereira da Conceição"),
+                                 QStringLiteral("Unidade da ZUV:"), QStringLiteral("ZUV - Câmpus Central"),
+                                 QStringLiteral("Plano de Trabalho:"), kTituloPlanoLivre,
+                                 QStringLiteral("Bolsista Indicado:"), QStringLiteral("Ana Letícia Sá Freire"),
+                                 "Período de Atividades: " + inicio + " a " + fim
+                                     + "- Carga Horária Semanal Dedicada ao Projeto: 40 h.",
+                                 QStringLiteral("UNIVERSIDADE DO VALE ZUV")})
+            QVERIFY2(pdf.contains(t), qPrintable(t + QStringLiteral("\n in: ") + pdf));
+        QVERIFY2(pdf.contains(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"))),
+                 qPrintable(pdf));
+        QCOMPARE(leitura::info(abertos_.first(), QStringLiteral("Title")), QStringLiteral("Indicação de Bolsista"));
+
+        // ready for the next nomination
+        QCOMPARE(f_->cbProjeto->currentIndex(), -1);
+        QCOMPARE(f_->cbPlano->count(), 0);
+        QCOMPARE(f_->cbBolsista->count(), 0);
+        QCOMPARE(f_->edCargaHoraria->text(), QString());
+        QCOMPARE(f_->edEdital->text(), QString());
+        QVERIFY(!f_->BtConfirmar->isVisible());
+    }
+
+    // Hours without a student.
+    void semBolsista()
+    {
+        abrePlano(kTituloPlanoLivre);
+        f_->edCargaHoraria->setText(QStringLiteral("10"));
+        f_->BtConfirmar->click();
+        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("É necessário selecionar um Bolsista!")});
+        QCOMPARE(nomeacoes(), QStringList{"40|11|12|S"});
+        QCOMPARE(abertos_, QStringList{});
+    }
+
+    // The plan's current holder and hours are shown; another student
+    // replaces her (one current nomination, hers kept as history), and her
+    // nominations are then listed as previous ones when another plan is
+    // chosen for her. Hours typed stay when the student chosen has none.
+    void substituiIndicacao()
+    {
+        abrePlano(kTituloPlanoIndicado);
+        QCOMPARE(f_->cbBolsista->currentText(), QStringLiteral("Beatriz Conceição Lima"));
+        QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("12"));
+        escolhe(f_->cbBolsista, QStringLiteral("Ana Letícia Sá Freire"));
+        QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("0"));
+        f_->edCargaHoraria->setText(QStringLiteral("20"));
+        f_->BtConfirmar->click();
+        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QCOMPARE(nomeacoes(), (QStringList{"40|11|12|N", "40|13|20|S"}));
+
+        escolhe(f_->cbProjeto, kTituloProjeto);
+        escolhe(f_->cbPlano, kTituloPlanoIndicado);
+        QCOMPARE(f_->cbBolsista->currentText(), QStringLiteral("Ana Letícia Sá Freire"));
+        QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("20"));
+        QCOMPARE(f_->DBGrid1->rowCount(), 0); // the chosen plan is left out
+
+        escolhe(f_->cbPlano, kTituloPlanoLivre);
+        f_->edCargaHoraria->clear();
+        QTest::keyClicks(f_->edCargaHoraria, QStringLiteral("25"));
+        escolhe(f_->cbBolsista, QStringLiteral("Beatriz Conceição Lima"));
+        QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("25"));
+        const QString previa = "002/" + QString::number(QDate::currentDate().year())
+            + " - PIBIC-Af|Iniciação Científica - Ações Afirmativas|" + kTituloProjeto + "|" + kTituloPlanoIndicado
+            + "|João Carlos Pereira da Conceição";
+        QCOMPARE(linhas(f_->DBGrid1), QStringList{previa});
+        QCOMPARE(f_->DBGrid1->horizontalHeaderItem(4)->text(), QStringLiteral("Orientador"));
+        escolhe(f_->cbBolsista, QStringLiteral("Ana Letícia Sá Freire"));
+        QCOMPARE(linhas(f_->DBGrid1), QStringList{previa});
+    }
+
+    // Outside the period the project choice stays empty, and trying to
+    // choose shows the message and logs it.
+    void foraDoPrazo()
+    {
+        executa(centralName_, {fechaPeriodo()});
+        f_->BitBtn1->click();
+        QCOMPARE(f_->cbProjeto->count(), 0);
+        QVERIFY(f_->cbProjeto->isEnabled());
+        QCOMPARE(msg_->texts().size(), 1); // the question
+        QTest::mouseClick(f_->cbProjeto, Qt::LeftButton);
+        QCOMPARE(msg_->texts().mid(1), QStringList{kForaDoPrazo});
+        QCOMPARE(msg_->shown.last().icon, app::Icon::Warning);
+        QCOMPARE(logs().value(1),
+                 QStringLiteral("0|18|Formulário: FIndBolsista -- Início - Indicação de Bolsista fora do prazo "
+                                "Pesquisador Nº: 1"));
+        QVERIFY(f_->cbPlano->count() == 0 && !f_->BtConfirmar->isVisible());
+    }
+
+    // The university refuses the nomination (the grant was withdrawn after
+    // the plan was chosen): the error report, the window closed, the main
+    // window free again, nothing written.
+    void recusadaPelaReitoria()
+    {
+        abrePlano(kTituloPlanoLivre);
+        escolhe(f_->cbBolsista, QStringLiteral("Beatriz Conceição Lima"));
+        f_->edCargaHoraria->setText(QStringLiteral("30"));
+        executa(centralName_, {QStringLiteral("update PROJ_BOLSACONCEDIDA set ATIVO = 'N' where COD_PLANOTRABALHO = 41")});
+        QVERIFY(!w_->sideBar()->isEnabled());
+        msg_->clear();
+        msg_->answers << app::Answer::Ok << app::Answer::No;
+        f_->BtConfirmar->click();
+        QVERIFY(!msg_->texts().isEmpty());
+        QVERIFY2(msg_->texts().first().startsWith(QStringLiteral("Ocorreu o Seguinte Erro")),
+                 qPrintable(msg_->texts().join(u'\n')));
+        QVERIFY(msg_->texts().first().contains(kForaDoPrazo));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f_.isNull());
+        QVERIFY(w_->sideBar()->isEnabled());
+        QCOMPARE(nomeacoes(), QStringList{"40|11|12|S"});
+        QCOMPARE(abertos_, QStringList{});
+    }
+};
+
+int main(int argc, char **argv)
+{
+    app::TalvoApplication application(argc, argv);
+    app::installErrorHandler();
+    TstIndBolsista test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_indbolsista.moc"

@@ -1,0 +1,134 @@
+// The nomination window inside the main window: dragged past any edge of
+// the client area it stops flush with that edge; at the sizes people use
+// (1024 x 768 and the main window's own 1000 x 700) and after maximising and
+// restoring the window or the main window, it lies inside the client area,
+// none of its controls is cut or squeezed, and what the user typed stays.
+#include "ScriptedMessages.h"
+#include "UPrincipal.h"
+
+#include "consult/UIndBolsista.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// Controls of the window that do not show whole: outside what holds them,
+// or smaller than they need.
+QStringList cortes(const QWidget *janela)
+{
+    QStringList r;
+    for (const QWidget *w : janela->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        bool dentroDeLista = false;
+        for (const QWidget *p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+            dentroDeLista = dentroDeLista || qobject_cast<const QAbstractItemView *>(p);
+        if (dentroDeLista)
+            continue;
+        const QString nome = (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                        : w->objectName());
+        if (!w->parentWidget()->rect().contains(w->geometry()))
+            r << nome + QStringLiteral(" cut by its parent");
+        const QSize precisa = w->minimumSizeHint();
+        if (precisa.isValid() && (w->width() < precisa.width() || w->height() < precisa.height()))
+            r << nome + QStringLiteral(" squeezed");
+    }
+    return r;
+}
+
+} // namespace
+
+class TstIndBolsistaJanela : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFormPrincipal> w_;
+    std::unique_ptr<testsupport::ScriptedMessages> msg_;
+    QPointer<TFIndBolsista> f_;
+    QMdiSubWindow *sub_ = nullptr;
+
+    QWidget *area() const { return sub_->parentWidget(); }
+    bool dentro() const { return QRect(QPoint(0, 0), area()->size()).contains(sub_->geometry()); }
+
+private slots:
+    void init()
+    {
+        msg_ = std::make_unique<testsupport::ScriptedMessages>();
+        w_ = std::make_unique<TFormPrincipal>();
+        w_->CodPessoaLogada = 1;
+        w_->registerWindow(QStringLiteral("IndicaodeBolsista1"),
+                           {[](TFormPrincipal &p) -> QWidget * { return new TFIndBolsista(&p); }});
+        w_->show();
+        f_ = qobject_cast<TFIndBolsista *>(w_->openWindow(QStringLiteral("IndicaodeBolsista1")));
+        QVERIFY(f_);
+        sub_ = qobject_cast<QMdiSubWindow *>(f_->parentWidget());
+        QVERIFY(sub_);
+    }
+
+    void cleanup()
+    {
+        delete f_.data();
+        w_.reset();
+        msg_.reset();
+    }
+
+    // Past the right, left, top and bottom edges.
+    void arrastadaParaFora()
+    {
+        const QSize a = area()->size();
+        const QSize tamanho = sub_->size();
+        sub_->move(a.width() - 30, 15);
+        QCOMPARE(sub_->geometry().right(), a.width() - 1);
+        QCOMPARE(sub_->y(), 15);
+        QCOMPARE(sub_->size(), tamanho);
+        sub_->move(-40, -25);
+        QCOMPARE(sub_->pos(), QPoint(0, 0));
+        sub_->move(5, a.height() + 100);
+        QCOMPARE(sub_->geometry().bottom(), a.height() - 1);
+        QCOMPARE(sub_->x(), 5);
+    }
+
+    void tamanhos_data()
+    {
+        QTest::addColumn<QSize>("principal");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1000x700") << QSize(1000, 700);
+    }
+    void tamanhos()
+    {
+        QFETCH(QSize, principal);
+        w_->resize(principal);
+        QCoreApplication::processEvents();
+        f_->edCargaHoraria->setText(QStringLiteral("25"));
+        QVERIFY(dentro());
+        QCOMPARE(cortes(f_), QStringList{});
+
+        sub_->showMaximized();
+        QCoreApplication::processEvents();
+        QCOMPARE(cortes(f_), QStringList{});
+        sub_->showNormal();
+        QCoreApplication::processEvents();
+        QVERIFY(dentro());
+        QCOMPARE(cortes(f_), QStringList{});
+
+        // the main window maximised, the window moved to its far corner,
+        // then the main window restored: the window comes back inside
+        w_->showMaximized();
+        QCoreApplication::processEvents();
+        sub_->move(area()->width() - sub_->width(), area()->height() - sub_->height());
+        w_->showNormal();
+        w_->resize(principal);
+        QCoreApplication::processEvents();
+        QVERIFY(dentro());
+        QCOMPARE(cortes(f_), QStringList{});
+        QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("25"));
+    }
+};
+
+QTEST_MAIN(TstIndBolsistaJanela)
+#include "tst_indbolsista_janela.moc"
