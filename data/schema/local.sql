@@ -955,11 +955,12 @@ SET TERM ; ^
    GER_EDITAL from the central database and reloads GER_PERIODOXEDITAL
    whole, and a received plan keeps the central key of its call in
    COD_EDITAL.  A
-   report may be changed while its plan's call is active and a report period
-   of the report's type runs at this machine's time (bounds included); an
-   opinion while an opinion period of its report's type runs and the report
-   has been sent (COD_RELATORIO_IMP > 0), since the central database takes
-   opinions only on the reports it holds.  The machine's clock only opens
+   report may be changed while its plan's call is active and the call's
+   first report period running at this machine's time (bounds included; by
+   period code, the one a sending takes) is of the report's type; an opinion
+   while the first opinion period running is of its report's type and the
+   report has been sent (COD_RELATORIO_IMP > 0), since the central database
+   takes opinions only on the reports it holds.  The machine's clock only opens
    the editors: whether a sending is accepted is decided by the central
    database at its own time. */
 
@@ -996,9 +997,11 @@ BEGIN
   END
 END^
 
-/* 1 when the call COD_EDITAL is active and a period of the kind (PARECER
-   0: reports, 1: opinions) and of the report type ('P' or 'F'; any other
-   value: either) runs now; else 0. */
+/* 1 when the call COD_EDITAL is active and the first period of the kind
+   (PARECER 0: reports, 1: opinions) running now, by period code, is of the
+   report type ('P' or 'F'; any other value: any type); else 0.  The first
+   period running is the one a sending takes, so a report or an opinion of
+   the other type could not be sent now. */
 CREATE OR ALTER FUNCTION PROJ_PERIODO_RELATORIO (
   COD_EDITAL             INTEGER,
   TIPORELATORIO          VARCHAR(50),
@@ -1006,20 +1009,24 @@ CREATE OR ALTER FUNCTION PROJ_PERIODO_RELATORIO (
 RETURNS INTEGER
 AS
 DECLARE VARIABLE TIPO VARCHAR(50);
+DECLARE VARIABLE PERIODO INTEGER;
 BEGIN
   TIPO = UPPER(TRIM(COALESCE(TIPORELATORIO, '')));
-  IF (EXISTS(SELECT 1
-               FROM GER_EDITAL E
-               JOIN GER_PERIODOXEDITAL PE ON PE.COD_EDITAL = E.COD_EDITAL
-              WHERE E.COD_EDITAL = :COD_EDITAL
-                AND E.ATIVO = 'S'
-                AND CURRENT_TIMESTAMP BETWEEN PE.DT_INICIO AND PE.DT_FIM
-                AND ((:PARECER = 0 AND :TIPO = 'P' AND PE.COD_PERIODO IN (11, 17))
-                  OR (:PARECER = 0 AND :TIPO = 'F' AND PE.COD_PERIODO IN (12, 18))
-                  OR (:PARECER = 0 AND :TIPO NOT IN ('P', 'F') AND PE.COD_PERIODO IN (11, 12, 17, 18))
-                  OR (:PARECER <> 0 AND :TIPO = 'P' AND PE.COD_PERIODO IN (13, 21))
-                  OR (:PARECER <> 0 AND :TIPO = 'F' AND PE.COD_PERIODO IN (14, 22))
-                  OR (:PARECER <> 0 AND :TIPO NOT IN ('P', 'F') AND PE.COD_PERIODO IN (13, 14, 21, 22))))) THEN
+  SELECT FIRST 1 PE.COD_PERIODO
+    FROM GER_EDITAL E
+    JOIN GER_PERIODOXEDITAL PE ON PE.COD_EDITAL = E.COD_EDITAL
+   WHERE E.COD_EDITAL = :COD_EDITAL
+     AND E.ATIVO = 'S'
+     AND CURRENT_TIMESTAMP BETWEEN PE.DT_INICIO AND PE.DT_FIM
+     AND ((:PARECER = 0 AND PE.COD_PERIODO IN (11, 12, 17, 18))
+       OR (:PARECER <> 0 AND PE.COD_PERIODO IN (13, 14, 21, 22)))
+   ORDER BY PE.COD_PERIODO
+    INTO :PERIODO;
+  IF (PERIODO IS NULL) THEN
+    RETURN 0;
+  IF (TIPO NOT IN ('P', 'F')) THEN
+    RETURN 1;
+  IF (TIPO = IIF(PERIODO IN (11, 13, 17, 21), 'P', 'F')) THEN
     RETURN 1;
   RETURN 0;
 END^
@@ -1041,8 +1048,8 @@ END^
    - one row per active report of the holder (COD_STATUS 1 or 2), with the
      advisor's opinion on it once the advisor has sent it (PARECER,
      STATUS_PARECER 'Parecer emitido'; else 'Aguardando parecer');
-   - one row with COD_RELATORIO 0 (COD_STATUS 0, EDICAO 1) for each report
-     type whose report period runs now and that has no report yet;
+   - one row with COD_RELATORIO 0 (COD_STATUS 0, EDICAO 1) when the report
+     type of the call's first report period running now has no report yet;
    - a plan with neither gets one row with COD_RELATORIO 0, type 'P' and
      EDICAO 0, so that every plan of the holder shows.
    The advisor (COD_ORIENTADOR) is the professor who presents the plan.
@@ -1168,7 +1175,7 @@ BEGIN
       ESCRITOS = ESCRITOS + 1;
       SUSPEND;
     END
-    IF (FINAL = 0 AND PROJ_PERIODO_RELATORIO(COD_EDITAL, 'F', 0) = 1) THEN
+    ELSE IF (FINAL = 0 AND PROJ_PERIODO_RELATORIO(COD_EDITAL, 'F', 0) = 1) THEN
     BEGIN
       TIPORELATORIO = 'F';
       TIPO_RELATORIO = PROJ_TIPO_RELATORIO(TIPORELATORIO);

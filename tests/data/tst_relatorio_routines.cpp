@@ -154,6 +154,11 @@ private slots:
         QCOMPARE(pareceres(), (QStringList{"1|0|10|0|0|0|Parecer não lançado", "1|0|11|0|0|0|Parecer não lançado",
                                            "2|0|10|0|0|0|Parecer não lançado"}));
         QVERIFY(relatorios(99).isEmpty());
+        // with the final period running too, a sending takes the partial one
+        // (11 comes first): only the partial report is offered
+        periodo(5, 12, -24, 24);
+        QCOMPARE(relatorios().first(), QStringLiteral("1|P|0|0|1|Relatório não lançado"));
+        QCOMPARE(relatorios().size(), 2);
         QVERIFY(rows("select * from PARECER_RELATORIO(99)").isEmpty());
     }
 
@@ -194,32 +199,40 @@ private slots:
         QCOMPARE(rows("select count(*) from PROJ_RELATORIO"), QStringList{"1"});
     }
 
-    // Whether a report may be changed follows the periods of its type that
-    // run now in its plan's call: partial 11 and 17, final 12 and 18.
+    // Whether a report may be changed follows the first report period
+    // running now in its plan's call (the one a sending takes): partial 11
+    // and 17, final 12 and 18.
     void edicaoPeloPeriodo_data()
     {
         QTest::addColumn<int>("codPeriodo");
         QTest::addColumn<int>("de");
         QTest::addColumn<int>("ate");
+        QTest::addColumn<int>("outro"); // another period running, or 0
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<int>("edicao");
-        QTest::newRow("final 12 running") << 12 << -1 << 1 << "F" << 1;
-        QTest::newRow("final 18 running") << 18 << -1 << 1 << "F" << 1;
-        QTest::newRow("partial 17 for a final report") << 17 << -1 << 1 << "F" << 0;
-        QTest::newRow("final 18 not yet begun") << 18 << 1 << 2 << "F" << 0;
-        QTest::newRow("opinion period 14") << 14 << -1 << 1 << "F" << 0;
-        QTest::newRow("final 12 on an inactive call") << -12 << -1 << 1 << "F" << 0;
+        QTest::newRow("final 12 running") << 12 << -1 << 1 << 0 << "F" << 1;
+        QTest::newRow("final 18 running") << 18 << -1 << 1 << 0 << "F" << 1;
+        QTest::newRow("final 18 and opinions 13") << 18 << -1 << 1 << 13 << "F" << 1;
+        QTest::newRow("partial 17 for a final report") << 17 << -1 << 1 << 0 << "F" << 0;
+        QTest::newRow("final 12 after partial 11") << 12 << -1 << 1 << 11 << "F" << 0;
+        QTest::newRow("partial 11 before final 12") << 11 << -1 << 1 << 12 << "P" << 1;
+        QTest::newRow("final 18 not yet begun") << 18 << 1 << 2 << 0 << "F" << 0;
+        QTest::newRow("opinion period 14") << 14 << -1 << 1 << 0 << "F" << 0;
+        QTest::newRow("final 12 on an inactive call") << -12 << -1 << 1 << 0 << "F" << 0;
     }
     void edicaoPeloPeriodo()
     {
         QFETCH(int, codPeriodo);
         QFETCH(int, de);
         QFETCH(int, ate);
+        QFETCH(int, outro);
         QFETCH(QString, tipo);
         QFETCH(int, edicao);
         if (codPeriodo < 0)
             exec(QStringLiteral("update GER_EDITAL set ATIVO = 'N' where COD_EDITAL = 6"));
         periodo(6, qAbs(codPeriodo), de, ate);
+        if (outro)
+            periodo(6, outro, -1, 1);
         const QByteArray doc("doc");
         salvaRelatorio(0, 2, Bolsista, tipo, QStringLiteral("Resumo"), &doc);
         QCOMPARE(rows(QStringLiteral("select EDICAO from RELATORIO_BOLSISTA(10) where COD_PLANO = 2 and "

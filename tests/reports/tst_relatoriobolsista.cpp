@@ -465,32 +465,26 @@ private slots:
         QCOMPARE(f_->findChildren<TDMEnvio *>().size(), 1);
     }
 
-    // Saving one row keeps what was typed in the others: with both report
-    // periods running the plan offers a partial and a final report; the
-    // final one's abstract, typed first, survives the partial one's save.
+    // Saving one row keeps what was typed in the others: with a report
+    // period running in plan 2's call too, the abstract typed there first
+    // survives plan 1's save.
     void gravacaoGuardaOutrasLinhas()
     {
         testsupport::executa(local_, QStringLiteral("insert into GER_PERIODOXEDITAL (COD_EDITAL, COD_MODALIDADE, "
-                                                    "COD_PERIODO, DT_INICIO, DT_FIM) values (5, 1, 12, "
+                                                    "COD_PERIODO, DT_INICIO, DT_FIM) values (6, 1, 11, "
                                                     "current_timestamp - 1, current_timestamp + 1)"));
         abre();
-        const auto tipo = [&](const QString &t) {
-            for (int i = 0; i < f_->tabela()->linhas(); ++i)
-                if (f_->tabela()->texto(i, QStringLiteral("TIPORELATORIO")) == t
-                    && f_->tabela()->inteiro(i, QStringLiteral("COD_PLANO")) == 1)
-                    f_->DBGrid1->setCurrentIndex(f_->tabela()->index(i, 0));
-        };
-        tipo(QStringLiteral("F"));
-        QCOMPARE(f_->tabela()->texto(f_->linhaAtual(), QStringLiteral("TIPORELATORIO")), QStringLiteral("F"));
-        f_->mmResumo->setPlainText(QStringLiteral("final por escrever"));
-        tipo(QStringLiteral("P"));
+        plano(2);
+        QVERIFY(f_->BtGravar->isEnabled());
+        f_->mmResumo->setPlainText(QStringLiteral("plano dois por escrever"));
+        plano(1);
         preenche(300, QStringLiteral("água"), arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}"));
         f_->BtGravar->click();
         QVERIFY(msg_->texts().isEmpty());
-        QCOMPARE(rows(local_, "select TIPORELATORIO from PROJ_RELATORIO"), QStringList{"P"});
-        QCOMPARE(f_->tabela()->texto(f_->linhaAtual(), QStringLiteral("TIPORELATORIO")), QStringLiteral("P"));
-        tipo(QStringLiteral("F"));
-        QCOMPARE(f_->mmResumo->toPlainText(), QStringLiteral("final por escrever"));
+        QCOMPARE(rows(local_, "select COD_PLANOTRABALHO from PROJ_RELATORIO"), QStringList{"1"});
+        QCOMPARE(f_->tabela()->inteiro(f_->linhaAtual(), QStringLiteral("COD_PLANO")), 1);
+        plano(2);
+        QCOMPARE(f_->mmResumo->toPlainText(), QStringLiteral("plano dois por escrever"));
         QVERIFY(f_->tabela()->alterada(f_->linhaAtual()));
     }
 };
