@@ -42,9 +42,10 @@ if [ ! -f "$central" ]; then
   # a project already at the university, for the receiving window
   isql-fb -q -ch UTF8 -user SYSDBA "$central" -i "$(dirname "$0")/../data/demo/demo-projetos.sql" >/dev/null
 fi
-# Likewise a local database made by an older build (the demonstration
-# keeps nothing of value there).
-if [ -f "$local_db" ] && older_build "$local_db" LAT_SELECIONA_PRODUCAO; then
+# Likewise a local database made by an older build, without the newest
+# local routines (the report and opinion editors'); the demonstration
+# keeps nothing of value there.
+if [ -f "$local_db" ] && older_build "$local_db" PROJ_PARECER_INS; then
   echo "run: $local_db comes from an older build; keeping it as local.fdb.old and making a new one." >&2
   mv -f "$local_db" "$local_db.old"
 fi

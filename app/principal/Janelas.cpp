@@ -8,6 +8,8 @@
 #include "consult/UResultRelatorio.h"
 #include "production/UProdCientifica.h"
 #include "projects/UDadosProjetos.h"
+#include "reports/UParecerBolsista.h"
+#include "reports/URelatorioBolsista.h"
 #include "transfer/UEnvioProjetos.h"
 #include "transfer/UFEdital.h"
 #include "transfer/URecebeProjetos.h"
@@ -34,4 +36,11 @@ void registraJanelas(TFormPrincipal &principal)
                              {[](TFormPrincipal &p) -> QWidget * { return new TFPesqProj(&p); }});
     principal.registerWindow(QStringLiteral("SituaodeRelatrio1"),
                              {[](TFormPrincipal &p) -> QWidget * { return new TFResultRelatorio(&p); }});
+    // The report and opinion editors: the main window's guard opens them
+    // only when the local routine lists a row; they hide the side bar and
+    // the top panel while open.
+    principal.registerWindow(QStringLiteral("RelatriodeBolsista1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFRelatorioBolsista(&p); }, true, true});
+    principal.registerWindow(QStringLiteral("ParecerRelatrioBolsista1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new TFParecerBolsista(&p); }, true, true});
 }

@@ -496,24 +496,7 @@ QWidget *TFormPrincipal::openWindow(const QString &command)
 bool TFormPrincipal::guardReports(const QString &routine, const QString &message)
 {
     ConectaLocal();
-    bool temRotina = false;
-    {
-        fb::Query r(DBLocal0_, QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :N"));
-        r.setText(QStringLiteral("N"), routine);
-        r.open();
-        temRotina = r.field(0).asInt() > 0;
-    }
-    // The routines come with the report and opinion editors; until then the
-    // rows they list are looked up directly: the plans the person holds (a
-    // report) or advises with a holder on them (an opinion).
-    fb::Query q(DBLocal0_, temRotina ? QStringLiteral("Select * From %1(:COD_BOLSISTA) ").arg(routine)
-                           : routine == u"RELATORIO_BOLSISTA"
-                               ? QStringLiteral("select first 1 B.COD_PLANOTRABALHO from PROJ_BOLSISTAXPROJETO B join "
-                                                "PROJ_PLANOTRABALHO P on P.COD_PLANOTRABALHO = B.COD_PLANOTRABALHO "
-                                                "where B.COD_PESSOA = :COD_BOLSISTA and B.ATIVO = 'S'")
-                               : QStringLiteral("select first 1 P.COD_PLANOTRABALHO from PROJ_PLANOTRABALHO P join "
-                                                "PROJ_BOLSISTAXPROJETO B on B.COD_PLANOTRABALHO = P.COD_PLANOTRABALHO "
-                                                "where P.COD_PESSOA = :COD_BOLSISTA and B.ATIVO = 'S'"));
+    fb::Query q(DBLocal0_, QStringLiteral("Select * From %1(:COD_BOLSISTA) ").arg(routine));
     q.setInt(QStringLiteral("COD_BOLSISTA"), CodPessoaLogada);
     q.open();
     if (!q.eof())

@@ -931,6 +931,519 @@ END^
 SET TERM ; ^
 
 /* ======================================================================
+   Scholarship reports and advisors' opinions
+   ======================================================================
+
+   The report editor lists RELATORIO_BOLSISTA and saves with
+   PROJ_RELATORIO_INS; the opinion editor lists PARECER_RELATORIO and saves
+   with PROJ_PARECER_INS.  The sending writes COD_RELATORIO_IMP,
+   COD_PARECER_IMP and DATAHORA_IMP back.
+
+   Status of a report or an opinion (COD_STATUS):
+     0  not written yet;
+     1  saved on this machine and not sent since (ALTENV_IMP = 'S');
+     2  sent: a sending wrote DATAHORA_IMP after the last save.
+   The saves set ALTENV_IMP to 'S'; a new DATAHORA_IMP sets it back to 'N'
+   (triggers below), so the sending need not know the flag.
+
+   Report types (TIPORELATORIO) follow the central periods: 'P' partial
+   (reports in periods 11 and 17, opinions in 13 and 21) and 'F' final
+   (reports in 12 and 18, opinions in 14 and 22).
+
+   EDICAO (1: may be changed now, 0: read-only) is decided on what the
+   local database holds of the calls: every synchronisation refreshes
+   GER_EDITAL from the central database and reloads GER_PERIODOXEDITAL
+   whole, and a received plan keeps the central key of its call in
+   COD_EDITAL.  A
+   report may be changed while its plan's call is active and the call's
+   first report period running at this machine's time (bounds included; by
+   period code, the one a sending takes) is of the report's type; an opinion
+   while the first opinion period running is of its report's type and the
+   report has been sent (COD_RELATORIO_IMP > 0), since the central database
+   takes opinions only on the reports it holds.  The machine's clock only opens
+   the editors: whether a sending is accepted is decided by the central
+   database at its own time. */
+
+ALTER TABLE PROJ_RELATORIO ADD ALTENV_IMP CHAR(1) DEFAULT 'S';
+ALTER TABLE PROJ_PARECERRELATORIO ADD ALTENV_IMP CHAR(1) DEFAULT 'S';
+
+SET TERM ^ ;
+
+/* A report written or updated with its sending time is settled. */
+CREATE OR ALTER TRIGGER PROJ_RELATORIO_ENVIADO FOR PROJ_RELATORIO
+ACTIVE BEFORE INSERT OR UPDATE POSITION 20
+AS
+BEGIN
+  IF (NEW.DATAHORA_IMP IS NOT NULL) THEN
+  BEGIN
+    IF (INSERTING) THEN
+      NEW.ALTENV_IMP = 'N';
+    ELSE IF (NEW.DATAHORA_IMP IS DISTINCT FROM OLD.DATAHORA_IMP) THEN
+      NEW.ALTENV_IMP = 'N';
+  END
+END^
+
+/* The same for an opinion. */
+CREATE OR ALTER TRIGGER PROJ_PARECERRELATORIO_ENVIADO FOR PROJ_PARECERRELATORIO
+ACTIVE BEFORE INSERT OR UPDATE POSITION 20
+AS
+BEGIN
+  IF (NEW.DATAHORA_IMP IS NOT NULL) THEN
+  BEGIN
+    IF (INSERTING) THEN
+      NEW.ALTENV_IMP = 'N';
+    ELSE IF (NEW.DATAHORA_IMP IS DISTINCT FROM OLD.DATAHORA_IMP) THEN
+      NEW.ALTENV_IMP = 'N';
+  END
+END^
+
+/* 1 when the call COD_EDITAL is active and the first period of the kind
+   (PARECER 0: reports, 1: opinions) running now, by period code, is of the
+   report type ('P' or 'F'; any other value: any type); else 0.  The first
+   period running is the one a sending takes, so a report or an opinion of
+   the other type could not be sent now. */
+CREATE OR ALTER FUNCTION PROJ_PERIODO_RELATORIO (
+  COD_EDITAL             INTEGER,
+  TIPORELATORIO          VARCHAR(50),
+  PARECER                INTEGER)
+RETURNS INTEGER
+AS
+DECLARE VARIABLE TIPO VARCHAR(50);
+DECLARE VARIABLE PERIODO INTEGER;
+BEGIN
+  TIPO = UPPER(TRIM(COALESCE(TIPORELATORIO, '')));
+  SELECT FIRST 1 PE.COD_PERIODO
+    FROM GER_EDITAL E
+    JOIN GER_PERIODOXEDITAL PE ON PE.COD_EDITAL = E.COD_EDITAL
+   WHERE E.COD_EDITAL = :COD_EDITAL
+     AND E.ATIVO = 'S'
+     AND CURRENT_TIMESTAMP BETWEEN PE.DT_INICIO AND PE.DT_FIM
+     AND ((:PARECER = 0 AND PE.COD_PERIODO IN (11, 12, 17, 18))
+       OR (:PARECER <> 0 AND PE.COD_PERIODO IN (13, 14, 21, 22)))
+   ORDER BY PE.COD_PERIODO
+    INTO :PERIODO;
+  IF (PERIODO IS NULL) THEN
+    RETURN 0;
+  IF (TIPO NOT IN ('P', 'F')) THEN
+    RETURN 1;
+  IF (TIPO = IIF(PERIODO IN (11, 13, 17, 21), 'P', 'F')) THEN
+    RETURN 1;
+  RETURN 0;
+END^
+
+/* The name of a report type. */
+CREATE OR ALTER FUNCTION PROJ_TIPO_RELATORIO (TIPORELATORIO VARCHAR(50))
+RETURNS VARCHAR(20)
+AS
+BEGIN
+  RETURN CASE UPPER(TRIM(COALESCE(TIPORELATORIO, '')))
+    WHEN 'P' THEN 'Relatório Parcial'
+    WHEN 'F' THEN 'Relatório Final'
+    ELSE 'Relatório' END;
+END^
+
+/* RELATORIO_BOLSISTA(holder): the reports of the holder, and what is still
+   to be written.  The plans are those the holder is active on
+   (PROJ_BOLSISTAXPROJETO) or has an active report on; per plan:
+   - one row per active report of the holder (COD_STATUS 1 or 2), with the
+     advisor's opinion on it once the advisor has sent it (PARECER,
+     STATUS_PARECER 'Parecer emitido'; else 'Aguardando parecer');
+   - one row with COD_RELATORIO 0 (COD_STATUS 0, EDICAO 1) when the report
+     type of the call's first report period running now has no report yet;
+   - a plan with neither gets one row with COD_RELATORIO 0, type 'P' and
+     EDICAO 0, so that every plan of the holder shows.
+   The advisor (COD_ORIENTADOR) is the professor who presents the plan.
+   Reports left without a plan are not listed.  CAMINHO_ARQUIVO is always
+   empty (the editor's own field).  Callers order the rows. */
+CREATE OR ALTER PROCEDURE RELATORIO_BOLSISTA (
+  COD_PESSOA             INTEGER)
+RETURNS (
+  COD_RELATORIO          INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  TITULO_PROJETO         VARCHAR(500),
+  TITULO_PLANO           VARCHAR(500),
+  ARQUIVO                BLOB SUB_TYPE 0,
+  RESUMO                 BLOB SUB_TYPE TEXT,
+  COD_BOLSISTA           INTEGER,
+  NOME_BOLSISTA          VARCHAR(300),
+  COD_STATUS             INTEGER,
+  STATUS                 VARCHAR(200),
+  TIPORELATORIO          VARCHAR(1),
+  TIPO_RELATORIO         VARCHAR(20),
+  PARECER                BLOB SUB_TYPE TEXT,
+  COD_ORIENTADOR         INTEGER,
+  ORIENTADOR             VARCHAR(300),
+  STATUS_PARECER         VARCHAR(50),
+  COD_EDITAL             INTEGER,
+  NUM_EDITAL             VARCHAR(200),
+  DATA_ENVIO             TIMESTAMP,
+  EDICAO                 INTEGER,
+  CAMINHO_ARQUIVO        VARCHAR(500),
+  COD_RELATORIO_IMP      INTEGER,
+  COD_PROJETO_IMP        INTEGER,
+  PALAVRAS_CHAVE         VARCHAR(1000))
+AS
+DECLARE VARIABLE ALTERADO CHAR(1);
+DECLARE VARIABLE PARCIAL INTEGER;
+DECLARE VARIABLE FINAL INTEGER;
+DECLARE VARIABLE ESCRITOS INTEGER;
+DECLARE VARIABLE TEXTO_PARECER BLOB SUB_TYPE TEXT;
+DECLARE VARIABLE ENVIO_PARECER TIMESTAMP;
+BEGIN
+  CAMINHO_ARQUIVO = '';
+  COD_BOLSISTA = COD_PESSOA;
+  NOME_BOLSISTA = (SELECT G.NOMECOMPLETO FROM GER_PESSOA G WHERE G.COD_PESSOA = :COD_PESSOA);
+  FOR SELECT T.COD_PLANOTRABALHO, T.COD_PROJETO, P.TITULO, T.TITULO, COALESCE(T.COD_EDITAL, 0),
+             COALESCE(E.NUM_EDITAL, ''), COALESCE(P.COD_PROJETO_IMP, 0), COALESCE(T.COD_PESSOA, 0),
+             COALESCE(O.NOMECOMPLETO, '')
+        FROM PROJ_PLANOTRABALHO T
+        JOIN PROJ_PROJETOS P ON P.COD_PROJETO = T.COD_PROJETO
+        LEFT JOIN GER_EDITAL E ON E.COD_EDITAL = T.COD_EDITAL
+        LEFT JOIN GER_PESSOA O ON O.COD_PESSOA = T.COD_PESSOA
+       WHERE EXISTS(SELECT 1 FROM PROJ_BOLSISTAXPROJETO B
+                     WHERE B.COD_PLANOTRABALHO = T.COD_PLANOTRABALHO
+                       AND B.COD_PESSOA = :COD_PESSOA
+                       AND COALESCE(B.ATIVO, 'S') = 'S')
+          OR EXISTS(SELECT 1 FROM PROJ_RELATORIO R
+                     WHERE R.COD_PLANOTRABALHO = T.COD_PLANOTRABALHO
+                       AND R.COD_PESSOA = :COD_PESSOA
+                       AND COALESCE(R.ATIVO, 'S') = 'S')
+        INTO :COD_PLANO, :COD_PROJETO, :TITULO_PROJETO, :TITULO_PLANO, :COD_EDITAL,
+             :NUM_EDITAL, :COD_PROJETO_IMP, :COD_ORIENTADOR, :ORIENTADOR
+  DO
+  BEGIN
+    PARCIAL = 0;
+    FINAL = 0;
+    ESCRITOS = 0;
+    FOR SELECT R.COD_RELATORIO, UPPER(TRIM(COALESCE(R.TIPORELATORIO, ''))), R.ARQUIVO_RTF, R.RESUMO,
+               R.PALAVRAS_CHAVE, R.DATAHORA_IMP, COALESCE(R.COD_RELATORIO_IMP, 0), COALESCE(R.ALTENV_IMP, 'S')
+          FROM PROJ_RELATORIO R
+         WHERE R.COD_PLANOTRABALHO = :COD_PLANO
+           AND R.COD_PESSOA = :COD_PESSOA
+           AND COALESCE(R.ATIVO, 'S') = 'S'
+         ORDER BY R.TIPORELATORIO, R.COD_RELATORIO
+          INTO :COD_RELATORIO, :TIPORELATORIO, :ARQUIVO, :RESUMO,
+               :PALAVRAS_CHAVE, :DATA_ENVIO, :COD_RELATORIO_IMP, :ALTERADO
+    DO
+    BEGIN
+      ESCRITOS = ESCRITOS + 1;
+      IF (TIPORELATORIO = 'P') THEN PARCIAL = 1;
+      IF (TIPORELATORIO = 'F') THEN FINAL = 1;
+      TIPO_RELATORIO = PROJ_TIPO_RELATORIO(TIPORELATORIO);
+      IF (ALTERADO = 'N' AND DATA_ENVIO IS NOT NULL) THEN
+      BEGIN
+        COD_STATUS = 2;
+        STATUS = 'Enviado à Reitoria';
+      END
+      ELSE
+      BEGIN
+        COD_STATUS = 1;
+        STATUS = 'Gravado - não enviado à Reitoria';
+      END
+      EDICAO = PROJ_PERIODO_RELATORIO(COD_EDITAL, TIPORELATORIO, 0);
+      TEXTO_PARECER = NULL;
+      ENVIO_PARECER = NULL;
+      SELECT FIRST 1 PR.PARECER, PR.DATAHORA_IMP
+        FROM PROJ_PARECERRELATORIO PR
+       WHERE PR.COD_RELATORIO = :COD_RELATORIO
+         AND COALESCE(PR.ATIVO, 'S') = 'S'
+         AND PR.DATAHORA_IMP IS NOT NULL
+       ORDER BY PR.DATAHORA_IMP DESC
+        INTO :TEXTO_PARECER, :ENVIO_PARECER;
+      PARECER = TEXTO_PARECER;
+      STATUS_PARECER = TRIM(IIF(ENVIO_PARECER IS NULL, 'Aguardando parecer', 'Parecer emitido'));
+      SUSPEND;
+    END
+
+    -- what is still to be written
+    COD_RELATORIO = 0;
+    COD_RELATORIO_IMP = 0;
+    ARQUIVO = NULL;
+    RESUMO = NULL;
+    PALAVRAS_CHAVE = '';
+    DATA_ENVIO = NULL;
+    PARECER = NULL;
+    STATUS_PARECER = '';
+    COD_STATUS = 0;
+    STATUS = 'Relatório não lançado';
+    IF (PARCIAL = 0 AND PROJ_PERIODO_RELATORIO(COD_EDITAL, 'P', 0) = 1) THEN
+    BEGIN
+      TIPORELATORIO = 'P';
+      TIPO_RELATORIO = PROJ_TIPO_RELATORIO(TIPORELATORIO);
+      EDICAO = 1;
+      ESCRITOS = ESCRITOS + 1;
+      SUSPEND;
+    END
+    ELSE IF (FINAL = 0 AND PROJ_PERIODO_RELATORIO(COD_EDITAL, 'F', 0) = 1) THEN
+    BEGIN
+      TIPORELATORIO = 'F';
+      TIPO_RELATORIO = PROJ_TIPO_RELATORIO(TIPORELATORIO);
+      EDICAO = 1;
+      ESCRITOS = ESCRITOS + 1;
+      SUSPEND;
+    END
+    IF (ESCRITOS = 0) THEN
+    BEGIN
+      TIPORELATORIO = 'P';
+      TIPO_RELATORIO = PROJ_TIPO_RELATORIO(TIPORELATORIO);
+      EDICAO = 0;
+      SUSPEND;
+    END
+  END
+END^
+
+/* PARECER_RELATORIO(advisor): the reports on which the advisor gives an
+   opinion.  The plans are those the advisor presents (the plan's
+   COD_PESSOA) or whose project he coordinates, that have an active holder
+   or an active report; per plan:
+   - one row per active report (any holder), with the advisor's own active
+     opinion on it (COD_AVALIADOR = the advisor; COD_PARECER 0 and
+     COD_STATUS 0 while he has written none, else 1 saved or 2 sent);
+     EDICAO 1 while an opinion period of the report's type runs and the
+     report has been sent;
+   - one row per active holder of the plan without a report on it, with
+     COD_RELATORIO 0 and EDICAO 0 (nothing to give an opinion on yet).
+   STATUS_REL describes the report as RELATORIO_BOLSISTA does.  Callers
+   order the rows. */
+CREATE OR ALTER PROCEDURE PARECER_RELATORIO (
+  COD_PESSOA             INTEGER)
+RETURNS (
+  COD_PARECER            INTEGER,
+  COD_PARECER_IMP        INTEGER,
+  COD_RELATORIO          INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  COD_PROJETO_IMP        INTEGER,
+  TITULO_PROJETO         VARCHAR(500),
+  TITULO_PLANO           VARCHAR(500),
+  ARQUIVO                BLOB SUB_TYPE 0,
+  RESUMO                 BLOB SUB_TYPE TEXT,
+  PALAVRAS_CHAVE         VARCHAR(1000),
+  COD_BOLSISTA           INTEGER,
+  NOME_BOLSISTA          VARCHAR(300),
+  COD_STATUS             INTEGER,
+  STATUS_PARECER         VARCHAR(50),
+  STATUS_REL             VARCHAR(200),
+  DATA_ENVIO_REL         TIMESTAMP,
+  DATA_ENVIO_PAR         TIMESTAMP,
+  TIPORELATORIO          VARCHAR(1),
+  TIPO_RELATORIO         VARCHAR(20),
+  PARECER                BLOB SUB_TYPE TEXT,
+  COD_ORIENTADOR         INTEGER,
+  ORIENTADOR             VARCHAR(300),
+  COD_EDITAL             INTEGER,
+  NUM_EDITAL             VARCHAR(200),
+  EDICAO                 INTEGER,
+  CAMINHO_ARQUIVO        VARCHAR(500))
+AS
+DECLARE VARIABLE ALTERADO CHAR(1);
+DECLARE VARIABLE ALTERADO_PAR CHAR(1);
+DECLARE VARIABLE RELATORIO_IMP INTEGER;
+BEGIN
+  CAMINHO_ARQUIVO = '';
+  COD_ORIENTADOR = COD_PESSOA;
+  ORIENTADOR = (SELECT G.NOMECOMPLETO FROM GER_PESSOA G WHERE G.COD_PESSOA = :COD_PESSOA);
+  FOR SELECT T.COD_PLANOTRABALHO, T.COD_PROJETO, P.TITULO, T.TITULO, COALESCE(T.COD_EDITAL, 0),
+             COALESCE(E.NUM_EDITAL, ''), COALESCE(P.COD_PROJETO_IMP, 0)
+        FROM PROJ_PLANOTRABALHO T
+        JOIN PROJ_PROJETOS P ON P.COD_PROJETO = T.COD_PROJETO
+        LEFT JOIN GER_EDITAL E ON E.COD_EDITAL = T.COD_EDITAL
+       WHERE (T.COD_PESSOA = :COD_PESSOA OR P.COD_PESSOA = :COD_PESSOA)
+         AND (EXISTS(SELECT 1 FROM PROJ_BOLSISTAXPROJETO B
+                      WHERE B.COD_PLANOTRABALHO = T.COD_PLANOTRABALHO
+                        AND COALESCE(B.ATIVO, 'S') = 'S')
+           OR EXISTS(SELECT 1 FROM PROJ_RELATORIO R
+                      WHERE R.COD_PLANOTRABALHO = T.COD_PLANOTRABALHO
+                        AND COALESCE(R.ATIVO, 'S') = 'S'))
+        INTO :COD_PLANO, :COD_PROJETO, :TITULO_PROJETO, :TITULO_PLANO, :COD_EDITAL,
+             :NUM_EDITAL, :COD_PROJETO_IMP
+  DO
+  BEGIN
+    FOR SELECT R.COD_RELATORIO, UPPER(TRIM(COALESCE(R.TIPORELATORIO, ''))), R.ARQUIVO_RTF, R.RESUMO,
+               R.PALAVRAS_CHAVE, R.DATAHORA_IMP, COALESCE(R.COD_RELATORIO_IMP, 0),
+               COALESCE(R.ALTENV_IMP, 'S'), R.COD_PESSOA, COALESCE(G.NOMECOMPLETO, '')
+          FROM PROJ_RELATORIO R
+          LEFT JOIN GER_PESSOA G ON G.COD_PESSOA = R.COD_PESSOA
+         WHERE R.COD_PLANOTRABALHO = :COD_PLANO
+           AND COALESCE(R.ATIVO, 'S') = 'S'
+         ORDER BY R.TIPORELATORIO, R.COD_RELATORIO
+          INTO :COD_RELATORIO, :TIPORELATORIO, :ARQUIVO, :RESUMO,
+               :PALAVRAS_CHAVE, :DATA_ENVIO_REL, :RELATORIO_IMP,
+               :ALTERADO, :COD_BOLSISTA, :NOME_BOLSISTA
+    DO
+    BEGIN
+      TIPO_RELATORIO = PROJ_TIPO_RELATORIO(TIPORELATORIO);
+      STATUS_REL = TRIM(IIF(ALTERADO = 'N' AND DATA_ENVIO_REL IS NOT NULL, 'Enviado à Reitoria',
+                            'Gravado - não enviado à Reitoria'));
+      COD_PARECER = NULL;
+      COD_PARECER_IMP = 0;
+      PARECER = NULL;
+      DATA_ENVIO_PAR = NULL;
+      ALTERADO_PAR = 'S';
+      SELECT FIRST 1 PR.COD_PARECERELATORIO, COALESCE(PR.COD_PARECER_IMP, 0), PR.PARECER,
+             PR.DATAHORA_IMP, COALESCE(PR.ALTENV_IMP, 'S')
+        FROM PROJ_PARECERRELATORIO PR
+       WHERE PR.COD_RELATORIO = :COD_RELATORIO
+         AND PR.COD_AVALIADOR = :COD_PESSOA
+         AND COALESCE(PR.ATIVO, 'S') = 'S'
+       ORDER BY PR.COD_PARECERELATORIO DESC
+        INTO :COD_PARECER, :COD_PARECER_IMP, :PARECER, :DATA_ENVIO_PAR, :ALTERADO_PAR;
+      IF (COD_PARECER IS NULL) THEN
+      BEGIN
+        COD_PARECER = 0;
+        COD_STATUS = 0;
+        STATUS_PARECER = 'Parecer não lançado';
+      END
+      ELSE IF (ALTERADO_PAR = 'N' AND DATA_ENVIO_PAR IS NOT NULL) THEN
+      BEGIN
+        COD_STATUS = 2;
+        STATUS_PARECER = 'Enviado à Reitoria';
+      END
+      ELSE
+      BEGIN
+        COD_STATUS = 1;
+        STATUS_PARECER = 'Gravado - não enviado à Reitoria';
+      END
+      IF (RELATORIO_IMP > 0) THEN
+        EDICAO = PROJ_PERIODO_RELATORIO(COD_EDITAL, TIPORELATORIO, 1);
+      ELSE
+        EDICAO = 0;
+      SUSPEND;
+    END
+
+    -- holders of the plan without a report yet
+    COD_PARECER = 0;
+    COD_PARECER_IMP = 0;
+    COD_RELATORIO = 0;
+    ARQUIVO = NULL;
+    RESUMO = NULL;
+    PALAVRAS_CHAVE = '';
+    PARECER = NULL;
+    DATA_ENVIO_REL = NULL;
+    DATA_ENVIO_PAR = NULL;
+    TIPORELATORIO = '';
+    TIPO_RELATORIO = PROJ_TIPO_RELATORIO(TIPORELATORIO);
+    COD_STATUS = 0;
+    STATUS_PARECER = 'Parecer não lançado';
+    STATUS_REL = 'Relatório não lançado';
+    EDICAO = 0;
+    FOR SELECT DISTINCT B.COD_PESSOA, COALESCE(G.NOMECOMPLETO, '')
+          FROM PROJ_BOLSISTAXPROJETO B
+          LEFT JOIN GER_PESSOA G ON G.COD_PESSOA = B.COD_PESSOA
+         WHERE B.COD_PLANOTRABALHO = :COD_PLANO
+           AND COALESCE(B.ATIVO, 'S') = 'S'
+           AND NOT EXISTS(SELECT 1 FROM PROJ_RELATORIO R
+                           WHERE R.COD_PLANOTRABALHO = B.COD_PLANOTRABALHO
+                             AND R.COD_PESSOA = B.COD_PESSOA
+                             AND COALESCE(R.ATIVO, 'S') = 'S')
+          INTO :COD_BOLSISTA, :NOME_BOLSISTA
+    DO
+      SUSPEND;
+  END
+END^
+
+/* Saves a report of the holder COD_PESSOA on the plan COD_PLANO and leaves
+   it with status 1 (saved, not sent).  The report rewritten is the one keyed
+   COD_RELATORIO when it exists, else the holder's active report of that
+   type on that plan (a list read before another save), else a new one (key
+   by PROJ_RELATORIO_BI).  A null ARQUIVO keeps the document already stored;
+   CRC_MD5 is always the MD5 of the document kept (32 lower-case hexadecimal
+   digits, as CRC_BLOB gives it), which the sending compares with the
+   central copy's. */
+CREATE OR ALTER PROCEDURE PROJ_RELATORIO_INS (
+  COD_RELATORIO          INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  COD_PESSOA             INTEGER,
+  PALAVRAS_CHAVE         VARCHAR(1000),
+  RESUMO                 BLOB SUB_TYPE TEXT,
+  ARQUIVO                BLOB SUB_TYPE 0,
+  TIPORELATORIO          VARCHAR(50))
+AS
+DECLARE VARIABLE CHAVE INTEGER;
+BEGIN
+  CHAVE = NULL;
+  IF (COALESCE(COD_RELATORIO, 0) > 0) THEN
+    SELECT R.COD_RELATORIO FROM PROJ_RELATORIO R
+     WHERE R.COD_RELATORIO = :COD_RELATORIO
+      INTO :CHAVE;
+  IF (CHAVE IS NULL) THEN
+    SELECT FIRST 1 R.COD_RELATORIO FROM PROJ_RELATORIO R
+     WHERE R.COD_PLANOTRABALHO = :COD_PLANO
+       AND R.COD_PESSOA = :COD_PESSOA
+       AND UPPER(TRIM(COALESCE(R.TIPORELATORIO, ''))) = UPPER(TRIM(COALESCE(:TIPORELATORIO, '')))
+       AND COALESCE(R.ATIVO, 'S') = 'S'
+     ORDER BY R.COD_RELATORIO DESC
+      INTO :CHAVE;
+
+  IF (CHAVE IS NULL) THEN
+    INSERT INTO PROJ_RELATORIO (COD_RELATORIO, COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, TIPORELATORIO,
+        ATIVO, RESUMO, PALAVRAS_CHAVE, ARQUIVO_RTF, CRC_MD5, ALTENV_IMP)
+    VALUES (NULL, :COD_PROJETO, :COD_PLANO, :COD_PESSOA, TRIM(:TIPORELATORIO),
+        'S', :RESUMO, :PALAVRAS_CHAVE, :ARQUIVO, CRC_BLOB('HEX', 'MD5', :ARQUIVO), 'S');
+  ELSE
+    UPDATE PROJ_RELATORIO R
+       SET R.COD_PROJETO = :COD_PROJETO,
+           R.COD_PLANOTRABALHO = :COD_PLANO,
+           R.COD_PESSOA = :COD_PESSOA,
+           R.TIPORELATORIO = COALESCE(NULLIF(TRIM(:TIPORELATORIO), ''), R.TIPORELATORIO),
+           R.ATIVO = 'S',
+           R.RESUMO = :RESUMO,
+           R.PALAVRAS_CHAVE = :PALAVRAS_CHAVE,
+           R.ARQUIVO_RTF = COALESCE(:ARQUIVO, R.ARQUIVO_RTF),
+           R.CRC_MD5 = CRC_BLOB('HEX', 'MD5', COALESCE(:ARQUIVO, R.ARQUIVO_RTF)),
+           R.ALTENV_IMP = 'S'
+     WHERE R.COD_RELATORIO = :CHAVE;
+END^
+
+/* Saves the opinion of the advisor COD_ORIENTADOR on the report
+   COD_RELATORIO and leaves it with status 1 (saved, not sent).  The opinion
+   rewritten is the one keyed COD_PARECER when it exists, else the
+   advisor's active opinion on that report, else a new one (key by
+   PROJ_PARECERRELATORIO_BI). */
+CREATE OR ALTER PROCEDURE PROJ_PARECER_INS (
+  COD_PARECER            INTEGER,
+  COD_PROJETO            INTEGER,
+  COD_PLANO              INTEGER,
+  COD_RELATORIO          INTEGER,
+  COD_ORIENTADOR         INTEGER,
+  PARECER                BLOB SUB_TYPE TEXT)
+AS
+DECLARE VARIABLE CHAVE INTEGER;
+BEGIN
+  CHAVE = NULL;
+  IF (COALESCE(COD_PARECER, 0) > 0) THEN
+    SELECT PR.COD_PARECERELATORIO FROM PROJ_PARECERRELATORIO PR
+     WHERE PR.COD_PARECERELATORIO = :COD_PARECER
+      INTO :CHAVE;
+  IF (CHAVE IS NULL) THEN
+    SELECT FIRST 1 PR.COD_PARECERELATORIO FROM PROJ_PARECERRELATORIO PR
+     WHERE PR.COD_RELATORIO = :COD_RELATORIO
+       AND PR.COD_AVALIADOR = :COD_ORIENTADOR
+       AND COALESCE(PR.ATIVO, 'S') = 'S'
+     ORDER BY PR.COD_PARECERELATORIO DESC
+      INTO :CHAVE;
+
+  IF (CHAVE IS NULL) THEN
+    INSERT INTO PROJ_PARECERRELATORIO (COD_PARECERELATORIO, COD_PROJETO, COD_PLANOTRABALHO, COD_RELATORIO,
+        COD_AVALIADOR, PARECER, ATIVO, ALTENV_IMP)
+    VALUES (NULL, :COD_PROJETO, :COD_PLANO, :COD_RELATORIO, :COD_ORIENTADOR, :PARECER, 'S', 'S');
+  ELSE
+    UPDATE PROJ_PARECERRELATORIO PR
+       SET PR.COD_PROJETO = :COD_PROJETO,
+           PR.COD_PLANOTRABALHO = :COD_PLANO,
+           PR.COD_RELATORIO = :COD_RELATORIO,
+           PR.COD_AVALIADOR = :COD_ORIENTADOR,
+           PR.PARECER = :PARECER,
+           PR.ATIVO = 'S',
+           PR.ALTENV_IMP = 'S'
+     WHERE PR.COD_PARECERELATORIO = :CHAVE;
+END^
+
+SET TERM ; ^
+
+/* ======================================================================
    Module row: module 2, version 6, revision 1, not yet synchronised
    ====================================================================== */
 

@@ -159,7 +159,7 @@ private slots:
 
     // The report and the opinion commands, with nothing on this machine to
     // report on, say so and open "Receber Projetos" in their place; with a
-    // plan to report on they do not.
+    // plan to report on they open their editor.
     void reportsWithNothingHereOpenTheReceiving_data()
     {
         QTest::addColumn<QString>("user");
@@ -212,6 +212,8 @@ private slots:
             // plan 1 advised by joao (person 1), held by rafael (person 10)
             fb::Database db(local, testsupport::sysdba());
             db.connect();
+            fb::Query(db, QStringLiteral("insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) "
+                                         "values (1, 'Projeto', 1, 'S')")).exec();
             fb::Query(db, QStringLiteral("insert into PROJ_PLANOTRABALHO (COD_PLANOTRABALHO, COD_PROJETO, TITULO, "
                                          "COD_PESSOA) values (1, 1, 'Plano', 1)")).exec();
             fb::Query(db, QStringLiteral("insert into PROJ_BOLSISTAXPROJETO (COD_BOLSISTAXPROJETO, COD_PROJETO, "
@@ -225,7 +227,15 @@ private slots:
         QVERIFY(!w.encerrado() && w.isVisible());
         if (text.isEmpty()) {
             QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u' ')));
-            QVERIFY(w.clientArea()->subWindowList().isEmpty());
+            QCOMPARE(w.clientArea()->subWindowList().size(), 1);
+            QPointer<QWidget> editor = w.clientArea()->subWindowList().first()->widget();
+            QCOMPARE(editor->objectName(), command.contains(QLatin1String("Parecer"))
+                                               ? QStringLiteral("FParecerBolsista")
+                                               : QStringLiteral("FRelatorioBolsista"));
+            QVERIFY(w.sideBar()->isHidden() && w.topPanel()->isHidden());
+            QVERIFY(!unlocked(w));
+            w.clientArea()->subWindowList().first()->close();
+            QTRY_VERIFY(!editor && w.clientArea()->subWindowList().isEmpty());
             QVERIFY(unlocked(w));
             w.DBLocal0().disconnect();
             return;

@@ -1,6 +1,6 @@
 #include "ContaPalavras.h"
 
-namespace projects {
+namespace app {
 
 bool ehSeparadorPalavras(QChar c)
 {
@@ -52,4 +52,4 @@ bool resumoExcedeLimite(int palavras)
     return palavras > LimitePalavrasResumo;
 }
 
-} // namespace projects
+} // namespace app

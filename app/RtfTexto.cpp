@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace projects {
+namespace app {
 
 namespace {
 
@@ -296,4 +296,4 @@ QString rtfParaTexto(const QByteArray &rtf, bool *ok)
     return Leitor(rtf).le(ok);
 }
 
-} // namespace projects
+} // namespace app

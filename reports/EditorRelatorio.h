@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/ChildWindow.h"
+#include "reports/TabelaMemoria.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QVBoxLayout;
+class TDMEnvio;
+
+namespace reports {
+
+// What the report editor and the opinion editor share: the toolbar, the
+// list of the rows of their local routine with its hint, the pages below
+// it, the viewing of the report document, the sending module of each click
+// and the closing steps. Each editor fills its pages and says how a row is
+// shown and saved.
+class EditorRelatorio : public app::ChildWindow {
+    Q_OBJECT
+
+public:
+    // What tells the two editors apart.
+    struct Definicao {
+        QString caption;
+        QString objectName;
+        QString rotina;      // "RELATORIO_BOLSISTA"
+        QString ordem;       // the list's order
+        QString dica;        // the hint above the list
+        QString enviar;      // caption of the send button
+        QString perguntaNaoGravados;
+        QString avisoNaoEnviado;
+        QList<TabelaMemoria::Coluna> colunas;
+        QStringList chave;
+    };
+
+    QPushButton *BtGravar = nullptr;
+    QPushButton *BtEnviar = nullptr;
+    QPushButton *BtFechar = nullptr;
+    QLabel *lbDica = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+
+    // Where the sending's receipts are written (the suite folder unless set)
+    // and what opens each one (the associated application unless set).
+    QString pastaComprovantes;
+    std::function<void(const QString &)> abreComprovante;
+
+    TabelaMemoria *tabela() const { return tabela_; }
+    // The current row of the list; -1 when the list is empty.
+    int linhaAtual() const;
+    void selecionaLinha(int linha);
+    // Reopens the list for the user, on the same row as before (the edits
+    // of the rows not saved stay), and loads the current row's controls.
+    void abreLista();
+
+protected:
+    EditorRelatorio(const Definicao &d, QWidget *parent);
+
+    // The controls of the current row (also with no row).
+    virtual void carregaLinha() = 0;
+    // Saves the current row; false when a check stopped it.
+    virtual bool grava() = 0;
+
+    // Viewing: the chosen file, or else the stored document through the
+    // suite folder's "<person>-RELATORIO.rtf", opened with its application.
+    void visualiza(const QString &escolhido, const QByteArray &armazenado);
+    // A sending module of its own for this click (the one of the previous
+    // click goes), writing its receipts as set above.
+    TDMEnvio *novoEnvio();
+    // Asks to save the current row when it has unsaved edits (before a
+    // sending); false when the user agreed and the save stopped.
+    bool gravaAntesDeEnviar();
+
+    // True while the controls are being filled from a row: their change
+    // handlers leave the row alone.
+    bool carregando() const { return carregando_; }
+    // Fills the controls (the flag above set meanwhile).
+    void preenche(const std::function<void()> &f);
+
+    void showEvent(QShowEvent *ev) override;
+    bool podeFechar() override;
+
+    QVBoxLayout *layout_ = nullptr;
+    TabelaMemoria *tabela_ = nullptr;
+
+private:
+    Definicao def_;
+    QPointer<TDMEnvio> envio_;
+    bool aberta_ = false;
+    bool carregando_ = false;
+};
+
+// "c:\KEBO\<person>-RELATORIO.rtf": the temporary copy through which a
+// stored report document is viewed.
+QString arquivoVisualizacaoRelatorio(qint64 codPessoa);
+// Writes the whole document over that file (creating its folder); false when
+// the file cannot be written (open elsewhere).
+bool gravaArquivoVisualizacao(const QString &caminho, const QByteArray &conteudo);
+// The bytes of a file; false when it cannot be opened for reading (another
+// program holds it, or it is gone).
+bool leArquivo(const QString &caminho, QByteArray *conteudo);
+// The text of a stored opinion as shown: an RTF document as its plain text.
+QString textoParecer(const QString &parecer);
+
+} // namespace reports

@@ -1,0 +1,250 @@
+#include "reports/UParecerBolsista.h"
+
+#include "app/Application.h"
+#include "app/ContaPalavras.h"
+#include "app/GuardaTexto.h"
+#include "app/MessageService.h"
+#include "app/Shell.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+#include "reports/UDMEnvio.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+app::Shell &shell()
+{
+    return *app::Shell::instance();
+}
+
+reports::EditorRelatorio::Definicao definicao()
+{
+    reports::EditorRelatorio::Definicao d;
+    d.caption = QStringLiteral("Parecer Relatório de Bolsista");
+    d.objectName = QStringLiteral("FParecerBolsista");
+    d.rotina = QStringLiteral("PARECER_RELATORIO");
+    d.ordem = QStringLiteral("EDICAO desc, COD_STATUS, COD_BOLSISTA, COD_PROJETO, COD_PLANO desc, TIPORELATORIO");
+    d.dica = QStringLiteral("Clique no item abaixo para carregar os dados do Parecer:");
+    d.enviar = QStringLiteral("Enviar Parecer");
+    d.perguntaNaoGravados = QStringLiteral("Dados de Parecer não gravados. Deseja gravar as alterações?");
+    d.avisoNaoEnviado = QStringLiteral("Atenção! O parecer/alterações não foi enviado à base de dados da Reitoria!");
+    d.colunas = {{QStringLiteral("STATUS_PARECER"), QStringLiteral(" Situação do Parecer")},
+                 {QStringLiteral("DATA_ENVIO_REL"), QStringLiteral("Envio Relatório")},
+                 {QStringLiteral("DATA_ENVIO_PAR"), QStringLiteral("Envio Parecer")}};
+    d.chave = {QStringLiteral("COD_PLANO"), QStringLiteral("COD_RELATORIO"), QStringLiteral("COD_BOLSISTA")};
+    return d;
+}
+
+QLineEdit *somenteLeitura(const QString &nome, QWidget *pai)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+const QStringList TFParecerBolsista::Orientacao = {
+    QStringLiteral("O parecer DEVE:"),
+    QString(),
+    QStringLiteral("1.) Expor os benefícios da "),
+    QStringLiteral("realização do projeto para o "),
+    QStringLiteral("avanço da área de conhecimento, "),
+    QStringLiteral("para o grupo de pesquisa e para "),
+    QStringLiteral("a unidade onde foi desenvolvido."),
+    QStringLiteral("2.) Identificar as condições "),
+    QStringLiteral("favoráveis ou desfavoráveis para "),
+    QStringLiteral("o desenvolvimento do projeto. "),
+    QStringLiteral("3.)Avaliar o desempenho do "),
+    QStringLiteral("bolsista e a aprendizagem "),
+    QStringLiteral("resultante de sua participação no "),
+    QStringLiteral("projeto"),
+};
+
+TFParecerBolsista::TFParecerBolsista(QWidget *parent)
+    : reports::EditorRelatorio(definicao(), parent)
+{
+    // Page "Parecer", shown first
+    auto *pagina = new QWidget(PageControl1);
+    pagina->setObjectName(QStringLiteral("TabParecer"));
+    auto *lado = new QHBoxLayout(pagina);
+    auto *g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("Título do Projeto:"), pagina), 0, 0);
+    edTituloProjeto = somenteLeitura(QStringLiteral("edTituloProjeto"), pagina);
+    g->addWidget(edTituloProjeto, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Título do PTB:"), pagina), 1, 0);
+    edTituloPlano = somenteLeitura(QStringLiteral("edTituloPlano"), pagina);
+    g->addWidget(edTituloPlano, 1, 1);
+    auto *cabecalho = new QHBoxLayout;
+    cabecalho->addWidget(new QLabel(QStringLiteral("Parecer:"), pagina));
+    cabecalho->addStretch();
+    lbPalavras = new QLabel(pagina);
+    lbPalavras->setObjectName(QStringLiteral("lbPalavras"));
+    cabecalho->addWidget(lbPalavras);
+    g->addLayout(cabecalho, 2, 0, 1, 2);
+    mmParecer = new QPlainTextEdit(pagina);
+    mmParecer->setObjectName(QStringLiteral("mmParecer"));
+    mmParecer->setProperty("rotulo", QStringLiteral("Parecer"));
+    mmParecer->setMinimumHeight(80);
+    g->addWidget(mmParecer, 3, 0, 1, 2);
+    g->setRowStretch(3, 1);
+    g->setColumnStretch(1, 1);
+    lado->addLayout(g, 1);
+
+    mmOrientacao = new QPlainTextEdit(pagina);
+    mmOrientacao->setObjectName(QStringLiteral("mmOrientacao"));
+    mmOrientacao->setReadOnly(true);
+    mmOrientacao->setPlainText(Orientacao.join(u'\n'));
+    int largura = 0;
+    const QFontMetrics fm(mmOrientacao->font());
+    for (const QString &linha : Orientacao)
+        largura = qMax(largura, fm.horizontalAdvance(linha));
+    mmOrientacao->setFixedWidth(largura + 2 * mmOrientacao->frameWidth()
+                                + int(2 * mmOrientacao->document()->documentMargin()) + 24);
+    mmOrientacao->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lado->addWidget(mmOrientacao);
+    PageControl1->addTab(pagina, QStringLiteral("Parecer"));
+
+    // Page "Relatório"
+    auto *relatorio = new QWidget(PageControl1);
+    relatorio->setObjectName(QStringLiteral("TabRelatorio"));
+    auto *lr = new QVBoxLayout(relatorio);
+    lr->addWidget(new QLabel(QStringLiteral("Resumo: (visulalização apenas)"), relatorio));
+    mmResumo = new QPlainTextEdit(relatorio);
+    mmResumo->setObjectName(QStringLiteral("mmResumo"));
+    mmResumo->setReadOnly(true);
+    lr->addWidget(mmResumo, 1);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Palavras-chave:"), relatorio));
+    edPalavrasChave = somenteLeitura(QStringLiteral("edPalavrasChave"), relatorio);
+    linha->addWidget(edPalavrasChave, 1);
+    BtVisualizar = new QPushButton(QStringLiteral("Visualizar Relatório"), relatorio);
+    BtVisualizar->setObjectName(QStringLiteral("BtVisualizar"));
+    linha->addWidget(BtVisualizar);
+    lr->addLayout(linha);
+    PageControl1->addTab(relatorio, QStringLiteral("Relatório"));
+
+    connect(mmParecer, &QPlainTextEdit::textChanged, this, [this] { app::runHandler([this] { parecerAlterado(); }); });
+    app::connectAction(BtVisualizar, &QPushButton::clicked, this, &TFParecerBolsista::Visualizar);
+    app::connectAction(BtEnviar, &QPushButton::clicked, this, &TFParecerBolsista::Enviar);
+    BtEnviar->hide();
+    BtGravar->setEnabled(false);
+    BtVisualizar->setEnabled(false);
+}
+
+TFParecerBolsista::~TFParecerBolsista() = default;
+
+bool TFParecerBolsista::editavel() const
+{
+    const int l = linhaAtual();
+    return l >= 0 && tabela_->inteiro(l, QStringLiteral("EDICAO")) != 0;
+}
+
+void TFParecerBolsista::carregaLinha()
+{
+    const int l = linhaAtual();
+    const auto texto = [&](const char *campo) { return tabela_->texto(l, QLatin1String(campo)); };
+    edTituloProjeto->setText(texto("TITULO_PROJETO"));
+    edTituloProjeto->setCursorPosition(0);
+    edTituloPlano->setText(texto("TITULO_PLANO"));
+    edTituloPlano->setCursorPosition(0);
+    mmParecer->setPlainText(reports::textoParecer(texto("PARECER")));
+    lbPalavras->setText(app::rotuloPalavras(app::contaPalavras(mmParecer->toPlainText())));
+    mmResumo->setPlainText(texto("RESUMO"));
+    edPalavrasChave->setText(texto("PALAVRAS_CHAVE"));
+    edPalavrasChave->setCursorPosition(0);
+
+    const bool edicao = editavel();
+    mmParecer->setReadOnly(!edicao);
+    BtGravar->setEnabled(edicao);
+    BtVisualizar->setEnabled(!tabela_->bytes(l, QStringLiteral("ARQUIVO")).isEmpty());
+    BtEnviar->setVisible(tabela_->inteiro(l, QStringLiteral("COD_PARECER")) >= 1 && edicao);
+}
+
+void TFParecerBolsista::parecerAlterado()
+{
+    if (carregando())
+        return;
+    const int l = linhaAtual();
+    if (!editavel()) {
+        preenche([&] { mmParecer->setPlainText(reports::textoParecer(tabela_->texto(l, QStringLiteral("PARECER")))); });
+        return;
+    }
+    const QString texto = mmParecer->toPlainText();
+    tabela_->altera(l, QStringLiteral("PARECER"), texto);
+    const int palavras = app::contaPalavras(texto);
+    lbPalavras->setText(app::rotuloPalavras(palavras));
+    if (app::resumoExcedeLimite(palavras))
+        app::message(QString::fromUtf8(app::MensagemResumoExcedido), app::Icon::None, app::Buttons::Ok, QString(), this);
+}
+
+void TFParecerBolsista::Visualizar()
+{
+    visualiza(QString(), tabela_->bytes(linhaAtual(), QStringLiteral("ARQUIVO")));
+}
+
+bool TFParecerBolsista::GRAVA_PARECER()
+{
+    const int l = linhaAtual();
+    if (l < 0 || !editavel())
+        return false;
+    app::Shell &s = shell();
+    app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
+    // the editor's text without formatting (an RTF opinion is kept as the text shown)
+    const QString parecer = reports::textoParecer(tabela_->texto(l, QStringLiteral("PARECER")));
+    const QString ruim = app::caractereInvalido(parecer);
+    if (!ruim.isEmpty()) {
+        aguarde.remove();
+        app::message(app::mensagemCaractereInvalido(QStringLiteral("Parecer"), ruim), app::Icon::Warning,
+                     app::Buttons::Ok, QString(), this);
+        return false;
+    }
+    fb::Transaction &tr = s.IBTransact();
+    try {
+        fb::Query q(s.DBLocal0(), tr);
+        q.setSql(QStringLiteral("execute procedure PROJ_PARECER_INS(:COD_PARECER, :COD_PROJETO, :COD_PLANO, "
+                                ":COD_RELATORIO, :COD_ORIENTADOR, :PARECER)"));
+        q.setInt(QStringLiteral("COD_PARECER"), tabela_->inteiro(l, QStringLiteral("COD_PARECER")));
+        q.setInt(QStringLiteral("COD_PROJETO"), tabela_->inteiro(l, QStringLiteral("COD_PROJETO")));
+        q.setInt(QStringLiteral("COD_PLANO"), tabela_->inteiro(l, QStringLiteral("COD_PLANO")));
+        q.setInt(QStringLiteral("COD_RELATORIO"), tabela_->inteiro(l, QStringLiteral("COD_RELATORIO")));
+        q.setInt(QStringLiteral("COD_ORIENTADOR"), s.CodPessoaLogada);
+        q.setText(QStringLiteral("PARECER"), parecer);
+        q.exec();
+        tr.commitRetaining();
+    } catch (...) {
+        tr.rollbackRetaining();
+        throw;
+    }
+    tabela_->marcaGravada(l);
+    abreLista();
+    return true;
+}
+
+void TFParecerBolsista::Enviar()
+{
+    if (linhaAtual() < 0 || !gravaAntesDeEnviar())
+        return;
+    const int linha = linhaAtual();
+    const int edital = tabela_->inteiro(linha, QStringLiteral("COD_EDITAL"));
+    const int projetoImp = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO_IMP"));
+    const int projeto = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO"));
+    TDMEnvio *envio = novoEnvio();
+    try {
+        envio->ENVIAPARECER(edital, shell().CodPessoaLogada, projetoImp, projeto);
+    } catch (const app::SilentAbort &) {
+        abreLista();
+        throw;
+    }
+    abreLista();
+}

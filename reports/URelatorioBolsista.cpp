@@ -1,0 +1,324 @@
+#include "reports/URelatorioBolsista.h"
+
+#include "app/Application.h"
+#include "app/ContaPalavras.h"
+#include "app/GuardaTexto.h"
+#include "app/MessageService.h"
+#include "app/Shell.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+#include "platform/Folders.h"
+#include "reports/UDMEnvio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+app::Shell &shell()
+{
+    return *app::Shell::instance();
+}
+
+constexpr int MinimoPalavrasResumo = 300;
+
+reports::EditorRelatorio::Definicao definicao()
+{
+    reports::EditorRelatorio::Definicao d;
+    d.caption = QStringLiteral("Relatório de Bolsista");
+    d.objectName = QStringLiteral("FRelatorioBolsista");
+    d.rotina = QStringLiteral("RELATORIO_BOLSISTA");
+    d.ordem = QStringLiteral("COD_PROJETO, COD_PLANO desc, TIPORELATORIO");
+    d.dica = QStringLiteral("Clique no item abaixo para carregar os dados do Relatório:");
+    d.enviar = QStringLiteral("Enviar Relatório");
+    d.perguntaNaoGravados = QStringLiteral("Dados de Relatório não gravados. Deseja gravar as alterações?");
+    d.avisoNaoEnviado = QStringLiteral("Atenção! O relatório/alterações não foi enviado à base de dados da Reitoria!");
+    d.colunas = {{QStringLiteral("STATUS"), QStringLiteral(" Situação do Relatório")},
+                 {QStringLiteral("DATA_ENVIO"), QStringLiteral("Data de Envio do Relatório")}};
+    d.chave = {QStringLiteral("COD_PLANO"), QStringLiteral("TIPORELATORIO")};
+    return d;
+}
+
+QLabel *rotulo(const QString &texto, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return l;
+}
+
+QLineEdit *somenteLeitura(const QString &nome, QWidget *pai)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+TFRelatorioBolsista::TFRelatorioBolsista(QWidget *parent)
+    : reports::EditorRelatorio(definicao(), parent)
+{
+    // Page "Relatório"
+    auto *pagina = new QWidget(PageControl1);
+    pagina->setObjectName(QStringLiteral("TabRelatorio"));
+    auto *g = new QGridLayout(pagina);
+    g->addWidget(rotulo(QStringLiteral("Título do Projeto:"), pagina), 0, 0);
+    edTituloProjeto = somenteLeitura(QStringLiteral("edTituloProjeto"), pagina);
+    g->addWidget(edTituloProjeto, 0, 1, 1, 3);
+    g->addWidget(rotulo(QStringLiteral("Título do PTB:"), pagina), 1, 0);
+    edTituloPlano = somenteLeitura(QStringLiteral("edTituloPlano"), pagina);
+    g->addWidget(edTituloPlano, 1, 1, 1, 3);
+
+    auto *cabecalho = new QHBoxLayout;
+    cabecalho->addWidget(rotulo(QStringLiteral("Resumo:"), pagina));
+    cabecalho->addStretch();
+    lbPalavras = new QLabel(pagina);
+    lbPalavras->setObjectName(QStringLiteral("lbPalavras"));
+    cabecalho->addWidget(lbPalavras);
+    g->addLayout(cabecalho, 2, 0, 1, 4);
+    mmResumo = new QPlainTextEdit(pagina);
+    mmResumo->setObjectName(QStringLiteral("mmResumo"));
+    mmResumo->setProperty("rotulo", QStringLiteral("Resumo"));
+    mmResumo->setMinimumHeight(80);
+    g->addWidget(mmResumo, 3, 0, 1, 4);
+    g->setRowStretch(3, 1);
+
+    g->addWidget(rotulo(QStringLiteral("Palavras-Chave:"), pagina), 4, 0);
+    edPalavrasChave = new QLineEdit(pagina);
+    edPalavrasChave->setObjectName(QStringLiteral("edPalavrasChave"));
+    edPalavrasChave->setProperty("rotulo", QStringLiteral("Palavras-Chave"));
+    edPalavrasChave->setMaxLength(900);
+    g->addWidget(edPalavrasChave, 4, 1, 1, 3);
+
+    g->addWidget(rotulo(QStringLiteral("Anexar Arquivo / Formulário:"), pagina), 5, 0);
+    BtAnexar = new QPushButton(QStringLiteral("Anexar"), pagina);
+    BtAnexar->setObjectName(QStringLiteral("BtAnexar"));
+    g->addWidget(BtAnexar, 5, 1);
+    edArquivo = somenteLeitura(QStringLiteral("edArquivo"), pagina);
+    g->addWidget(edArquivo, 5, 2);
+    BtVisualizar = new QPushButton(QStringLiteral("Visualizar Arquivo"), pagina);
+    BtVisualizar->setObjectName(QStringLiteral("BtVisualizar"));
+    g->addWidget(BtVisualizar, 5, 3);
+    g->setColumnStretch(2, 1);
+    PageControl1->addTab(pagina, QStringLiteral("Relatório"));
+
+    // Page "Parecer"
+    auto *parecer = new QWidget(PageControl1);
+    parecer->setObjectName(QStringLiteral("TabParecer"));
+    auto *lp = new QVBoxLayout(parecer);
+    lp->addWidget(new QLabel(QStringLiteral("Parecer: (visulalização apenas)"), parecer));
+    mmParecer = new QPlainTextEdit(parecer);
+    mmParecer->setObjectName(QStringLiteral("mmParecer"));
+    mmParecer->setReadOnly(true);
+    lp->addWidget(mmParecer, 1);
+    PageControl1->addTab(parecer, QStringLiteral("Parecer"));
+
+    connect(mmResumo, &QPlainTextEdit::textChanged, this, [this] { app::runHandler([this] { resumoAlterado(); }); });
+    connect(edPalavrasChave, &QLineEdit::textChanged, this,
+            [this] { app::runHandler([this] { palavrasChaveAlteradas(); }); });
+    app::connectAction(BtAnexar, &QPushButton::clicked, this, &TFRelatorioBolsista::Anexar);
+    app::connectAction(BtVisualizar, &QPushButton::clicked, this, &TFRelatorioBolsista::Visualizar);
+    app::connectAction(BtEnviar, &QPushButton::clicked, this, &TFRelatorioBolsista::Enviar);
+    BtEnviar->hide();
+    BtGravar->setEnabled(false);
+    BtAnexar->setEnabled(false);
+    BtVisualizar->setEnabled(false);
+}
+
+TFRelatorioBolsista::~TFRelatorioBolsista() = default;
+
+bool TFRelatorioBolsista::editavel() const
+{
+    const int l = linhaAtual();
+    return l >= 0 && tabela_->inteiro(l, QStringLiteral("EDICAO")) != 0;
+}
+
+void TFRelatorioBolsista::carregaLinha()
+{
+    const int l = linhaAtual();
+    const auto texto = [&](const char *campo) { return tabela_->texto(l, QLatin1String(campo)); };
+    edTituloProjeto->setText(texto("TITULO_PROJETO"));
+    edTituloProjeto->setCursorPosition(0);
+    edTituloPlano->setText(texto("TITULO_PLANO"));
+    edTituloPlano->setCursorPosition(0);
+    mmResumo->setPlainText(texto("RESUMO"));
+    lbPalavras->setText(app::rotuloPalavras(app::contaPalavras(mmResumo->toPlainText())));
+    edPalavrasChave->setText(texto("PALAVRAS_CHAVE"));
+    edPalavrasChave->setCursorPosition(0);
+    edArquivo->setText(texto("CAMINHO_ARQUIVO"));
+
+    const bool edicao = editavel();
+    mmResumo->setReadOnly(!edicao);
+    edPalavrasChave->setReadOnly(!edicao);
+    BtGravar->setEnabled(edicao);
+    BtAnexar->setEnabled(edicao);
+    BtVisualizar->setEnabled(!tabela_->bytes(l, QStringLiteral("ARQUIVO")).isEmpty()
+                             || !texto("CAMINHO_ARQUIVO").trimmed().isEmpty());
+    if (tabela_->inteiro(l, QStringLiteral("COD_RELATORIO")) >= 1) {
+        mmParecer->setPlainText(reports::textoParecer(texto("PARECER")));
+        BtEnviar->setVisible(BtGravar->isEnabled());
+    } else {
+        mmParecer->clear();
+        BtEnviar->hide();
+    }
+}
+
+void TFRelatorioBolsista::resumoAlterado()
+{
+    if (carregando())
+        return;
+    const int l = linhaAtual();
+    if (!editavel()) {
+        // a row that may not be changed: the typing is undone at once
+        preenche([&] { mmResumo->setPlainText(tabela_->texto(l, QStringLiteral("RESUMO"))); });
+        return;
+    }
+    const QString texto = mmResumo->toPlainText();
+    tabela_->altera(l, QStringLiteral("RESUMO"), texto);
+    const int palavras = app::contaPalavras(texto);
+    lbPalavras->setText(app::rotuloPalavras(palavras));
+    if (app::resumoExcedeLimite(palavras))
+        app::message(QString::fromUtf8(app::MensagemResumoExcedido), app::Icon::None, app::Buttons::Ok, QString(), this);
+}
+
+void TFRelatorioBolsista::palavrasChaveAlteradas()
+{
+    if (carregando())
+        return;
+    const int l = linhaAtual();
+    if (!editavel()) {
+        preenche([&] { edPalavrasChave->setText(tabela_->texto(l, QStringLiteral("PALAVRAS_CHAVE"))); });
+        return;
+    }
+    tabela_->altera(l, QStringLiteral("PALAVRAS_CHAVE"), edPalavrasChave->text());
+}
+
+void TFRelatorioBolsista::Anexar()
+{
+    const int l = linhaAtual();
+    if (!editavel())
+        return;
+    QString nome = app::MessageService::instance().openFileName(
+        this, QStringLiteral("Anexar Relatório"), QDir::toNativeSeparators(platform::suiteFolder()),
+        QStringLiteral("DOC, RTF (*.doc *.DOC *.rtf *.RTF)"));
+    if (!nome.isEmpty() && !QFileInfo(nome).isFile())
+        nome.clear(); // the file must exist
+    tabela_->altera(l, QStringLiteral("CAMINHO_ARQUIVO"), nome);
+    edArquivo->setText(nome);
+    if (!nome.isEmpty())
+        BtVisualizar->setEnabled(true);
+}
+
+void TFRelatorioBolsista::Visualizar()
+{
+    const int l = linhaAtual();
+    visualiza(tabela_->texto(l, QStringLiteral("CAMINHO_ARQUIVO")).trimmed(), tabela_->bytes(l, QStringLiteral("ARQUIVO")));
+}
+
+void TFRelatorioBolsista::avisa(const QString &texto)
+{
+    app::message(texto, app::Icon::Warning, app::Buttons::Ok, QString(), this);
+}
+
+bool TFRelatorioBolsista::GRAVA_RELATORIO()
+{
+    const int l = linhaAtual();
+    if (l < 0 || !editavel())
+        return false;
+    app::Shell &s = shell();
+    app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
+    const auto para = [&](const QString &texto) {
+        aguarde.remove();
+        avisa(texto);
+        return false;
+    };
+
+    const QString resumo = tabela_->texto(l, QStringLiteral("RESUMO"));
+    if (app::contaPalavras(resumo) < MinimoPalavrasResumo)
+        return para(QStringLiteral("Resumo precisa conter no mínimo 300 palavras"));
+    const QString palavrasChave = tabela_->texto(l, QStringLiteral("PALAVRAS_CHAVE"));
+    if (app::contaPalavras(palavrasChave) == 0)
+        return para(QStringLiteral("Não há palavras-chave lançadas!"));
+    // a character the database cannot hold, named before anything is written
+    for (const auto &[texto, campo] : {std::pair{resumo, QStringLiteral("Resumo")},
+                                       std::pair{palavrasChave, QStringLiteral("Palavras-Chave")}}) {
+        const QString ruim = app::caractereInvalido(texto);
+        if (!ruim.isEmpty())
+            return para(app::mensagemCaractereInvalido(campo, ruim));
+    }
+
+    // The document: the chosen file, or the one stored.
+    const QString escolhido = tabela_->texto(l, QStringLiteral("CAMINHO_ARQUIVO")).trimmed();
+    const bool armazenado = !tabela_->bytes(l, QStringLiteral("ARQUIVO")).isEmpty();
+    const QString aberto = QStringLiteral("Arquivo está aberto - Feche o editor de textos!");
+    bool substitui = false;
+    QByteArray documento;
+    if (!escolhido.isEmpty()) {
+        substitui = !armazenado
+                    || app::ask(QStringLiteral("Foi anexado um novo arquivo, deseja salvá-lo e substuir o anterior?"),
+                                QString(), this);
+        if (substitui && !reports::leArquivo(escolhido, &documento))
+            return para(aberto);
+        // opened once more: no other program may hold it
+        if (!reports::leArquivo(escolhido, nullptr))
+            return para(aberto);
+        if (substitui && documento.isEmpty())
+            return para(QStringLiteral("Não foi anexado nenhum arquivo de relatório!"));
+    } else if (!armazenado) {
+        return para(QStringLiteral("Não foi anexado nenhum arquivo de relatório!"));
+    }
+
+    fb::Transaction &tr = s.IBTransact();
+    try {
+        fb::Query q(s.DBLocal0(), tr);
+        q.setSql(QStringLiteral("execute procedure PROJ_RELATORIO_INS(:COD_RELATORIO, :COD_PROJETO, :COD_PLANO, "
+                                ":COD_PESSOA, :PALAVRAS_CHAVE, :RESUMO, :ARQUIVO, :TIPORELATORIO)"));
+        q.setInt(QStringLiteral("COD_RELATORIO"), tabela_->inteiro(l, QStringLiteral("COD_RELATORIO")));
+        q.setInt(QStringLiteral("COD_PROJETO"), tabela_->inteiro(l, QStringLiteral("COD_PROJETO")));
+        q.setInt(QStringLiteral("COD_PLANO"), tabela_->inteiro(l, QStringLiteral("COD_PLANO")));
+        q.setInt(QStringLiteral("COD_PESSOA"), s.CodPessoaLogada);
+        q.setText(QStringLiteral("PALAVRAS_CHAVE"), palavrasChave);
+        q.setText(QStringLiteral("RESUMO"), resumo);
+        if (substitui)
+            q.setBlob(QStringLiteral("ARQUIVO"), documento);
+        else
+            q.setNull(QStringLiteral("ARQUIVO")); // the stored document stays
+        q.setText(QStringLiteral("TIPORELATORIO"), tabela_->texto(l, QStringLiteral("TIPORELATORIO")));
+        q.exec();
+        tr.commitRetaining();
+    } catch (...) {
+        tr.rollbackRetaining();
+        throw;
+    }
+    tabela_->marcaGravada(l);
+    abreLista();
+    return true;
+}
+
+void TFRelatorioBolsista::Enviar()
+{
+    const int l = linhaAtual();
+    if (l < 0 || !gravaAntesDeEnviar())
+        return;
+    const int linha = linhaAtual();
+    const int edital = tabela_->inteiro(linha, QStringLiteral("COD_EDITAL"));
+    const int projetoImp = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO_IMP"));
+    const int projeto = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO"));
+    TDMEnvio *envio = novoEnvio();
+    try {
+        envio->ENVIARELATORIO(edital, shell().CodPessoaLogada, projetoImp, projeto);
+    } catch (const app::SilentAbort &) {
+        abreLista();
+        throw;
+    }
+    abreLista();
+}
