@@ -1,6 +1,7 @@
 #include "ConectaReitoria.h"
 
 #include "Application.h"
+#include "IniciaBD.h"
 #include "MessageService.h"
 #include "Shell.h"
 #include "WaitPanel.h"
@@ -193,6 +194,35 @@ QDateTime DATAHORA(fb::Database &db)
     q.setSql(QStringLiteral("select current_timestamp as DATA from rdb$database"));
     q.open();
     return q.field(QStringLiteral("DATA")).asDateTime();
+}
+
+void conectaReitoria(fb::Database &db, QWidget *host, bool limpaPrimeiroPainel)
+{
+    if (db.connected())
+        return;
+    Shell &s = *Shell::instance();
+    INICIABD(db, QStringLiteral("BD_REITORIA"));
+    if (limpaPrimeiroPainel)
+        s.setPanelText(0, QString());
+    s.setPanelText(2, QStringLiteral(" Reitoria On"));
+    try {
+        AguardeConectandoReitoria(db, host);
+    } catch (...) {
+        s.setPanelText(2, QStringLiteral(" Reitoria Off"));
+        throw;
+    }
+    if (s.ModuloInativo == 1) {
+        s.closeMainWindow();
+        throw SilentAbort();
+    }
+}
+
+void desconectaReitoria(fb::Database &db)
+{
+    if (!db.connected())
+        return;
+    Shell::instance()->setPanelText(2, QStringLiteral(" Reitoria Off"));
+    db.disconnect();
 }
 
 } // namespace app

@@ -19,6 +19,17 @@ namespace app {
 // main window closed when the module is not listed.
 void AguardeConectandoReitoria(fb::Database &db, QWidget *host);
 
+// A working window's central connection, connected when it is not:
+// configured from section "BD_REITORIA" (INICIABD), the status bar's third
+// panel " Reitoria On" (" Reitoria Off" again when connecting fails; the
+// first panel emptied when `limpaPrimeiroPainel`), and checked as above; a
+// module the university made inactive closes the main window and abandons
+// the operation (SilentAbort).
+void conectaReitoria(fb::Database &db, QWidget *host, bool limpaPrimeiroPainel = false);
+
+// Closes a window's central connection, if open: " Reitoria Off".
+void desconectaReitoria(fb::Database &db);
+
 // The current time stamp of the server the connection reaches.
 QDateTime DATAHORA(fb::Database &db);
 

@@ -243,30 +243,12 @@ bool TFIndBolsista::eventFilter(QObject *obj, QEvent *ev)
 
 void TFIndBolsista::aoFechar()
 {
-    if (DBReitoria0.connected()) {
-        shell().setPanelText(2, QStringLiteral(" Reitoria Off"));
-        DBReitoria0.disconnect();
-    }
+    app::desconectaReitoria(DBReitoria0);
 }
 
 void TFIndBolsista::conecta()
 {
-    app::Shell &s = shell();
-    if (DBReitoria0.connected())
-        return;
-    app::INICIABD(DBReitoria0, QStringLiteral("BD_REITORIA"));
-    s.setPanelText(0, QString());
-    s.setPanelText(2, QStringLiteral(" Reitoria On"));
-    try {
-        app::AguardeConectandoReitoria(DBReitoria0, this);
-    } catch (...) {
-        s.setPanelText(2, QStringLiteral(" Reitoria Off"));
-        throw;
-    }
-    if (s.ModuloInativo == 1) {
-        s.closeMainWindow();
-        throw app::SilentAbort();
-    }
+    app::conectaReitoria(DBReitoria0, this, true);
 }
 
 void TFIndBolsista::BitBtn1Click()

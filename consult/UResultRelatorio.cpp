@@ -119,10 +119,7 @@ TFResultRelatorio::~TFResultRelatorio() = default;
 
 void TFResultRelatorio::aoFechar()
 {
-    if (DBReitoria0.connected()) {
-        shell().setPanelText(2, QStringLiteral(" Reitoria Off"));
-        DBReitoria0.disconnect();
-    }
+    app::desconectaReitoria(DBReitoria0);
 }
 
 void TFResultRelatorio::VISUALIZARESULTADO()
@@ -133,20 +130,7 @@ void TFResultRelatorio::VISUALIZARESULTADO()
                      app::Icon::Warning, app::Buttons::YesNo, app::kAppTitle, this)
         != app::Answer::Yes)
         return;
-    if (!DBReitoria0.connected()) {
-        app::INICIABD(DBReitoria0, QStringLiteral("BD_REITORIA"));
-        s.setPanelText(2, QStringLiteral(" Reitoria On"));
-        try {
-            app::AguardeConectandoReitoria(DBReitoria0, this);
-        } catch (...) {
-            s.setPanelText(2, QStringLiteral(" Reitoria Off"));
-            throw;
-        }
-        if (s.ModuloInativo == 1) {
-            s.closeMainWindow();
-            throw app::SilentAbort();
-        }
-    }
+    app::conectaReitoria(DBReitoria0, this);
     fb::Query q(DBReitoria0, QStringLiteral("Select * From EXIBE_RESULTADO_RELATORIOS(:COD_PESSOA)"));
     {
         app::PainelAguarde aguarde = this->aguarde(QStringLiteral("Aguarde ..."));

@@ -162,10 +162,7 @@ void TFProdCientifica::showEvent(QShowEvent *ev)
 
 void TFProdCientifica::aoFechar()
 {
-    if (DBReitoria0.connected()) {
-        shell().setPanelText(2, QStringLiteral(" Reitoria Off"));
-        DBReitoria0.disconnect();
-    }
+    app::desconectaReitoria(DBReitoria0);
 }
 
 void TFProdCientifica::montaLinhas()
@@ -289,22 +286,7 @@ void TFProdCientifica::confirma()
 
 void TFProdCientifica::conecta()
 {
-    app::Shell &s = shell();
-    if (!DBReitoria0.connected()) {
-        app::INICIABD(DBReitoria0, QStringLiteral("BD_REITORIA"));
-        s.setPanelText(0, QString());
-        s.setPanelText(2, QStringLiteral(" Reitoria On"));
-        try {
-            app::AguardeConectandoReitoria(DBReitoria0, this);
-        } catch (...) {
-            s.setPanelText(2, QStringLiteral(" Reitoria Off"));
-            throw;
-        }
-        if (s.ModuloInativo == 1) {
-            s.closeMainWindow();
-            throw app::SilentAbort();
-        }
-    }
+    app::conectaReitoria(DBReitoria0, this, true);
 }
 
 namespace {
