@@ -12,8 +12,8 @@ class Database;
 
 namespace transfer {
 
-// The activity-log rows of a sending window on its central connection.
-// While a project is being sent they are collected (their texts, form name
+// The activity-log rows of a transfer window on its central connection.
+// While a project is being sent or received they are collected (their texts, form name
 // and machine facts taken at once) and written together afterwards: one
 // statement and one commit instead of a server-time query, an insert and a
 // commit each. Outside a project's sending every row is written at once.

@@ -93,6 +93,41 @@ private slots:
         QCOMPARE(q.field(1).asBytes(), bytes);
     }
 
+    // Texts of every length around what one parameter of a block holds, up
+    // to summaries of tens of thousands of words, several in one block,
+    // arrive byte for byte.
+    void textosLongos()
+    {
+        const QString palavra = QStringLiteral("coração ");
+        const QList<int> tamanhos = {7999, 8000, 8001, 32000, 32001, 32766, 65536, 80000, 250000};
+        QList<QString> textos;
+        for (int n : tamanhos)
+            textos << palavra.repeated(n / int(palavra.size()) + 1).left(n - 1) + u'ç';
+        fb::Transaction tr(*db_);
+        tr.start();
+        transfer::LoteCentral lote(*db_, tr);
+        for (int i = 0; i < textos.size(); ++i)
+            lote.adiciona(QStringLiteral("insert into T (K, TB) values (:K, :TB)"), {{"K", i + 1}, {"TB", textos.at(i)}});
+        // and one beside a short text and bytes, in the same statement
+        lote.adiciona(QStringLiteral("insert into T (K, TX, TB, B) values (:K, :TX, :TB, :B)"),
+                      {{"K", 100}, {"TX", QStringLiteral("curto")}, {"TB", textos.last()}, {"B", QByteArray(70000, 'x')}});
+        lote.envia();
+        tr.commit();
+        fb::Query q(*db_);
+        q.setSql(QStringLiteral("select K, TB, OCTET_LENGTH(TB) from T order by K"));
+        q.open();
+        for (int i = 0; i < textos.size(); ++i, q.next()) {
+            QVERIFY(!q.eof());
+            QCOMPARE(q.field(0).asInt(), i + 1);
+            QCOMPARE(q.field(2).asInt(), tamanhos.at(i)); // one byte a character in the databases
+            QVERIFY2(q.field(1).asString() == textos.at(i), qPrintable(QString::number(tamanhos.at(i))));
+        }
+        QCOMPARE(q.field(0).asInt(), 100);
+        QVERIFY(q.field(1).asString() == textos.last());
+        q.close();
+        QCOMPARE(rows(*db_, "select TX, OCTET_LENGTH(B) from T where K = 100"), QStringList{"curto|70000"});
+    }
+
     // Many statements go in few blocks, in the order added.
     void muitosComandosEmOrdem()
     {
