@@ -467,7 +467,6 @@ void EnvioProjeto::arquivo()
              {"PALAVRASCHAVE", a["PALAVRASCHAVE"]},
              {"RESUMO", a["RESUMO"]},
              {"ARQUIVO_RTF", a["ARQUIVO_RTF"]}});
-        lote_.envia();
         depois(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K, ALTENV_IMP = 'N', DATAHORA_IMP = :D "
                               "where COD_PROJETO = :P"),
                [remoto, d = agora_, p = codProjeto_](fb::Query &u) {
@@ -483,13 +482,12 @@ void EnvioProjeto::arquivo()
 
 void EnvioProjeto::verificaArquivo(int codArquivoImp)
 {
-    fb::Query &q = central(QStringLiteral(
-        "select case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO_RTF) then CRC_MD5 else 'ERRO' end as CRC "
-        "from PROJ_ARQUIVO where COD_ARQUIVO = :K"));
-    q.setInt(QStringLiteral("K"), codArquivoImp);
-    q.open();
-    const bool erro = !q.eof() && q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO");
-    q.close();
+    // Asked in the round trip of the block that writes the document.
+    const QList<QStringList> crc = lote_.envia(
+        QStringLiteral("select case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO_RTF) then CRC_MD5 else 'ERRO' end "
+                       "from PROJ_ARQUIVO where COD_ARQUIVO = :K"),
+        {{"K", codArquivoImp}}, {QStringLiteral("CRC VARCHAR(64)")});
+    const bool erro = !crc.isEmpty() && crc.first().value(0).trimmed() == QLatin1String("ERRO");
     if (!erro)
         return;
     app::message(QStringLiteral("Ocorreu um erro durante o recebeimento do Arquivo. Inicie Novamente!"),
@@ -504,17 +502,19 @@ QList<int> EnvioProjeto::planosComErro(const QList<int> &chaves)
 {
     // The stored checksum of each plan's document against the one the
     // server computes from the stored bytes.
+    // Asked in the round trip of the block that writes the plans.
     QStringList lista;
     for (int k : chaves)
         lista << QString::number(k);
-    fb::Query &q = central(QStringLiteral(
-        "select COD_PLANOTRABALHO, case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO) then 'ok' else 'ERRO' end "
-        "as CRC from PROJ_PLANOTRABALHO where COD_PLANOTRABALHO in (%1)").arg(lista.join(u',')));
+    const QList<QStringList> crc = lote_.envia(
+        QStringLiteral("select COD_PLANOTRABALHO, case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO) then 'ok' else "
+                       "'ERRO' end from PROJ_PLANOTRABALHO where COD_PLANOTRABALHO in (%1)")
+            .arg(lista.join(u',')),
+        {}, {QStringLiteral("COD_PLANOTRABALHO INTEGER"), QStringLiteral("CRC VARCHAR(4)")});
     QList<int> errados;
-    for (q.open(); !q.eof(); q.next())
-        if (q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO"))
-            errados << q.field(QStringLiteral("COD_PLANOTRABALHO")).asInt();
-    q.close();
+    for (const QStringList &l : crc)
+        if (l.value(1).trimmed() == QLatin1String("ERRO"))
+            errados << l.value(0).toInt();
     return errados;
 }
 
@@ -588,7 +588,6 @@ void EnvioProjeto::planos()
                                       "matching (COD_PLANOTRABALHO)"),
                        valores);
     }
-    lote_.envia();
     const QList<int> errados = planosComErro(chaves);
     for (int i = 0; i < planos.size(); ++i) {
         const Linha &p = planos.at(i);
@@ -733,8 +732,10 @@ void EnvioProjeto::ENVIABOLSISTAS()
 
 // ---- End of a sending --------------------------------------------------------------
 
-void EnvioProjeto::conclui()
+void EnvioProjeto::conclui(const std::function<void(LoteCentral &)> &antes)
 {
+    if (antes)
+        antes(lote_);
     lote_.envia();
     lote_.descarta();
     preparadas_.clear();

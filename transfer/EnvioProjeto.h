@@ -73,8 +73,9 @@ public:
     void ENVIABOLSISTAS();  // scholarship holders
 
     // Commits the central transaction, then writes the transfer state back
-    // into the local rows and commits them.
-    void conclui();
+    // into the local rows and commits them. `antes` may add statements of
+    // its own to the last block (the activity rows of the sending).
+    void conclui(const std::function<void(LoteCentral &)> &antes = {});
     // Rolls the central transaction back (nothing of this sending stays).
     void desfaz();
 

@@ -255,7 +255,8 @@ Resultado enviaComoAJanela(fb::Database &local, fb::Database &central, int n)
         e.ENVIAOUTROS();
         e.ENVIAEXT();
         e.ENVIABOLSISTAS();
-        e.conclui();
+        e.conclui([&](transfer::LoteCentral &lote) { atividades.adicionaAoLote(lote, e.dataHora()); });
+        atividades.confirma();
         atividades.grava(e.dataHora());
     }
     Resultado r;

@@ -169,7 +169,8 @@ void copiaPiso(fb::Database &central, fb::Database &local)
     fb::Transaction tr(local);
     for (const Tabela &t : kTabelas) {
         fb::Query q(central);
-        q.setSql(transfer::selecaoEmLinha(selecao(t), {{QStringLiteral("OBSERVACOES"), 100}}));
+        const bool observacoes = QLatin1String(t.nome) == QLatin1String("BENCH_QUESTAO");
+        q.setSql(observacoes ? transfer::selecaoEmLinha(selecao(t), {{QStringLiteral("OBSERVACOES"), 100}}) : selecao(t));
         dataDeCorte(q);
         q.open();
         QStringList cols;

@@ -149,6 +149,26 @@ private slots:
         QVERIFY(lote.blocos() < 100);
     }
 
+    // A select sent last sees every statement before it, however many
+    // blocks they take, and returns its rows.
+    void consultaAoFim()
+    {
+        fb::Transaction tr(*db_);
+        tr.start();
+        transfer::LoteCentral lote(*db_, tr);
+        const QString texto = QStringLiteral("Área de conservação ").repeated(20);
+        for (int i = 1; i <= 600; ++i)
+            lote.adiciona(QStringLiteral("insert into T (K, TX) values (:K, :TX)"), {{"K", i}, {"TX", texto}});
+        const QList<QStringList> linhas =
+            lote.envia(QStringLiteral("select K, TX from T where K > :K order by K"), {{"K", 597}},
+                       {QStringLiteral("K INTEGER"), QStringLiteral("TX VARCHAR(500)")});
+        QVERIFY(lote.blocos() > 1);
+        QCOMPARE(linhas, (QList<QStringList>{{"598", texto}, {"599", texto}, {"600", texto}}));
+        QVERIFY(lote.envia(QStringLiteral("select K from T where K < :K"), {{"K", 0}}, {QStringLiteral("K INTEGER")})
+                    .isEmpty());
+        tr.commit();
+    }
+
     void falhaParaORestante()
     {
         fb::Transaction tr(*db_);
