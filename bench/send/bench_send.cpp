@@ -4,7 +4,8 @@
 // 5 plans with 1 MB documents, an extension record with an event, 3 dates
 // and their fees.
 //   (a) the sending as the sending window runs it (EnvioProjeto's record
-//       groups, then conclui, with the activity rows as the window writes them),
+//       groups, then conclui, with the activity rows committed with it as
+//       the window writes them),
 //   (b) the floor: the same rows and documents written in one transaction
 //       with batched statements and nothing else (the documents in pieces
 //       joined on the server, a block each; every other row in literal
@@ -13,8 +14,13 @@
 //   (c) the first design: a statement and a commit per row, a server-time
 //       query per time stamp, an activity row (server time, insert, commit)
 //       per progress step.
-// Then 20 machines sending 20 different projects at once. The last line
-// gives the ratios.
+// Then the receiving of a project sent in (a) back into fresh local
+// databases over the same link: (a) as the receiving window runs it
+// (RecebeProjeto, its activity rows written together after it) against (b)
+// the floor, the same rows read with one statement per table and written
+// with prepared statements in one local transaction (best of three turns),
+// printed as "receive ratio". Then 20 machines sending 20 different
+// projects at once. The last line gives the sending's ratios.
 
 #include "ProxyLatencia.h"
 

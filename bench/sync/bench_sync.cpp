@@ -9,8 +9,9 @@
 //       a commit per row (timed on a sample and scaled).
 // Once with the central database embedded, once through a private server on
 // loopback, once through that server behind a link of 10 ms each way (the
-// sending bench's latency proxy) on the first 2,000 rows of each table. The
-// last line gives the ratios.
+// sending bench's latency proxy) on the first 5,000 rows of each table; (a)
+// and (b) take two turns and the best of each counts. The last line gives
+// the ratios.
 
 #include "transfer/SincronizaTabela.h"
 #include "transfer/TextoEmLinha.h"
@@ -284,12 +285,18 @@ Medida mede(const QString &rotulo, const QString &centralName, const QString &mo
     const int total = totalLinhas();
     Medida m{};
     const QString destino = dir + QStringLiteral("/local-run.fdb");
-    m.b = cronometra(centralName, modelo, destino, [](fb::Database &c, fb::Database &l) { copiaPiso(c, l); });
-    m.a = cronometra(centralName, modelo, destino, [&](fb::Database &c, fb::Database &l) {
-        copiaSincronizacao(c, l);
-        if (contaLocal(l) != total)
+    // The machine is shared: (b) and (a) take turns, the best of two counts.
+    for (int vez = 0; vez < 2; ++vez) {
+        const double b = cronometra(centralName, modelo, destino, [](fb::Database &c, fb::Database &l) { copiaPiso(c, l); });
+        const double a = cronometra(centralName, modelo, destino,
+                                    [&](fb::Database &c, fb::Database &l) { copiaSincronizacao(c, l); });
+        fb::Database copiado(destino, sysdba());
+        copiado.connect();
+        if (contaLocal(copiado) != total)
             throw fb::Error(QStringLiteral("a cópia não trouxe todas as linhas"), 0, 0);
-    });
+        m.b = vez == 0 ? b : qMin(m.b, b);
+        m.a = vez == 0 ? a : qMin(m.a, a);
+    }
     int feitas = 0;
     const double sc = cronometra(centralName, modelo, destino,
                                  [&](fb::Database &c, fb::Database &l) { feitas = copiaOriginal(c, l, amostra); });
@@ -339,7 +346,7 @@ int main(int argc, char **argv)
             srv = mede(QStringLiteral("loopback"), QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(central), modelo, dir.path());
             // The same server behind a link of 10 ms each way, on fewer rows.
             ProxyLatencia proxy(port, std::chrono::milliseconds(10));
-            gLimite = 2000;
+            gLimite = 5000;
             std::printf("slow link: 10 ms each way (20 ms round trip), the first %d rows of each table\n", gLimite);
             std::fflush(stdout);
             lento = mede(QStringLiteral("slow link"), QStringLiteral("127.0.0.1/%1:%2").arg(proxy.porta()).arg(central),
