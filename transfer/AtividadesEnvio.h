@@ -12,8 +12,10 @@ class Database;
 
 namespace transfer {
 
-// The activity-log rows of a sending window on its central connection.
-// While a project is being sent they are collected (their texts, form name
+class LoteCentral;
+
+// The activity-log rows of a transfer window on its central connection.
+// While a project is being sent or received they are collected (their texts, form name
 // and machine facts taken at once) and written together afterwards: one
 // statement and one commit instead of a server-time query, an insert and a
 // commit each. Outside a project's sending every row is written at once.
@@ -30,6 +32,13 @@ public:
     // sending (the server's time when none is given), commits them in the
     // connection's default transaction and stops collecting.
     void grava(const QDateTime &quando = {});
+    // Puts the collected rows into a block of the sending's own central
+    // transaction, with the one time of the sending, to be committed with
+    // it (no round trip of their own). They count as collected until
+    // confirma(): a sending that fails at its commit writes them with
+    // grava() after its rollback.
+    void adicionaAoLote(LoteCentral &lote, const QDateTime &quando);
+    void confirma();
     // Rows written so far.
     int gravadas() const { return gravadas_; }
 
@@ -37,6 +46,7 @@ private:
     fb::Database &db_;
     bool juntando_ = false;
     QList<app::LinhaLog> pendentes_;
+    QList<app::LinhaLog> noLote_; // in a sending's transaction, not yet committed
     int gravadas_ = 0;
 };
 

@@ -130,22 +130,32 @@ int EnvioProjeto::geraChave(const char *gerador)
 QList<int> EnvioProjeto::geraChaves(const QList<std::pair<const char *, int>> &pedidos)
 {
     // Generators live outside transactions: a key drawn is never drawn
-    // again. Every generator asked for gives, in one round trip, the first
+    // again. The keys drawn when the sending started are taken first; any
+    // generator asked for beyond them gives, in one round trip, the first
     // of as many consecutive keys as asked (0 where none are asked).
+    QList<int> chaves(pedidos.size(), 0);
     QStringList colunas;
-    for (int i = 0; i < pedidos.size(); ++i)
-        if (pedidos.at(i).second > 0)
+    for (int i = 0; i < pedidos.size(); ++i) {
+        if (pedidos.at(i).second <= 0)
+            continue;
+        auto it = reserva_.find(QByteArray(pedidos.at(i).first));
+        if (it != reserva_.end() && it->second >= pedidos.at(i).second) {
+            chaves[i] = it->first;
+            it->first += pedidos.at(i).second;
+            it->second -= pedidos.at(i).second;
+            continue;
+        }
             colunas << QStringLiteral("gen_id(%1, %2) as C%3")
                            .arg(QLatin1String(pedidos.at(i).first))
                            .arg(pedidos.at(i).second)
                            .arg(i);
-    QList<int> chaves(pedidos.size(), 0);
+    }
     if (colunas.isEmpty())
         return chaves;
     fb::Query &q = central(QStringLiteral("select %1 from RDB$DATABASE").arg(colunas.join(QStringLiteral(", "))));
     q.open();
     for (int i = 0; i < pedidos.size(); ++i)
-        if (pedidos.at(i).second > 0)
+        if (pedidos.at(i).second > 0 && chaves.at(i) == 0)
             chaves[i] = q.field(QStringLiteral("C%1").arg(i)).asInt() - pedidos.at(i).second + 1;
     q.close();
     return chaves;
@@ -191,6 +201,7 @@ void EnvioProjeto::inicia(int codProjeto, int codProjetoImp, int editalAtual)
         tr_.rollback();
     preparadas_.clear();
     depois_.clear();
+    reserva_.clear();
     lote_.descarta();
     codProjeto_ = codProjeto;
     codProjetoImp_ = qMax(0, codProjetoImp);
@@ -199,22 +210,34 @@ void EnvioProjeto::inicia(int codProjeto, int codProjetoImp, int editalAtual)
     editalAtual_ = editalAtual;
     tr_.start();
     iniciado_ = true;
-    agora_ = [this] {
-        fb::Query q(db_, tr_);
-        q.setSql(QStringLiteral("select current_timestamp as DATA from RDB$DATABASE"));
-        q.open();
-        return q.field(QStringLiteral("DATA")).asDateTime();
-    }();
-    if (codProjetoImp_ <= 0)
-        return;
-    // The project's central row is this sending's until it ends.
+    // One round trip: the lock on the project's central row (its sending's
+    // until it ends), then the server time and every key the record groups
+    // may draw, counted from the local rows.
+    const QList<std::pair<const char *, int>> pedidos = chavesPrevistas();
+    QStringList retornos{QStringLiteral("DATA TIMESTAMP")}, corpo;
+    for (int i = 0; i < pedidos.size(); ++i) {
+        if (pedidos.at(i).second <= 0)
+            continue;
+        retornos << QStringLiteral("C%1 BIGINT").arg(i);
+        corpo << QStringLiteral("C%1 = GEN_ID(%2, %3) - %3 + 1;").arg(i).arg(QLatin1String(pedidos.at(i).first)).arg(pedidos.at(i).second);
+    }
     try {
-        fb::Query &q = central(QStringLiteral("select COD_PROJETO from PROJ_PROJETOS where COD_PROJETO = :K with lock"));
+        fb::Query &q = central(QStringLiteral(
+            "EXECUTE BLOCK (K BIGINT = :K) RETURNS (%1)\nAS\nDECLARE X BIGINT;\nBEGIN\n"
+            "IF (:\"K\" > 0) THEN\n  FOR SELECT COD_PROJETO FROM PROJ_PROJETOS WHERE COD_PROJETO = :\"K\" WITH LOCK "
+            "INTO :\"X\" DO X = 0;\n"
+            "DATA = CURRENT_TIMESTAMP;\n%2\nSUSPEND;\nEND")
+                                   .arg(retornos.join(QStringLiteral(", ")), corpo.join(u'\n')));
         q.setInt(QStringLiteral("K"), codProjetoImp_);
         q.open();
+        agora_ = q.field(QStringLiteral("DATA")).asDateTime();
+        for (int i = 0; i < pedidos.size(); ++i)
+            if (pedidos.at(i).second > 0)
+                reserva_.insert(QByteArray(pedidos.at(i).first),
+                                {q.field(QStringLiteral("C%1").arg(i)).asInt(), pedidos.at(i).second});
         q.close();
     } catch (const fb::Error &e) {
-        if (e.gdsCode() != LockConflict && e.gdsCode() != Deadlock && e.gdsCode() != UpdateConflict)
+        if (codProjetoImp_ <= 0 || (e.gdsCode() != LockConflict && e.gdsCode() != Deadlock && e.gdsCode() != UpdateConflict))
             throw;
         desfaz();
         const QString titulo =
@@ -227,6 +250,50 @@ void EnvioProjeto::inicia(int codProjeto, int codProjetoImp, int editalAtual)
                                            "momento.\rNada foi enviado. Tente novamente em alguns instantes.")
                                 .arg(titulo)};
     }
+}
+
+QList<std::pair<const char *, int>> EnvioProjeto::chavesPrevistas()
+{
+    const auto numero = [&](const QString &sql) {
+        return leLinhas(local_, trLocal_, sql,
+                        [&](fb::Query &q) {
+                            for (const QString &p : q.paramNames()) {
+                                if (p == QLatin1String("P"))
+                                    q.setInt(p, codProjeto_);
+                                else if (p == QLatin1String("E"))
+                                    q.setInt(p, editalAtual_);
+                                else if (p == QLatin1String("U"))
+                                    q.setInt(p, codPessoa_);
+                            }
+                        })
+            .value(0)
+            .valores.value(0)
+            .toInt();
+    };
+    const bool projetoNovo = numero(QStringLiteral("select count(*) from PROJ_PROJETOS where COD_PROJETO = :P and "
+                                                   "ATIVO = 'S' and COALESCE(COD_PROJETO_IMP, 0) <= 0")) > 0;
+    const bool arquivoNovo = numero(QStringLiteral("select first 1 IIF(COALESCE(COD_ARQUIVO_IMP, 0) <= 0, 1, 0) from "
+                                                   "PROJ_ARQUIVO where COD_PROJETO = :P order by COD_ARQUIVO")) > 0;
+    const int planos = numero(QStringLiteral(
+        "select count(*) from PROJ_PLANOTRABALHO P where P.COD_PROJETO = :P and P.COD_EDITAL = :E and P.COD_PESSOA = :U "
+        "and COALESCE(P.COD_PLANOTRABALHO_IMP, 0) <= 0 and not exists (select 1 from PROJ_BOLSISTAXPROJETO B where "
+        "B.COD_PROJETO = P.COD_PROJETO and B.COD_PLANOTRABALHO = P.COD_PLANOTRABALHO)"));
+    const QString extensao = QStringLiteral("(select first 1 COD_PROJETOEXTENSAO from EXT_PROJETOS where COD_PROJETO = :P "
+                                            "order by COD_PROJETOEXTENSAO)");
+    const int extensoes = numero(QStringLiteral("select count(*) from EXT_PROJETOS where COD_PROJETO = :P")) > 0 ? 1 : 0;
+    const int eventos = numero(QStringLiteral("select count(*) from EXT_EVENTOS where COD_PROJETOEXTENSAO = ") + extensao);
+    const int datas = numero(QStringLiteral("select count(*) from EXT_DATAEVENTOS where COD_EVENTO = (select first 1 "
+                                            "COD_EVENTO from EXT_EVENTOS where COD_PROJETOEXTENSAO = %1 order by "
+                                            "COD_EVENTO)").arg(extensao));
+    const int bolsistas =
+        numero(QStringLiteral("select count(*) from PROJ_BOLSISTAXPROJETO where COD_PROJETO = :P and ATIVO = 'S'"));
+    return {{"PROJ_COD_PROJETO_GEN", projetoNovo ? 1 : 0},
+            {"GEN_PROJ_ARQUIVO", arquivoNovo ? 1 : 0},
+            {"PROJ_COD_PLANOTRABALHO_GEN", planos},
+            {"EXT_COD_PROJETOEXTENSAO_GEN", extensoes},
+            {"GEN_EXT_EVENTOS", extensoes ? eventos : 0},
+            {"GEN_EXT_DATAEVENTOS", extensoes ? datas : 0},
+            {"PROJ_COD_BOLSISTAXPROJETO_GEN", bolsistas}};
 }
 
 // ---- Project record, calls and funding sources ------------------------------------
@@ -271,15 +338,15 @@ void EnvioProjeto::ENVIAPRINCIPAL()
                        });
         }
         if (remoto <= 0 || alterado) {
-            fb::Query &q = central(QStringLiteral(
-                "update or insert into PROJ_PROJETOS (COD_PROJETO, %1, DATAHORA_IMP) values (:COD_PROJETO, :%2, "
-                ":DATAHORA_IMP) matching (COD_PROJETO)")
-                                       .arg(colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :"))));
-            q.setInt(QStringLiteral("COD_PROJETO"), codProjetoImp_);
+            // with the calls, funding sources and file, in the group's block
+            LoteCentral::Valores v{{QStringLiteral("COD_PROJETO"), codProjetoImp_}};
             for (const QString &c : colunas)
-                poe(q, c, p[c.toLatin1().constData()]);
-            q.setDateTime(QStringLiteral("DATAHORA_IMP"), agora_);
-            q.exec();
+                v.append({c, p[c.toLatin1().constData()]});
+            v.append({QStringLiteral("DATAHORA_IMP"), agora_});
+            lote_.adiciona(QStringLiteral("update or insert into PROJ_PROJETOS (COD_PROJETO, %1, DATAHORA_IMP) values "
+                                          "(:COD_PROJETO, :%2, :DATAHORA_IMP) matching (COD_PROJETO)")
+                               .arg(colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :"))),
+                           v);
         } else {
             log(QStringLiteral("PROJ_PROJETOS - Sem alterações para envio"), false);
         }
@@ -400,7 +467,6 @@ void EnvioProjeto::arquivo()
              {"PALAVRASCHAVE", a["PALAVRASCHAVE"]},
              {"RESUMO", a["RESUMO"]},
              {"ARQUIVO_RTF", a["ARQUIVO_RTF"]}});
-        lote_.envia();
         depois(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K, ALTENV_IMP = 'N', DATAHORA_IMP = :D "
                               "where COD_PROJETO = :P"),
                [remoto, d = agora_, p = codProjeto_](fb::Query &u) {
@@ -416,13 +482,12 @@ void EnvioProjeto::arquivo()
 
 void EnvioProjeto::verificaArquivo(int codArquivoImp)
 {
-    fb::Query &q = central(QStringLiteral(
-        "select case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO_RTF) then CRC_MD5 else 'ERRO' end as CRC "
-        "from PROJ_ARQUIVO where COD_ARQUIVO = :K"));
-    q.setInt(QStringLiteral("K"), codArquivoImp);
-    q.open();
-    const bool erro = !q.eof() && q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO");
-    q.close();
+    // Asked in the round trip of the block that writes the document.
+    const QList<QStringList> crc = lote_.envia(
+        QStringLiteral("select case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO_RTF) then CRC_MD5 else 'ERRO' end "
+                       "from PROJ_ARQUIVO where COD_ARQUIVO = :K"),
+        {{"K", codArquivoImp}}, {QStringLiteral("CRC VARCHAR(64)")});
+    const bool erro = !crc.isEmpty() && crc.first().value(0).trimmed() == QLatin1String("ERRO");
     if (!erro)
         return;
     app::message(QStringLiteral("Ocorreu um erro durante o recebeimento do Arquivo. Inicie Novamente!"),
@@ -437,17 +502,19 @@ QList<int> EnvioProjeto::planosComErro(const QList<int> &chaves)
 {
     // The stored checksum of each plan's document against the one the
     // server computes from the stored bytes.
+    // Asked in the round trip of the block that writes the plans.
     QStringList lista;
     for (int k : chaves)
         lista << QString::number(k);
-    fb::Query &q = central(QStringLiteral(
-        "select COD_PLANOTRABALHO, case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO) then 'ok' else 'ERRO' end "
-        "as CRC from PROJ_PLANOTRABALHO where COD_PLANOTRABALHO in (%1)").arg(lista.join(u',')));
+    const QList<QStringList> crc = lote_.envia(
+        QStringLiteral("select COD_PLANOTRABALHO, case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO) then 'ok' else "
+                       "'ERRO' end from PROJ_PLANOTRABALHO where COD_PLANOTRABALHO in (%1)")
+            .arg(lista.join(u',')),
+        {}, {QStringLiteral("COD_PLANOTRABALHO INTEGER"), QStringLiteral("CRC VARCHAR(4)")});
     QList<int> errados;
-    for (q.open(); !q.eof(); q.next())
-        if (q.field(QStringLiteral("CRC")).asString() == QLatin1String("ERRO"))
-            errados << q.field(QStringLiteral("COD_PLANOTRABALHO")).asInt();
-    q.close();
+    for (const QStringList &l : crc)
+        if (l.value(1).trimmed() == QLatin1String("ERRO"))
+            errados << l.value(0).toInt();
     return errados;
 }
 
@@ -521,7 +588,6 @@ void EnvioProjeto::planos()
                                       "matching (COD_PLANOTRABALHO)"),
                        valores);
     }
-    lote_.envia();
     const QList<int> errados = planosComErro(chaves);
     for (int i = 0; i < planos.size(); ++i) {
         const Linha &p = planos.at(i);
@@ -575,7 +641,7 @@ void EnvioProjeto::ENVIAAUXILIARES()
         f.fimAtividade = QStringLiteral("Finalizado Envio ") + f.tabela;
         substitui(f);
     }
-    lote_.envia();
+    // sent with what follows: nothing waits for these rows before the commit
 }
 
 void EnvioProjeto::ENVIAOUTROS()
@@ -613,7 +679,7 @@ void EnvioProjeto::ENVIAOUTROS()
         }
         substitui(f);
     }
-    lote_.envia();
+    // sent with what follows: nothing waits for these rows before the commit
 }
 
 // ---- Scholarship holders -----------------------------------------------------------
@@ -662,13 +728,14 @@ void EnvioProjeto::ENVIABOLSISTAS()
         log(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
         registra(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
     }
-    lote_.envia();
 }
 
 // ---- End of a sending --------------------------------------------------------------
 
-void EnvioProjeto::conclui()
+void EnvioProjeto::conclui(const std::function<void(LoteCentral &)> &antes)
 {
+    if (antes)
+        antes(lote_);
     lote_.envia();
     lote_.descarta();
     preparadas_.clear();

@@ -3,7 +3,9 @@
 #include "fb/Transaction.h"
 #include "transfer/LoteCentral.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -40,9 +42,11 @@ struct EnvioRecusado {
 //
 // Over a slow link the round trips are the cost: the statements are
 // prepared once per sending, the child rows (and every other statement
-// whose result nothing waits for) go in blocks of many statements at the
-// end of each record group, keys come from the generators in one round
-// trip each, and documents travel as blobs in large segments.
+// whose result nothing waits for) go in blocks of many statements, sent
+// only when a check waits for them or at the commit, the lock, the server
+// time and every key the
+// sending may draw come in one round trip when it starts, and documents
+// travel as blobs in large segments.
 class EnvioProjeto {
 public:
     // The local database and transaction of the main window; the central
@@ -69,8 +73,9 @@ public:
     void ENVIABOLSISTAS();  // scholarship holders
 
     // Commits the central transaction, then writes the transfer state back
-    // into the local rows and commits them.
-    void conclui();
+    // into the local rows and commits them. `antes` may add statements of
+    // its own to the last block (the activity rows of the sending).
+    void conclui(const std::function<void(LoteCentral &)> &antes = {});
     // Rolls the central transaction back (nothing of this sending stays).
     void desfaz();
 
@@ -86,6 +91,7 @@ private:
     void registra(const QString &texto);
     int geraChave(const char *gerador);
     QList<int> geraChaves(const QList<std::pair<const char *, int>> &pedidos);
+    QList<std::pair<const char *, int>> chavesPrevistas();
     fb::Query &central(const QString &sql);
     void gravaLocal(const QString &sql, const std::function<void(fb::Query &)> &parametros);
     void depois(const QString &sql, const std::function<void(fb::Query &)> &parametros);
@@ -111,6 +117,8 @@ private:
     int chaveArquivo_ = 0; // drawn with the project's key, for its file
     int editalAtual_ = 0;
     QDateTime agora_;
+    // Keys drawn when the sending started, by generator: the next one and how many are left.
+    QHash<QByteArray, std::pair<int, int>> reserva_;
     bool iniciado_ = false;
     // Local write-backs that wait for the central commit.
     QList<std::function<void()>> depois_;

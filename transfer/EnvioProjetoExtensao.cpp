@@ -13,8 +13,7 @@ using envio::poe;
 
 void EnvioProjeto::ENVIAEXT()
 {
-    extensao();
-    lote_.envia();
+    extensao(); // its rows go with the next block (at the latest the commit's)
 }
 
 void EnvioProjeto::extensao()

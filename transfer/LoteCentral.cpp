@@ -127,9 +127,22 @@ QString LoteCentral::declaracao(const QVariant &v) const
 
 void LoteCentral::envia()
 {
+    enviaTudo();
+}
+
+QList<QStringList> LoteCentral::envia(const QString &selecao, const Valores &valores, const QStringList &retornos)
+{
+    adiciona(selecao, valores);
+    comandos_.last().retornos = retornos;
+    return enviaTudo();
+}
+
+QList<QStringList> LoteCentral::enviaTudo()
+{
+    QList<QStringList> linhas;
     while (!comandos_.isEmpty()) {
         // One block: statements while the limits allow (at least one).
-        QStringList cabecalho, declaradas, corpo;
+        QStringList cabecalho, declaradas, corpo, retornos;
         QList<QVariant> valores;
         qsizetype texto = 0, bytes = 0, emPedacos = 0;
         int usados = 0;
@@ -197,12 +210,26 @@ void LoteCentral::envia()
                     s += ch;
                 }
             }
+            if (!c.retornos.isEmpty()) {
+                // the rows of the select come back as the block's
+                QStringList destinos;
+                for (int i = 0; i < c.retornos.size(); ++i)
+                    destinos << QStringLiteral(":\"R%1\"").arg(i);
+                s = QStringLiteral("FOR ") + s + QStringLiteral(" INTO ") + destinos.join(QStringLiteral(", "))
+                    + QStringLiteral(" DO SUSPEND");
+                retornos.clear();
+                for (int i = 0; i < c.retornos.size(); ++i)
+                    retornos << QStringLiteral("R%1 ").arg(i) + c.retornos.at(i).section(u' ', 1);
+            }
             s = junta.join(u'\n') + (junta.isEmpty() ? QString() : QStringLiteral("\n")) + s + u';';
             const qsizetype textoComando = s.size() + decl.join(QStringLiteral(", ")).size() + 4
                                            + variaveis.join(u' ').size();
             if (usados > 0 && (texto + textoComando > kTextoMaximo || bytes + bytesComando > kBytesMaximos
-                               || emPedacos + pedacosComando > kPedacosMaximos))
+                               || emPedacos + pedacosComando > kPedacosMaximos)) {
+                if (!c.retornos.isEmpty())
+                    retornos.clear(); // the select goes with the next block
                 break;
+            }
             texto += textoComando;
             bytes += bytesComando;
             emPedacos += pedacosComando;
@@ -215,6 +242,7 @@ void LoteCentral::envia()
         const QString textoBloco =
             (cabecalho.isEmpty() ? QStringLiteral("EXECUTE BLOCK\n")
                                  : QStringLiteral("EXECUTE BLOCK (%1)\n").arg(cabecalho.join(QStringLiteral(",\n"))))
+            + (retornos.isEmpty() ? QString() : QStringLiteral("RETURNS (%1)\n").arg(retornos.join(QStringLiteral(", "))))
             + QStringLiteral("AS\n%1\nBEGIN\n%2\nEND").arg(declaradas.join(u'\n'), corpo.join(u'\n'));
         // A block of the same text (the same statements over rows of the
         // same shapes) is prepared once.
@@ -227,9 +255,18 @@ void LoteCentral::envia()
         for (int k = 0; k < valores.size(); ++k)
             poeValor(q, QStringLiteral("P%1").arg(k), valores.at(k));
         q.exec();
+        if (!retornos.isEmpty()) {
+            for (; !q.eof(); q.next()) {
+                QStringList l;
+                for (int i = 0; i < q.columnCount(); ++i)
+                    l << (q.field(i).isNull() ? QString() : q.field(i).asString());
+                linhas << l;
+            }
+        }
         ++blocos_;
         comandos_.remove(0, usados);
     }
+    return linhas;
 }
 
 } // namespace transfer

@@ -42,6 +42,10 @@ public:
     // Runs what was added; an error leaves the rest unrun (the caller's
     // transaction decides what stays).
     void envia();
+    // Runs what was added, and last, in the same round trip, a select whose
+    // rows come back (each column's text); `retornos` declares its columns
+    // ("NAME TYPE", as the rows of an EXECUTE BLOCK are declared).
+    QList<QStringList> envia(const QString &selecao, const Valores &valores, const QStringList &retornos);
     void descarta();
     bool vazio() const { return comandos_.isEmpty(); }
     // Blocks sent so far (each one statement on the wire).
@@ -52,7 +56,9 @@ private:
         QString texto;       // with '?' where each parameter occurs
         QStringList ocorrencias;
         Valores valores;
+        QStringList retornos; // a select whose rows the block returns
     };
+    QList<QStringList> enviaTudo();
     QString declaracao(const QVariant &v) const;
 
     fb::Database &db_;

@@ -1,4 +1,7 @@
 #include "transfer/RecebeProjeto.h"
+#include "transfer/TextoEmLinha.h"
+#include "transfer/AtividadesEnvio.h"
+#include "transfer/EnvioProjetoPartes.h"
 
 #include "app/Application.h"
 #include "app/MessageService.h"
@@ -20,7 +23,7 @@ struct RecebeProjeto::Copia {
     QString apaga;                 // empty: nothing deleted first
     int apagaPor = -1;             // the key of the delete (default: the previous local key)
     QString insercao;
-    std::function<void(fb::Query &insercao, const fb::Query &central)> ajusta;
+    std::function<void(fb::Query &insercao, const envio::Linha &central)> ajusta;
     QString inicioLog, inicioAtividade, fimLog, fimAtividade;
     int chaveCentral = 0;          // :CDPROJETO of the select
 };
@@ -48,6 +51,8 @@ RecebeProjeto::RecebeProjeto(fb::Database &local, fb::Transaction &trLocal, fb::
 {
 }
 
+RecebeProjeto::~RecebeProjeto() = default;
+
 void RecebeProjeto::log(const QString &linha, bool embranco)
 {
     if (!linhaLog || linha.isEmpty())
@@ -63,15 +68,25 @@ void RecebeProjeto::registra(const QString &texto)
         atividade(texto);
 }
 
+const QList<envio::Linha> &RecebeProjeto::centrais(const QString &selecao, int chave)
+{
+    // A table read twice in one receiving (the partners and participants,
+    // with the complement and again with the other rows) is read once.
+    const QString id = selecao + u'#' + QString::number(chave);
+    const auto it = lidas_.constFind(id);
+    if (it != lidas_.constEnd())
+        return *it;
+    return *lidas_.insert(id, envio::leLinhas(central_, central_.defaultTransaction(), selecao, [&](fb::Query &cen) {
+        if (cen.paramNames().contains(QStringLiteral("CDPROJETO")))
+            cen.setInt(QStringLiteral("CDPROJETO"), chave);
+        if (cen.paramNames().contains(QStringLiteral("CDPESSOA")))
+            cen.setInt(QStringLiteral("CDPESSOA"), codPessoa_);
+    }));
+}
+
 void RecebeProjeto::copia(const Copia &c)
 {
-    fb::Query cen(central_, central_.defaultTransaction());
-    cen.setSql(c.selecao);
-    if (cen.paramNames().contains(QStringLiteral("CDPROJETO")))
-        cen.setInt(QStringLiteral("CDPROJETO"), c.chaveCentral ? c.chaveCentral : central_k_);
-    if (cen.paramNames().contains(QStringLiteral("CDPESSOA")))
-        cen.setInt(QStringLiteral("CDPESSOA"), codPessoa_);
-    cen.open();
+    const QList<envio::Linha> &linhas = centrais(c.selecao, c.chaveCentral ? c.chaveCentral : central_k_);
     const int apagaPor = c.apagaPor >= 0 ? c.apagaPor : anterior_;
     if (!c.apaga.isEmpty() && apagaPor > 0) {
         fb::Query d(local_, tr_);
@@ -85,17 +100,18 @@ void RecebeProjeto::copia(const Copia &c)
     ins.setSql(c.insercao);
     ins.prepare();
     const QStringList params = ins.paramNames();
-    for (; !cen.eof(); cen.next()) {
+    for (const envio::Linha &l : linhas) {
         for (const QString &p : params) {
+            const qsizetype i = l.nomes.indexOf(p);
             if (p == QLatin1String("COD_PROJETO"))
                 ins.setInt(p, novo_);
-            else if (cen.hasField(p))
-                ins.setFrom(p, cen.field(p));
+            else if (i >= 0)
+                poeValor(ins, p, l.valores.at(i));
             else
                 ins.setNull(p);
         }
         if (c.ajusta)
-            c.ajusta(ins, cen);
+            c.ajusta(ins, l);
         ins.exec();
     }
     log(c.fimLog);
@@ -125,6 +141,7 @@ bool RecebeProjeto::recebe(int codProjetoCentral)
 {
     central_k_ = codProjetoCentral;
     novo_ = 0;
+    lidas_.clear();
     semPlano_.clear();
     tr_.commitRetaining(); // what came before is not this project's to undo
     try {
@@ -261,7 +278,9 @@ void RecebeProjeto::falhaDeDocumento()
 void RecebeProjeto::arquivo()
 {
     fb::Query cen(central_, central_.defaultTransaction());
-    cen.setSql(QStringLiteral("Select * From PROJ_ARQUIVO Where COD_PROJETO=:CDPROJETO"));
+    // the summary travels in the row when it fits
+    cen.setSql(selecaoEmLinha(QStringLiteral("Select * From PROJ_ARQUIVO Where COD_PROJETO=:CDPROJETO"),
+                              {{QStringLiteral("RESUMO"), kLarguraEmLinha}}));
     cen.setInt(QStringLiteral("CDPROJETO"), central_k_);
     fb::Query ins(local_, tr_);
     ins.setSql(QStringLiteral("INSERT INTO PROJ_ARQUIVO (COD_ARQUIVO,COD_PROJETO,CRC_MD5,COD_ARQUIVO_IMP,"
@@ -281,7 +300,7 @@ void RecebeProjeto::arquivo()
         ins.setNull(QStringLiteral("COD_ARQUIVO"));
         ins.setInt(QStringLiteral("COD_PROJETO"), novo_);
         for (const char *c : {"CRC_MD5", "DATAHORA_IMP", "PALAVRASCHAVE", "RESUMO", "ARQUIVO_RTF"})
-            ins.setFrom(QLatin1String(c), cen.field(QLatin1String(c)));
+            poeDe(ins, QLatin1String(c), cen, QLatin1String(c));
         ins.setInt(QStringLiteral("COD_ARQUIVO_IMP"), arquivoCentral);
         ins.setText(QStringLiteral("ALTENV_IMP"), QStringLiteral("N"));
         ins.exec();
@@ -439,7 +458,7 @@ void RecebeProjeto::extensao()
             Copia c = filhos(QLatin1String(l.tabela), QString::fromLatin1(l.colunas), QStringLiteral("COD_PROJETOEXTENSAO"),
                              QString::fromUtf8(l.inicio), QString::fromUtf8(l.inicioAtividade));
             c.chaveCentral = complementoCentral;
-            c.ajusta = [complemento](fb::Query &ins, const fb::Query &) {
+            c.ajusta = [complemento](fb::Query &ins, const envio::Linha &) {
                 ins.setInt(QStringLiteral("COD_PROJETOEXTENSAO"), complemento);
             };
             copia(c);
@@ -447,7 +466,8 @@ void RecebeProjeto::extensao()
 
         // The event, its dates and their fees.
         fb::Query ev(central_, central_.defaultTransaction());
-        ev.setSql(QStringLiteral("Select * From EXT_EVENTOS Where COD_PROJETOEXTENSAO=:CDPROJETO"));
+        ev.setSql(selecaoEmLinha(QStringLiteral("Select * From EXT_EVENTOS Where COD_PROJETOEXTENSAO=:CDPROJETO"),
+                                 {{QStringLiteral("COMPLEMENTO"), kLarguraEmLinha}}));
         ev.setInt(QStringLiteral("CDPROJETO"), complementoCentral);
         ev.open();
         const int eventoCentral = ev.eof() ? 0 : ev.field(QStringLiteral("COD_EVENTO")).asInt();
@@ -461,7 +481,7 @@ void RecebeProjeto::extensao()
                                       ":NUM_VAGAS_MIN, :NUM_VAGAS_MAX, :CARGA_HORARIA, :FREQ_MINIMA, :COMPLEMENTO)"));
             for (const QString &p : ins.paramNames())
                 if (ev.hasField(p))
-                    ins.setFrom(p, ev.field(p));
+                    poeDe(ins, p, ev, p);
             ins.setInt(QStringLiteral("COD_PROJETOEXTENSAO"), complemento);
             ins.exec();
             if (evento == 0)
@@ -477,6 +497,12 @@ void RecebeProjeto::extensao()
         datas.setSql(QStringLiteral("Select * From EXT_DATAEVENTOS Where COD_EVENTO=:COD_EVENTO"));
         datas.setInt(QStringLiteral("COD_EVENTO"), eventoCentral);
         datas.open();
+        // the fees of every date of the event, read together
+        const QList<envio::Linha> taxas =
+            eventoCentral > 0 ? envio::leLinhas(central_, central_.defaultTransaction(),
+                                                QStringLiteral("Select * From EXT_TAXAEVENTOS Where COD_EVENTO=:COD_EVENTO"),
+                                                [&](fb::Query &q) { q.setInt(QStringLiteral("COD_EVENTO"), eventoCentral); })
+                              : QList<envio::Linha>();
         log(QStringLiteral("EXT_DATAEVENTOS - Recebendo Datas de Eventos de Extensão "));
         registra(QStringLiteral("Recebendo Datas de Eventos de Extensão"));
         for (; evento > 0 && !datas.eof(); datas.next()) {
@@ -496,22 +522,19 @@ void RecebeProjeto::extensao()
             chave.setFrom(QStringLiteral("COD_TIPODATA"), datas.field(QStringLiteral("COD_TIPODATA")));
             chave.open();
             const int data = chave.field(0).asInt();
-            fb::Query taxas(central_, central_.defaultTransaction());
-            taxas.setSql(QStringLiteral("Select * From EXT_TAXAEVENTOS Where COD_EVENTO=:COD_EVENTO and COD_DATAEVENTO "
-                                        "= :COD_DATAEVENTO"));
-            taxas.setInt(QStringLiteral("COD_EVENTO"), eventoCentral);
-            taxas.setFrom(QStringLiteral("COD_DATAEVENTO"), datas.field(QStringLiteral("COD_DATAEVENTO")));
-            taxas.open();
+            const qint64 dataCentral = datas.field(QStringLiteral("COD_DATAEVENTO")).asInt64();
             log(QStringLiteral("EXT_TAXAEVENTOS - Recebendo Taxas de Eventos de Extensão "));
             registra(QStringLiteral("Recebendo Taxas de Eventos de Extensão"));
             fb::Query it(local_, tr_);
             it.setSql(QStringLiteral("INSERT INTO EXT_TAXAEVENTOS (COD_TIPOTAXA, COD_EVENTO, COD_DATAEVENTO, VALOR) "
                                      "VALUES (:COD_TIPOTAXA, :COD_EVENTO, :COD_DATAEVENTO, :VALOR)"));
-            for (; !taxas.eof(); taxas.next()) {
-                it.setFrom(QStringLiteral("COD_TIPOTAXA"), taxas.field(QStringLiteral("COD_TIPOTAXA")));
+            for (const envio::Linha &x : taxas) {
+                if (x["COD_DATAEVENTO"].toLongLong() != dataCentral)
+                    continue;
+                poeValor(it, QStringLiteral("COD_TIPOTAXA"), x["COD_TIPOTAXA"]);
                 it.setInt(QStringLiteral("COD_EVENTO"), evento);
                 it.setInt(QStringLiteral("COD_DATAEVENTO"), data);
-                it.setFrom(QStringLiteral("VALOR"), taxas.field(QStringLiteral("VALOR")));
+                poeValor(it, QStringLiteral("VALOR"), x["VALOR"]);
                 it.exec();
             }
             log(QStringLiteral("EXT_TAXAEVENTOS - Finalizado Recebimento"));
@@ -681,11 +704,30 @@ void RecebeProjeto::auxiliares()
         Copia c = filhos(QLatin1String(p.tabela), QString::fromLatin1(p.colunas), QStringLiteral("COD_PROJETO"),
                          QString::fromUtf8(p.inicio), QString::fromUtf8(p.inicioAtividade));
         if (c.fimAtividade.endsWith(QLatin1String("PROJ_ORIENTADORXPROJETO")))
-            c.ajusta = [](fb::Query &ins, const fb::Query &cen) {
-                ins.setFrom(QStringLiteral("COD_ORIENTADORXPROJ_IMP"), cen.field(QStringLiteral("COD_ORIENTADORXPROJ")));
+            c.ajusta = [](fb::Query &ins, const envio::Linha &cen) {
+                poeValor(ins, QStringLiteral("COD_ORIENTADORXPROJ_IMP"), cen["COD_ORIENTADORXPROJ"]);
             };
         copia(c);
     }
+}
+
+bool recebeComAtividades(RecebeProjeto &r, AtividadesEnvio &atividades, int codProjetoCentral)
+{
+    r.atividade = [&atividades](const QString &texto) { atividades.registra(texto, 2); };
+    atividades.junta(true);
+    bool recebido = false;
+    try {
+        recebido = r.recebe(codProjetoCentral);
+    } catch (...) {
+        try {
+            atividades.grava(); // what was done before the failure stays recorded
+        } catch (...) {
+            // the connection that failed cannot take them either
+        }
+        throw;
+    }
+    atividades.grava();
+    return recebido;
 }
 
 } // namespace transfer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,11 @@ class Transaction;
 } // namespace fb
 
 namespace transfer {
+
+class AtividadesEnvio;
+namespace envio {
+struct Linha;
+}
 
 // The receiving of one project from the central database into the local
 // one, whole: header, text, plans, modality with the extension complement
@@ -32,6 +38,7 @@ public:
     // window's central connection, the user, and whether the user receives
     // as a professor (else as a scholarship holder).
     RecebeProjeto(fb::Database &local, fb::Transaction &trLocal, fb::Database &central, int codPessoa, bool professor);
+    ~RecebeProjeto();
 
     // Transfer-log lines ("" is an empty line) and activity rows.
     std::function<void(const QString &)> linhaLog;
@@ -53,6 +60,7 @@ private:
     void log(const QString &linha, bool embranco = true);
     void registra(const QString &texto);
     void copia(const Copia &c);
+    const QList<envio::Linha> &centrais(const QString &selecao, int chave);
     // The copy of a child table hanging from the project (or from the
     // extension complement) by `pai`, its columns besides the parent key,
     // its lines and activity rows ("... - Finalizado Recebimento" of
@@ -90,6 +98,14 @@ private:
         QString plano;
     };
     QList<Guardado> guardadosRel_, guardadosPar_;
+    // Central rows read during this receiving, by select and key.
+    QHash<QString, QList<envio::Linha>> lidas_;
 };
+
+// The receiving of one project as the receiving window runs it: its
+// activity rows collected while it runs and written together on the
+// central connection afterwards (also when it fails), one round trip
+// instead of a server-time query, an insert and a commit each.
+bool recebeComAtividades(RecebeProjeto &r, AtividadesEnvio &atividades, int codProjetoCentral);
 
 } // namespace transfer

@@ -5,6 +5,9 @@
 #include "fb/Metadata.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "transfer/TextoEmLinha.h"
+
+#include <QHash>
 
 #include <QSet>
 #include <QStringList>
@@ -180,7 +183,25 @@ bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, c
             // Every name comes from the central database: each must name the
             // local table and its columns, and is written as an identifier.
             const NomesLocais nomes = confereNomes(local, tr, tabela, QString(), chave);
-            const QStringList colunas = colunasLocais(local, tr, tabela, central.columnNames());
+            // The texts a row carries inline come after the table's columns.
+            QStringList centrais;
+            QHash<int, int> emLinha; // column -> its inline text
+            for (const QString &c : central.columnNames())
+                if (!transfer::ehEmLinha(c))
+                    centrais << c;
+            for (int i = int(centrais.size()); i < central.columnCount(); ++i) {
+                const int coluna = int(centrais.indexOf(central.columnNames().at(i).mid(transfer::nomeEmLinha(QString()).size())));
+                if (coluna >= 0)
+                    emLinha.insert(coluna, i);
+            }
+            const auto poe = [&](fb::Query &q, const QString &parametro, int coluna) {
+                const auto it = emLinha.constFind(coluna);
+                if (it != emLinha.constEnd() && !central.field(*it).isNull())
+                    q.setFrom(parametro, central.field(*it));
+                else
+                    q.setFrom(parametro, central.field(coluna));
+            };
+            const QStringList colunas = colunasLocais(local, tr, tabela, centrais);
             const int iChave = int(colunas.indexOf(nomes.chave));
             if (iChave < 0)
                 throw fb::Error(QStringLiteral("a chave %1 não é uma coluna da tabela").arg(chave), 0, 0);
@@ -238,7 +259,7 @@ bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, c
                 } else {
                     fb::Query &q = existe ? atualiza : insere;
                     for (const Ligacao &l : existe ? ligaAtualiza : ligaInsere)
-                        q.setFrom(l.parametro, central.field(l.coluna));
+                        poe(q, l.parametro, l.coluna);
                     q.exec();
                     if (!existe)
                         chaves.insert(k);

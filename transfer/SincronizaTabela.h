@@ -58,6 +58,9 @@ private:
 // updated again. A failure (local or central) commits the rows written
 // before it and throws fb::Error naming the table. Returns false when the
 // copy was cancelled (the rows before the cancellation are committed).
+// The central query may carry its text blobs inline (opened with
+// transfer::abreComTextosEmLinha): a text that came in the row is written
+// from there, a longer one from its blob.
 bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, const QString &tabela,
                  const QString &chave, const Opcoes &opcoes);
 

@@ -399,7 +399,13 @@ transfer::EnvioProjeto &TFEnvioProjetos::envio()
 void TFEnvioProjetos::concluiEnvio()
 {
     if (envio_) {
-        envio_->conclui();
+        // the sending's activity rows are committed with it
+        envio_->conclui([this](transfer::LoteCentral &lote) {
+            if (atividades_)
+                atividades_->adicionaAoLote(lote, envio_->dataHora());
+        });
+        if (atividades_)
+            atividades_->confirma();
         gravaAtividades();
         envio_.reset();
     }

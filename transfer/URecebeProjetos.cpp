@@ -1,5 +1,6 @@
 #include "transfer/URecebeProjetos.h"
 
+#include "transfer/AtividadesEnvio.h"
 #include "transfer/ColunaMarcacao.h"
 #include "transfer/ExclusoesCentrais.h"
 #include "transfer/RecebeProjeto.h"
@@ -252,8 +253,8 @@ void TFRecebeProjetos::recebe()
         }
         transfer::RecebeProjeto r(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada, professor_);
         r.linhaLog = [this](const QString &linha) { Memo1->appendPlainText(linha); };
-        r.atividade = [this](const QString &texto) { atividade(texto); };
-        r.recebe(l.COD_PROJETO);
+        transfer::AtividadesEnvio atividades(DBReitoria);
+        transfer::recebeComAtividades(r, atividades, l.COD_PROJETO);
         if (!r.relatoriosSemPlano().isEmpty())
             app::message(QStringLiteral("Os relatórios destes Planos de Trabalho foram mantidos, mas o plano não veio "
                                         "da Reitoria:\r") + r.relatoriosSemPlano().join(u'\r'),

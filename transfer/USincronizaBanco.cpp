@@ -2,6 +2,7 @@
 
 #include "ExclusoesCentrais.h"
 #include "SincronizaTabela.h"
+#include "TextoEmLinha.h"
 
 #include "access/Permissoes.h"
 #include "app/AppIdentity.h"
@@ -400,9 +401,10 @@ bool TFSincronizaBD::tabelasListadas(const QList<Atualiza> &lista)
             const int total = conta.field(0).asInt();
             conta.close();
 
-            fb::Query central(DBReitoria0, QStringLiteral("Select *\n") + filtro);
-            central.setDateTime(QStringLiteral("DATA"), a.data);
-            central.open();
+            // short texts travel in the rows: a blob read per row costs round trips
+            fb::Query central(DBReitoria0);
+            transfer::abreComTextosEmLinha(central, QStringLiteral("Select *\n") + filtro,
+                                           [&a](fb::Query &q) { q.setDateTime(QStringLiteral("DATA"), a.data); });
 
             mostraTabela(QStringLiteral("Atualizando: ") + a.tabela);
             Memo1->appendPlainText(QStringLiteral("Atualizando Tabela: ") + a.tabela);

@@ -4,7 +4,8 @@
 // 5 plans with 1 MB documents, an extension record with an event, 3 dates
 // and their fees.
 //   (a) the sending as the sending window runs it (EnvioProjeto's record
-//       groups, then conclui, with the activity rows as the window writes them),
+//       groups, then conclui, with the activity rows committed with it as
+//       the window writes them),
 //   (b) the floor: the same rows and documents written in one transaction
 //       with batched statements and nothing else (the documents in pieces
 //       joined on the server, a block each; every other row in literal
@@ -13,8 +14,13 @@
 //   (c) the first design: a statement and a commit per row, a server-time
 //       query per time stamp, an activity row (server time, insert, commit)
 //       per progress step.
-// Then 20 machines sending 20 different projects at once. The last line
-// gives the ratios.
+// Then the receiving of a project sent in (a) back into fresh local
+// databases over the same link: (a) as the receiving window runs it
+// (RecebeProjeto, its activity rows written together after it) against (b)
+// the floor, the same rows read with one statement per table and written
+// with prepared statements in one local transaction (best of three turns),
+// printed as "receive ratio". Then 20 machines sending 20 different
+// projects at once. The last line gives the sending's ratios.
 
 #include "ProxyLatencia.h"
 
@@ -28,6 +34,8 @@
 #include "transfer/AtividadesEnvio.h"
 #include "transfer/EnvioProjeto.h"
 #include "transfer/LoteCentral.h"
+#include "transfer/RecebeProjeto.h"
+#include "transfer/TextoEmLinha.h"
 
 #include <QApplication>
 #include <QDir>
@@ -253,7 +261,8 @@ Resultado enviaComoAJanela(fb::Database &local, fb::Database &central, int n)
         e.ENVIAOUTROS();
         e.ENVIAEXT();
         e.ENVIABOLSISTAS();
-        e.conclui();
+        e.conclui([&](transfer::LoteCentral &lote) { atividades.adicionaAoLote(lote, e.dataHora()); });
+        atividades.confirma();
         atividades.grava(e.dataHora());
     }
     Resultado r;
@@ -461,6 +470,99 @@ double primeiroDesenho(fb::Database &central, const Projeto &p, const QStringLis
     return t.nsecsElapsed() / 1e9;
 }
 
+// ---- Receiving ---------------------------------------------------------------------------
+
+// (a) the receiving as the receiving window runs it, into a fresh local database.
+double recebeComoAJanela(fb::Database &local, fb::Database &central, int codCentral, int *atividades)
+{
+    fb::Transaction tr(local);
+    tr.start();
+    QElapsedTimer t;
+    t.start();
+    transfer::AtividadesEnvio a(central);
+    transfer::RecebeProjeto r(local, tr, central, kPessoa, true);
+    QStringList log;
+    r.linhaLog = [&](const QString &l) { log << l; };
+    if (!transfer::recebeComAtividades(r, a, codCentral))
+        throw fb::Error(QStringLiteral("o projeto não foi recebido"), 0, 0);
+    tr.commit();
+    *atividades = a.gravadas();
+    return t.nsecsElapsed() / 1e9;
+}
+
+// (b) the floor: the same rows read with one statement per table and
+// written locally with prepared statements in one transaction (short texts
+// read in the row), nothing else.
+double pisoRecebimento(fb::Database &local, fb::Database &central, int codCentral)
+{
+    const QString doProjeto = QStringLiteral("COD_PROJETO = :K");
+    const QString dasExtensoes =
+        QStringLiteral("COD_PROJETOEXTENSAO in (select COD_PROJETOEXTENSAO from EXT_PROJETOS where COD_PROJETO = :K)");
+    const QString dosEventos = QStringLiteral("COD_EVENTO in (select E.COD_EVENTO from EXT_EVENTOS E join EXT_PROJETOS X "
+                                              "on X.COD_PROJETOEXTENSAO = E.COD_PROJETOEXTENSAO where X.COD_PROJETO = :K)");
+    const QList<std::pair<const char *, QString>> leituras = {
+        {"PROJ_PROJETOS", doProjeto},
+        {"PROJ_ARQUIVO", doProjeto},
+        {"PROJ_PLANOTRABALHO", doProjeto},
+        {"PROJ_MODALIDADE", doProjeto},
+        {"EXT_PROJETOS", doProjeto},
+        {"EXT_PROJETOXAREACONHECIMENTO", dasExtensoes},
+        {"EXT_PROJETOXAREATEMATICA", dasExtensoes},
+        {"EXT_PROJETOXATIVIDADE", dasExtensoes},
+        {"EXT_PROJETOXINSTITUICAO", dasExtensoes},
+        {"EXT_PROJETOXPUBLICO", dasExtensoes},
+        {"EXT_PROJETOXDEPARTAMENTO", dasExtensoes},
+        {"EXT_EVENTOS", dasExtensoes},
+        {"EXT_DATAEVENTOS", dosEventos},
+        {"EXT_TAXAEVENTOS", dosEventos},
+        {"PROJ_PARTICIPANTES", doProjeto},
+        {"PROJ_PARCERIA", doProjeto},
+        {"PROJ_VINCULOS", doProjeto},
+        {"PROJ_AREAVINCULADA", doProjeto},
+        {"PROJ_RECURSOSFINANCEIROS", doProjeto},
+        {"PROJ_EDITAL", doProjeto},
+        {"PROJ_FINANCIAMENTO", doProjeto},
+        {"PROJ_SITUACAOPROJETO", doProjeto},
+        {"PROJ_BOLSISTAXPROJETO", doProjeto},
+        {"PROJ_CURSOS", doProjeto},
+        {"PROJ_OUTROSDOCXPROJETO", doProjeto},
+        {"PROJ_ORIENTADORXPROJETO", doProjeto},
+        {"PROJ_AUXXPROJETO", doProjeto},
+        {"PROJ_PROJETOXQUESTIONARIO", doProjeto},
+    };
+    QElapsedTimer t;
+    t.start();
+    fb::Transaction tr(local);
+    tr.start();
+    for (const auto &[tabela, onde] : leituras) {
+        const QString selecao = QStringLiteral("select * from %1 where %2").arg(QLatin1String(tabela), onde);
+        const QString texto = QLatin1String(tabela) == QLatin1String("PROJ_ARQUIVO")  ? QStringLiteral("RESUMO")
+                              : QLatin1String(tabela) == QLatin1String("EXT_EVENTOS") ? QStringLiteral("COMPLEMENTO")
+                                                                                       : QString();
+        fb::Query cen(central, central.defaultTransaction());
+        cen.setSql(texto.isEmpty() ? selecao
+                                   : transfer::selecaoEmLinha(selecao, {{texto, transfer::kLarguraEmLinha}}));
+        cen.setInt(QStringLiteral("K"), codCentral);
+        cen.open();
+        QStringList colunas;
+        for (const QString &c : cen.columnNames())
+            if (!transfer::ehEmLinha(c))
+                colunas << c;
+        fb::Query ins(local, tr);
+        ins.setSql(QStringLiteral("insert into %1 (%2) values (:%3)")
+                       .arg(QLatin1String(tabela), colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :"))));
+        ins.prepare();
+        for (; !cen.eof(); cen.next()) {
+            for (const QString &c : colunas)
+                transfer::poeDe(ins, c, cen, c);
+            ins.exec();
+        }
+    }
+    tr.commit();
+    central.defaultTransaction().commit();
+    return t.nsecsElapsed() / 1e9;
+}
+
 // ---- Setting up --------------------------------------------------------------------------
 
 QString script()
@@ -617,6 +719,45 @@ int main(int argc, char **argv)
                         a.segundos, ca.voltas, ca.pedidos, ca.respostas, a.atividades);
             std::printf("(b) floor            %7.2f s  round trips %5ld\n", b, cb.voltas);
             std::printf("(c) first design     %7.2f s  round trips %5ld\n", c, cc.voltas);
+            std::fflush(stdout);
+
+            // The project sent in (a)'s first turn, received back into fresh
+            // local databases; (a) and (b) take turns, the best of three counts.
+            const int codCentral = [&] {
+                fb::Query q(local, local.defaultTransaction());
+                q.setSql(QStringLiteral("select COD_PROJETO_IMP from PROJ_PROJETOS where COD_PROJETO = 2000"));
+                q.open();
+                const int k = q.field(0).asInt();
+                q.close();
+                local.defaultTransaction().commit();
+                return k;
+            }();
+            double ra = 0, rb = 0;
+            int atividadesRecebimento = 0;
+            ProxyLatencia::Contagem cra, crb;
+            for (int vez = 0; vez < 3; ++vez) {
+                fb::Database destinoA(copia(modelo, dir.filePath(QStringLiteral("recebe-a-%1.fdb").arg(vez))), sysdba());
+                fb::Database destinoB(copia(modelo, dir.filePath(QStringLiteral("recebe-b-%1.fdb").arg(vez))), sysdba());
+                destinoA.connect();
+                destinoB.connect();
+                proxy.zera();
+                const double x = recebeComoAJanela(destinoA, central, codCentral, &atividadesRecebimento);
+                const ProxyLatencia::Contagem cx = proxy.contagem();
+                proxy.zera();
+                const double y = pisoRecebimento(destinoB, central, codCentral);
+                const ProxyLatencia::Contagem cy = proxy.contagem();
+                if (vez == 0 || x < ra) {
+                    ra = x;
+                    cra = cx;
+                }
+                if (vez == 0 || y < rb) {
+                    rb = y;
+                    crb = cy;
+                }
+            }
+            std::printf("receiving: (a) %.2f s, round trips %ld (%d activity rows); (b) floor %.2f s, round trips %ld\n",
+                        ra, cra.voltas, atividadesRecebimento, rb, crb.voltas);
+            std::printf("receive ratio: (a)/(b) = %.2f\n", ra / rb);
             std::fflush(stdout);
 
             double total = 0, maisLenta = 0;

@@ -1,14 +1,22 @@
 // bench_sync: 50,000 changed central rows over three listed tables (accented
 // texts, nulls, dates, numerics, a blob) copied into a fresh local database:
-//   (a) the synchronisation's copy (sincroniza::copiaTabela, batches of 500
-//       rows or 1 s, the window's progress calls),
-//   (b) the floor: one transaction, one prepared insert per table,
+//   (a) the synchronisation's copy (opened as the window opens it, short
+//       texts in the rows; sincroniza::copiaTabela, batches of 500 rows or
+//       1 s, the window's progress calls),
+//   (b) the floor: one select and one prepared insert per table, one
+//       transaction, the short texts in the rows,
 //   (c) the first design: a lookup, a statement written as literal text and
 //       a commit per row (timed on a sample and scaled).
 // Once with the central database embedded, once through a private server on
-// loopback. The last line gives the ratios.
+// loopback, once through that server behind a link of 10 ms each way (the
+// sending bench's latency proxy) on the first 5,000 rows of each table; (a)
+// and (b) take two turns and the best of each counts. The last line gives
+// the ratios.
 
 #include "transfer/SincronizaTabela.h"
+#include "transfer/TextoEmLinha.h"
+
+#include "../send/ProxyLatencia.h"
 
 #include "fb/Database.h"
 #include "fb/FbError.h"
@@ -53,6 +61,15 @@ const Tabela kTabelas[] = {
      "SELECT N + 1, 'José Antônio Conceição Müller ' || N, IIF(MOD(N, 2) = 0, 'S', ASCII_CHAR(78)), "
      "IIF(MOD(N, 10) = 0, NULL, MOD(N, 20000) + 1), DATEADD(MOD(N, 20000) DAY TO DATE '1960-01-01'), CURRENT_TIMESTAMP"},
 };
+
+// Rows of each table a run copies (0: all of them); the run over the slow
+// link takes fewer.
+int gLimite = 0;
+
+int linhasDe(const Tabela &t)
+{
+    return gLimite > 0 ? qMin(gLimite, t.linhas) : t.linhas;
+}
 
 fb::ConnectionParams sysdba()
 {
@@ -105,19 +122,27 @@ int totalLinhas()
 {
     int n = 0;
     for (const Tabela &t : kTabelas)
-        n += t.linhas;
+        n += linhasDe(t);
     return n;
 }
 
 QString selecao(const Tabela &t)
 {
-    return QStringLiteral("Select *\nFrom %1\nWhere DTALTERADO >:DATA").arg(QLatin1String(t.nome));
+    QString s = QStringLiteral("Select *\nFrom %1\nWhere DTALTERADO >:DATA").arg(QLatin1String(t.nome));
+    if (gLimite > 0)
+        s += QStringLiteral(" and %1 <= %2").arg(QLatin1String(t.chave)).arg(gLimite);
+    return s;
+}
+
+void dataDeCorte(fb::Query &q)
+{
+    q.setDateTime(QStringLiteral("DATA"), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
 }
 
 void abreCentral(fb::Query &q, const Tabela &t)
 {
     q.setSql(selecao(t));
-    q.setDateTime(QStringLiteral("DATA"), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    dataDeCorte(q);
     q.open();
 }
 
@@ -126,8 +151,9 @@ void copiaSincronizacao(fb::Database &central, fb::Database &local)
 {
     fb::Transaction tr(local);
     for (const Tabela &t : kTabelas) {
+        // as the window opens it: short texts in the rows
         fb::Query q(central);
-        abreCentral(q, t);
+        transfer::abreComTextosEmLinha(q, selecao(t), dataDeCorte);
         sincroniza::Opcoes op;
         int gauge = 0;
         op.linha = [&](int n) { gauge = n; };
@@ -138,19 +164,25 @@ void copiaSincronizacao(fb::Database &central, fb::Database &local)
     central.defaultTransaction().commit();
 }
 
-// (b) the floor.
+// (b) the floor (the observations, whose length is known, read in the row).
 void copiaPiso(fb::Database &central, fb::Database &local)
 {
     fb::Transaction tr(local);
     for (const Tabela &t : kTabelas) {
         fb::Query q(central);
-        abreCentral(q, t);
-        const QStringList cols = q.columnNames();
+        const bool observacoes = QLatin1String(t.nome) == QLatin1String("BENCH_QUESTAO");
+        q.setSql(observacoes ? transfer::selecaoEmLinha(selecao(t), {{QStringLiteral("OBSERVACOES"), 100}}) : selecao(t));
+        dataDeCorte(q);
+        q.open();
+        QStringList cols;
+        for (const QString &c : q.columnNames())
+            if (!transfer::ehEmLinha(c))
+                cols << c;
         fb::Query ins(local, tr);
         ins.setSql(sincroniza::textoInsercao(QLatin1String(t.nome), cols));
         for (; !q.eof(); q.next()) {
             for (int i = 0; i < cols.size(); ++i)
-                ins.setFrom(QStringLiteral("V%1").arg(i), q.field(i));
+                transfer::poeDe(ins, QStringLiteral("V%1").arg(i), q, cols.at(i));
             ins.exec();
         }
     }
@@ -247,18 +279,24 @@ double cronometra(const QString &centralName, const QString &modelo, const QStri
     return s;
 }
 
-Medida mede(const QString &rotulo, const QString &centralName, const QString &modelo, const QString &dir)
+Medida mede(const QString &rotulo, const QString &centralName, const QString &modelo, const QString &dir,
+           int amostra = 2001)
 {
     const int total = totalLinhas();
-    const int amostra = 2001;
     Medida m{};
     const QString destino = dir + QStringLiteral("/local-run.fdb");
-    m.b = cronometra(centralName, modelo, destino, [](fb::Database &c, fb::Database &l) { copiaPiso(c, l); });
-    m.a = cronometra(centralName, modelo, destino, [&](fb::Database &c, fb::Database &l) {
-        copiaSincronizacao(c, l);
-        if (contaLocal(l) != total)
+    // The machine is shared: (b) and (a) take turns, the best of two counts.
+    for (int vez = 0; vez < 2; ++vez) {
+        const double b = cronometra(centralName, modelo, destino, [](fb::Database &c, fb::Database &l) { copiaPiso(c, l); });
+        const double a = cronometra(centralName, modelo, destino,
+                                    [&](fb::Database &c, fb::Database &l) { copiaSincronizacao(c, l); });
+        fb::Database copiado(destino, sysdba());
+        copiado.connect();
+        if (contaLocal(copiado) != total)
             throw fb::Error(QStringLiteral("a cópia não trouxe todas as linhas"), 0, 0);
-    });
+        m.b = vez == 0 ? b : qMin(m.b, b);
+        m.a = vez == 0 ? a : qMin(m.a, a);
+    }
     int feitas = 0;
     const double sc = cronometra(centralName, modelo, destino,
                                  [&](fb::Database &c, fb::Database &l) { feitas = copiaOriginal(c, l, amostra); });
@@ -303,16 +341,24 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no server: %s\n", p.readAllStandardError().constData());
             return 1;
         }
-        Medida srv{};
+        Medida srv{}, lento{};
         try {
             srv = mede(QStringLiteral("loopback"), QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(central), modelo, dir.path());
+            // The same server behind a link of 10 ms each way, on fewer rows.
+            ProxyLatencia proxy(port, std::chrono::milliseconds(10));
+            gLimite = 5000;
+            std::printf("slow link: 10 ms each way (20 ms round trip), the first %d rows of each table\n", gLimite);
+            std::fflush(stdout);
+            lento = mede(QStringLiteral("slow link"), QStringLiteral("127.0.0.1/%1:%2").arg(proxy.porta()).arg(central),
+                         modelo, dir.path(), 300);
         } catch (...) {
             QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("stop"), srvDir});
             throw;
         }
         QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("stop"), srvDir});
-        std::printf("ratios: embedded (a)/(b) = %.2f, (c)/(a) = %.1f; loopback (a)/(b) = %.2f, (c)/(a) = %.1f\n",
-                    emb.a / emb.b, emb.c / emb.a, srv.a / srv.b, srv.c / srv.a);
+        std::printf("ratios: embedded (a)/(b) = %.2f, (c)/(a) = %.1f; loopback (a)/(b) = %.2f, (c)/(a) = %.1f; "
+                    "slow link (a)/(b) = %.2f, (c)/(a) = %.1f\n",
+                    emb.a / emb.b, emb.c / emb.a, srv.a / srv.b, srv.c / srv.a, lento.a / lento.b, lento.c / lento.a);
     } catch (const fb::Error &e) {
         std::fprintf(stderr, "bench_sync: %s\n", qPrintable(e.message()));
         return 1;

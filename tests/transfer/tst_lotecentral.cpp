@@ -93,6 +93,41 @@ private slots:
         QCOMPARE(q.field(1).asBytes(), bytes);
     }
 
+    // Texts of every length around what one parameter of a block holds, up
+    // to summaries of tens of thousands of words, several in one block,
+    // arrive byte for byte.
+    void textosLongos()
+    {
+        const QString palavra = QStringLiteral("coração ");
+        const QList<int> tamanhos = {7999, 8000, 8001, 32000, 32001, 32766, 65536, 80000, 250000};
+        QList<QString> textos;
+        for (int n : tamanhos)
+            textos << palavra.repeated(n / int(palavra.size()) + 1).left(n - 1) + u'ç';
+        fb::Transaction tr(*db_);
+        tr.start();
+        transfer::LoteCentral lote(*db_, tr);
+        for (int i = 0; i < textos.size(); ++i)
+            lote.adiciona(QStringLiteral("insert into T (K, TB) values (:K, :TB)"), {{"K", i + 1}, {"TB", textos.at(i)}});
+        // and one beside a short text and bytes, in the same statement
+        lote.adiciona(QStringLiteral("insert into T (K, TX, TB, B) values (:K, :TX, :TB, :B)"),
+                      {{"K", 100}, {"TX", QStringLiteral("curto")}, {"TB", textos.last()}, {"B", QByteArray(70000, 'x')}});
+        lote.envia();
+        tr.commit();
+        fb::Query q(*db_);
+        q.setSql(QStringLiteral("select K, TB, OCTET_LENGTH(TB) from T order by K"));
+        q.open();
+        for (int i = 0; i < textos.size(); ++i, q.next()) {
+            QVERIFY(!q.eof());
+            QCOMPARE(q.field(0).asInt(), i + 1);
+            QCOMPARE(q.field(2).asInt(), tamanhos.at(i)); // one byte a character in the databases
+            QVERIFY2(q.field(1).asString() == textos.at(i), qPrintable(QString::number(tamanhos.at(i))));
+        }
+        QCOMPARE(q.field(0).asInt(), 100);
+        QVERIFY(q.field(1).asString() == textos.last());
+        q.close();
+        QCOMPARE(rows(*db_, "select TX, OCTET_LENGTH(B) from T where K = 100"), QStringList{"curto|70000"});
+    }
+
     // Many statements go in few blocks, in the order added.
     void muitosComandosEmOrdem()
     {
@@ -112,6 +147,26 @@ private slots:
         QCOMPARE(rows(*db_, "select sum(I) from T"), QStringList{QString::number(2 * (991 + 1000) * 10 / 2)});
         QVERIFY(lote.blocos() > 1);
         QVERIFY(lote.blocos() < 100);
+    }
+
+    // A select sent last sees every statement before it, however many
+    // blocks they take, and returns its rows.
+    void consultaAoFim()
+    {
+        fb::Transaction tr(*db_);
+        tr.start();
+        transfer::LoteCentral lote(*db_, tr);
+        const QString texto = QStringLiteral("Área de conservação ").repeated(20);
+        for (int i = 1; i <= 600; ++i)
+            lote.adiciona(QStringLiteral("insert into T (K, TX) values (:K, :TX)"), {{"K", i}, {"TX", texto}});
+        const QList<QStringList> linhas =
+            lote.envia(QStringLiteral("select K, TX from T where K > :K order by K"), {{"K", 597}},
+                       {QStringLiteral("K INTEGER"), QStringLiteral("TX VARCHAR(500)")});
+        QVERIFY(lote.blocos() > 1);
+        QCOMPARE(linhas, (QList<QStringList>{{"598", texto}, {"599", texto}, {"600", texto}}));
+        QVERIFY(lote.envia(QStringLiteral("select K from T where K < :K"), {{"K", 0}}, {QStringLiteral("K INTEGER")})
+                    .isEmpty());
+        tr.commit();
     }
 
     void falhaParaORestante()

@@ -272,6 +272,17 @@ private slots:
             << "SELECT (SELECT NOME_CURSO FROM CUR_CURSOS WHERE COD_CURSO = 1), PONTOS, DTALTERADO FROM LAT_TIPOPRODUCAO "
                "WHERE COD_TIPOPRODUCAO = 1"
             << QStringList{"D'Ávila \"Ação\" -- ; :CODIGO|12345678901.2345|31/12/2031 23:59:58"} << QString() << QStringList{};
+        // Short texts travel in the rows; one longer than a row carries
+        // still arrives whole, beside them.
+        QTest::newRow("long and short texts of one table")
+            << QStringList{"UPDATE GER_QUESTIONARIO SET OBSERVACOES = CAST(RPAD('', 30000, 'Ética em pesquisa, ação; ') "
+                           "AS BLOB SUB_TYPE TEXT) || RPAD('', 30000, 'd''água \"pão\" ') WHERE COD_QUESTIONARIO = 1",
+                           "UPDATE GER_QUESTIONARIO SET OBSERVACOES = 'Ação d''água' WHERE COD_QUESTIONARIO = 2",
+                           "UPDATE GER_QUESTIONARIO SET OBSERVACOES = NULL WHERE COD_QUESTIONARIO = 3",
+                           "UPDATE GER_QUESTIONARIO SET OBSERVACOES = '' WHERE COD_QUESTIONARIO = 4"}
+            << QStringList{}
+            << "SELECT COD_QUESTIONARIO, CHAR_LENGTH(OBSERVACOES) FROM GER_QUESTIONARIO WHERE COD_QUESTIONARIO <= 4"
+            << QStringList{"1|60000", "2|11", "3|<null>", "4|0"} << QString() << QStringList{};
         QTest::newRow("CPF emptied")
             << QStringList{"UPDATE GER_PESSOA SET CPF = '12345678909'"}
             << QStringList{"UPDATE GER_PESSOA SET CPF = '999'"}

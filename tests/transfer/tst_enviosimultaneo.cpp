@@ -1,0 +1,221 @@
+// Two machines send the same project at the same moment, each from its own
+// sending window over its own local database, to the one central database:
+// the machine that reaches the project first sends it whole; the other is
+// told, naming the project, that it is being sent from another machine, and
+// nothing of its sending is mixed in; sent again afterwards, it completes.
+#include "AppFixture.h"
+#include "ScriptedMessages.h"
+#include "TestDatabases.h"
+#include "UPrincipal.h"
+
+#include "app/UConfirma.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+#include "projects/DadosProjeto.h"
+#include "projects/UDMDadosProjetos.h"
+#include "transfer/RecebeProjeto.h"
+#include "transfer/UEnvioProjetos.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testsupport::rows;
+
+class TstEnvioSimultaneo : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/enviosimultaneo-XXXXXX")};
+    QString central_;
+    std::unique_ptr<testsupport::ScriptedMessages> msg_;
+
+    // One machine: its main window over its own local database, and its
+    // sending window.
+    struct Maquina {
+        QString nome;
+        std::unique_ptr<TFormPrincipal> w;
+        QPointer<TFEnvioProjetos> f;
+    };
+    Maquina a_, b_;
+
+    void liga(Maquina &m, const QString &nome)
+    {
+        m.nome = nome;
+        m.w = std::make_unique<TFormPrincipal>();
+        m.w->DBLocal0().setDatabaseName(testsupport::localWithReferenceData(dir_.path(), nome + QStringLiteral(".fdb")));
+        m.w->DBLocal0().setParams(testsupport::sysdba());
+        m.w->registerWindow(QStringLiteral("GerarRecibo1"),
+                            {[](TFormPrincipal &p) -> QWidget * { return new TFEnvioProjetos(&p); }});
+        m.w->show();
+        m.w->ConectaLocal();
+        m.w->CodPessoaLogada = 1;
+        m.w->PerfilUsuario = QStringLiteral("PESQ");
+    }
+
+    // Runs f as the machine m (the windows reach their machine through the
+    // one shell of the process).
+    static void como(Maquina &m, const std::function<void()> &f)
+    {
+        app::Shell *antes = app::Shell::instance();
+        app::Shell::setInstance(m.w.get());
+        f();
+        app::Shell::setInstance(antes);
+    }
+
+    void abre(Maquina &m)
+    {
+        como(m, [&] {
+            m.f = qobject_cast<TFEnvioProjetos *>(m.w->openWindow(QStringLiteral("GerarRecibo1")));
+            QVERIFY(m.f);
+            m.f->pastaComprovantes = dir_.filePath(QStringLiteral("kebo-") + m.nome);
+            QDir().mkpath(m.f->pastaComprovantes);
+            m.f->abreComprovante = [](const QString &) {};
+            m.f->BitBtn1->click(); // connects and lists
+            QCOMPARE(m.f->BitBtn1->text(), QStringLiteral("Enviar"));
+            for (int i = 0; i < m.f->CDSProjetos.size(); ++i)
+                m.f->alternaEnvio(i);
+        });
+    }
+
+    void envia(Maquina &m)
+    {
+        como(m, [&] { m.f->BitBtn1->click(); });
+    }
+
+    void executa(Maquina &m, const QString &sql)
+    {
+        fb::Query q(m.w->DBLocal0(), m.w->IBTransact());
+        q.setSql(sql);
+        q.exec();
+        m.w->IBTransact().commitRetaining();
+    }
+
+    QStringList central(const QString &sql) { return rows(central_, sql); }
+
+    // The project as the central database holds it.
+    QStringList copiaCentral(const QString &remoto)
+    {
+        return central("select TITULO from PROJ_PROJETOS") +
+               central("select TITULO from PROJ_PLANOTRABALHO where COD_PROJETO = " + remoto) +
+               central("select COD_FINANCIAMENTO, EDITAL from PROJ_FINANCIAMENTO where COD_PROJETO = " + remoto +
+                       " order by 1");
+    }
+    QStringList copiaLocal(Maquina &m)
+    {
+        return rows(m.w->DBLocal0(), "select TITULO from PROJ_PROJETOS") +
+               rows(m.w->DBLocal0(), "select TITULO from PROJ_PLANOTRABALHO") +
+               rows(m.w->DBLocal0(), "select COD_FINANCIAMENTO, EDITAL from PROJ_FINANCIAMENTO order by 1");
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(), QStringLiteral("central.fdb"), true);
+        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
+        testsupport::writeConfig(dir_.path(), dir_.filePath(QStringLiteral("a.fdb")), central_);
+        testsupport::publishDigest(central_);
+        msg_ = std::make_unique<testsupport::ScriptedMessages>();
+        TFConfirma::onShown = [](TFConfirma *c) { c->BConfirma->click(); };
+        liga(b_, QStringLiteral("b"));
+        liga(a_, QStringLiteral("a"));
+    }
+
+    void cleanup()
+    {
+        TFConfirma::onShown = nullptr;
+        for (Maquina *m : {&a_, &b_}) {
+            como(*m, [&] { delete m->f.data(); });
+            m->w.reset();
+        }
+        msg_.reset();
+    }
+
+    void oSegundoEhRecusadoEOPrimeiroEnviaInteiro()
+    {
+        // machine A writes the project and sends it; machine B receives it
+        como(a_, [&] {
+            projects::TDMDadosProjetos dm(a_.w->DBLocal0(), a_.w->IBTransact());
+            projects::DadosProjeto d;
+            d.codPessoa = d.codPessoaLogada = 1;
+            d.titulo = QStringLiteral("Solos do cerrado");
+            d.codInstituicao = 1;
+            d.inicio = QDate(2027, 3, 1);
+            d.termino = QDate(2028, 2, 28);
+            d.cargaHoraria = QStringLiteral("20");
+            d.resumo = QStringLiteral("Resumo.");
+            d.palavrasChave = QStringLiteral("a, b, c");
+            d.arquivo = QByteArray("{\\rtf1 projeto}");
+            d.modalidade = 1;
+            d.codEdital = 1;
+            d.fontes = {projects::Entrada{QStringLiteral("Fonte"), 0, 1}};
+            projects::LinhaPlanoTrabalho p;
+            p.TITULO = QStringLiteral("Plano");
+            p.COD_CAMPUS = 1;
+            p.ARQUIVO = QByteArray("{\\rtf1 plano}");
+            p.COD_ORIENTADOR = 1;
+            p.IMPLEMENTADO = QStringLiteral("N");
+            d.planos = {p};
+            dm.gravaProjeto(d);
+        });
+        abre(a_);
+        envia(a_);
+        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        const QString remoto = central("select COD_PROJETO from PROJ_PROJETOS").value(0);
+        QVERIFY(remoto.toInt() > 0);
+        como(b_, [&] {
+            fb::Database reitoria(central_, testsupport::sysdba());
+            reitoria.connect();
+            transfer::RecebeProjeto r(b_.w->DBLocal0(), b_.w->IBTransact(), reitoria, 1, true);
+            QVERIFY(r.recebe(remoto.toInt()));
+            reitoria.defaultTransaction().commit();
+        });
+        como(a_, [&] { delete a_.f.data(); });
+
+        // both change it; B's sending starts while A's holds the project
+        executa(a_, "update PROJ_PROJETOS set TITULO = 'Versão de A', ALTENV_IMP = 'S'");
+        executa(a_, "update PROJ_FINANCIAMENTO set EDITAL = 'Fonte de A'");
+        executa(b_, "update PROJ_PROJETOS set TITULO = 'Versão de B', ALTENV_IMP = 'S'");
+        executa(b_, "update PROJ_FINANCIAMENTO set EDITAL = 'Fonte de B'");
+        abre(a_);
+        abre(b_);
+        bool bEnviou = false;
+        QStringList logB;
+        connect(a_.f->Memo1, &QPlainTextEdit::textChanged, this, [&] {
+            if (bEnviou || !a_.f->Memo1->toPlainText().contains(QStringLiteral("PROJ_EDITAL - Envio Editais de Projetos")))
+                return;
+            bEnviou = true;
+            envia(b_);
+            logB = b_.f->Memo1->toPlainText().split(u'\n');
+        });
+        envia(a_);
+        QVERIFY(bEnviou);
+
+        // B was refused, naming the project; A's sending went through whole
+        const QString recusa = QStringLiteral("O Projeto: \"Versão de B\" está sendo enviado à Reitoria por outra "
+                                              "máquina neste momento.\rNada foi enviado. Tente novamente em alguns "
+                                              "instantes.");
+        QCOMPARE(msg_->texts(), QStringList{recusa});
+        QVERIFY(logB.contains(QString(recusa).replace(u'\r', u' ')));
+        QCOMPARE(a_.f->Memo1->toPlainText().split(u'\n').last(), QStringLiteral("Envio de Projetos Finalizado"));
+        QCOMPARE(copiaCentral(remoto), copiaLocal(a_));
+        QCOMPARE(central("select count(*) from PROJ_PROJETOS"), QStringList{"1"});
+        // B's rows still wait to be sent
+        QCOMPARE(rows(b_.w->DBLocal0(), "select ALTENV_IMP from PROJ_PROJETOS"), QStringList{"S"});
+
+        // sent again once A is done, B's version replaces A's, whole
+        msg_->shown.clear();
+        como(b_, [&] { delete b_.f.data(); });
+        abre(b_);
+        envia(b_);
+        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QCOMPARE(copiaCentral(remoto), copiaLocal(b_));
+        QCOMPARE(central("select count(*) from PROJ_PLANOTRABALHO"), QStringList{"1"});
+    }
+};
+
+QTEST_MAIN(TstEnvioSimultaneo)
+#include "tst_enviosimultaneo.moc"
