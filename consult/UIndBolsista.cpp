@@ -440,8 +440,8 @@ void TFIndBolsista::BtConfirmarClick()
     const QString nome = cbBolsista->currentText();
     {
         // Everything the nomination writes, in one transaction.
-        fb::Transaction tr(DBReitoria0);
-        try {
+        fb::ScopedTransaction tr(DBReitoria0);
+        {
             fb::Query q(DBReitoria0, tr);
             q.setSql(QStringLiteral("execute procedure INS_UPD_INDICACAOBOLSISTA(:COD_PROJETO, :COD_PLANO, :COD_PESSOA, "
                                     ":COD_FINANCIAMENTO, :DT_INI_ATIVIDADES, :DT_FIM_ATIVIDADES, :CARGAHORARIA)"));
@@ -453,11 +453,8 @@ void TFIndBolsista::BtConfirmarClick()
             q.setDate(QStringLiteral("DT_FIM_ATIVIDADES"), p.fimAtividades);
             q.setInt(QStringLiteral("CARGAHORARIA"), horas);
             q.exec();
-            tr.commit();
-        } catch (...) {
-            tr.rollback();
-            throw;
         }
+        tr.commit();
     }
     app::CRIALOG(DBReitoria0, p.codProjeto,
                  QStringLiteral("Indicação de Bolsista - Pesquisador Nº: ") + QString::number(s.CodPessoaLogada)

@@ -445,16 +445,9 @@ void TFPesqProj::ENVIARECURSO()
     QString protocolo;
     bool substituiu = false;
     {
-        fb::Transaction tr(DBReitoria0);
-        tr.start();
-        try {
-            protocolo = gravaRecurso(tr, p, plano, descricao, momento, substituiu);
-            tr.commit();
-        } catch (...) {
-            // a transaction left behind would keep its work
-            tr.rollback();
-            throw;
-        }
+        fb::ScopedTransaction tr(DBReitoria0);
+        protocolo = gravaRecurso(tr, p, plano, descricao, momento, substituiu);
+        tr.commit();
     }
     if (substituiu)
         app::CRIALOG(DBReitoria0, p.codProjeto, QStringLiteral("Altera Protocolo Existente - RECURSO"), 21);

@@ -30,30 +30,6 @@ const QList<int> PeriodosParecer = {13, 14, 21, 22};
 // Periods in which an opinion goes only on a report to be redone.
 const QList<int> PeriodosRefazer = {21, 22};
 
-// A transaction of a sending that is rolled back unless it was committed
-// (a transaction left to itself would commit what it holds).
-class Desfaz {
-public:
-    explicit Desfaz(fb::Transaction &tr)
-        : tr_(tr)
-    {
-    }
-    ~Desfaz()
-    {
-        if (tr_.active()) {
-            try {
-                tr_.rollback();
-            } catch (...) {
-            }
-        }
-    }
-    Desfaz(const Desfaz &) = delete;
-    Desfaz &operator=(const Desfaz &) = delete;
-
-private:
-    fb::Transaction &tr_;
-};
-
 // A nullable blob column read as its bytes, passed on unchanged.
 void poeBlob(fb::Query &q, const QString &nome, const QByteArray &bytes, bool nulo)
 {
@@ -241,9 +217,7 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
     print::DadosComprovanteRelatorio recibo;
     QDateTime agora;
     {
-        fb::Transaction tr(DBReitoria);
-        Desfaz desfaz(tr);
-        tr.start();
+        fb::ScopedTransaction tr(DBReitoria);
         QString crcArq, crc;
         {
             fb::Query q(DBReitoria, tr);
@@ -384,9 +358,7 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
             continue;
         int chave = 0;
         {
-            fb::Transaction tr(DBReitoria);
-            Desfaz desfaz(tr);
-            tr.start();
+            fb::ScopedTransaction tr(DBReitoria);
             fb::Query q(DBReitoria, tr);
             q.setSql(QStringLiteral("Select * From INS_UPD_PARECER(:COD_PARECER, :COD_PROJETO, :COD_PLANOTRABALHO, "
                                     ":COD_PESSOA, :COD_RELATORIO, :PARECER, :ATIVO)"));
