@@ -8,6 +8,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 namespace print {
@@ -71,6 +73,10 @@ void mostraPreview(const Documento &d, Zoom zoom, QWidget *parent)
             }
         }
     });
+    // Maximised; it also fills the screen where no window manager maximises
+    // it (and after a restore).
+    if (QScreen *tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialogo.setGeometry(tela->availableGeometry());
     dialogo.setWindowState(dialogo.windowState() | Qt::WindowMaximized);
     dialogo.exec();
 }
