@@ -101,12 +101,9 @@ private slots:
     {
         // Fresh databases for every case: activations write into them.
         ++round_;
-        local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local%1.fdb").arg(round_));
-        central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
-                                              QStringLiteral("central%1.fdb").arg(round_), true);
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::writeConfig(dir_.path(), local_, central_);
-        testsupport::publishDigest(central_);
+        const testsupport::Maquina m = testsupport::preparaMaquina(dir_.path(), round_);
+        local_ = m.local;
+        central_ = m.central;
     }
 
     void firstLoginPerProfile_data()

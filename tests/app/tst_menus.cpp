@@ -105,13 +105,8 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QStringList, uses);
         ++round_;
-        const QString local =
-            testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local%1.fdb").arg(round_));
-        const QString central = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
-                                                           QStringLiteral("central%1.fdb").arg(round_), true);
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::writeConfig(dir_.path(), local, central);
-        testsupport::publishDigest(central);
+        const testsupport::Maquina maquina = testsupport::preparaMaquina(dir_.path(), round_);
+        const QString local = maquina.local, central = maquina.central;
 
         ScriptedMessages messages;
         TFormPrincipal w;
@@ -187,13 +182,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, localRows);
         ++round_;
-        const QString local =
-            testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local%1.fdb").arg(round_));
-        const QString central = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
-                                                           QStringLiteral("central%1.fdb").arg(round_), true);
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::writeConfig(dir_.path(), local, central);
-        testsupport::publishDigest(central);
+        const testsupport::Maquina maquina = testsupport::preparaMaquina(dir_.path(), round_);
+        const QString local = maquina.local, central = maquina.central;
 
         ScriptedMessages messages;
         TFormPrincipal w;

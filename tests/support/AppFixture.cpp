@@ -32,6 +32,18 @@ void writeConfig(const QString &dir, const QString &localPath, const QString &ce
     ini.save(QDir(dir).filePath(QStringLiteral("kebocfg.ini")));
 }
 
+Maquina preparaMaquina(const QString &dir, int round, bool comConfiguracao)
+{
+    Maquina m;
+    m.local = freshDatabase(schema::Kind::Local, dir, QStringLiteral("local%1.fdb").arg(round));
+    m.central = freshDatabase(schema::Kind::Central, dir, QStringLiteral("central%1.fdb").arg(round), true);
+    qputenv("TALVO_APP_DIR", dir.toLocal8Bit());
+    if (comConfiguracao)
+        writeConfig(dir, m.local, m.central);
+    publishDigest(m.central);
+    return m;
+}
+
 void publishDigest(const QString &centralName)
 {
     fb::Database db(centralName, sysdba());

@@ -17,6 +17,16 @@ void writeDatabaseSection(config::IniFile &ini, const QString &section, const QS
 // "kebocfg.ini" in dir, with the local and the central database.
 void writeConfig(const QString &dir, const QString &localPath, const QString &centralPath);
 
+// A machine of the suite for a test that logs in: a fresh local database
+// and a fresh demo central database in dir (named by `round`), both in
+// "kebocfg.ini", the running program published as the central build, and
+// TALVO_APP_DIR at dir.
+struct Maquina {
+    QString local;
+    QString central;
+};
+Maquina preparaMaquina(const QString &dir, int round, bool comConfiguracao = true);
+
 // Publishes the digest of the running program as the central database's
 // current build, so the version check lets the tests through.
 void publishDigest(const QString &centralName);

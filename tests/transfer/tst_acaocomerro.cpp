@@ -69,11 +69,9 @@ private slots:
     void init()
     {
         ++round_;
-        local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local%1.fdb").arg(round_));
-        central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
-                                              QStringLiteral("central%1.fdb").arg(round_), true);
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::publishDigest(central_);
+        const testsupport::Maquina m = testsupport::preparaMaquina(dir_.path(), round_, false);
+        local_ = m.local;
+        central_ = m.central;
     }
 
     // The login's OK with a local database that cannot be opened.

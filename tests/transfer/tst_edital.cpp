@@ -131,12 +131,9 @@ private slots:
     void init()
     {
         ++round_;
-        local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local%1.fdb").arg(round_));
-        central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
-                                              QStringLiteral("central%1.fdb").arg(round_), true);
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::writeConfig(dir_.path(), local_, central_);
-        testsupport::publishDigest(central_);
+        const testsupport::Maquina m = testsupport::preparaMaquina(dir_.path(), round_);
+        local_ = m.local;
+        central_ = m.central;
         // A call with a quote in its number, no ATIVO and no funding rows.
         execOn(central_, {QStringLiteral("INSERT INTO IC_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) "
                                          "VALUES (40, '010/2024 - Edital d''Água', NULL)")});
