@@ -1,6 +1,7 @@
 #include "reports/EditorRelatorio.h"
 
 #include "app/Application.h"
+#include "app/ContaPalavras.h"
 #include "app/ErrorReport.h"
 #include "app/MessageService.h"
 #include "app/RtfTexto.h"
@@ -17,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -128,6 +130,33 @@ int EditorRelatorio::linhaAtual() const
 {
     const QModelIndex i = DBGrid1->currentIndex();
     return i.isValid() ? i.row() : -1;
+}
+
+bool EditorRelatorio::editavel() const
+{
+    const int l = linhaAtual();
+    return l >= 0 && tabela_->inteiro(l, QStringLiteral("EDICAO")) != 0;
+}
+
+void EditorRelatorio::textoContadoAlterado(QPlainTextEdit *memo, QLabel *contagem, const QString &coluna,
+                                           QString (*mostra)(const QString &))
+{
+    if (carregando())
+        return;
+    const int l = linhaAtual();
+    if (!editavel()) {
+        preenche([&] {
+            const QString guardado = tabela_->texto(l, coluna);
+            memo->setPlainText(mostra ? mostra(guardado) : guardado);
+        });
+        return;
+    }
+    const QString texto = memo->toPlainText();
+    tabela_->altera(l, coluna, texto);
+    const int palavras = app::contaPalavras(texto);
+    contagem->setText(app::rotuloPalavras(palavras));
+    if (app::resumoExcedeLimite(palavras))
+        app::message(QString::fromUtf8(app::MensagemResumoExcedido), app::Icon::None, app::Buttons::Ok, QString(), this);
 }
 
 void EditorRelatorio::selecionaLinha(int linha)

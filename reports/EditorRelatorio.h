@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -77,6 +78,17 @@ protected:
     // Asks to save the current row when it has unsaved edits (before a
     // sending); false when the user agreed and the save stopped.
     bool gravaAntesDeEnviar();
+
+    // The current row may be changed now (its EDICAO is not 0).
+    bool editavel() const;
+    // After a change of a counted text (the abstract, the opinion) held in
+    // the column `coluna` of the current row: on a row that may not be
+    // changed the typing is undone at once (the stored text shown again,
+    // through `mostra` when given); otherwise the text goes into the row,
+    // `contagem` shows its word count, and above 700 words the message is
+    // shown (the text stays as typed).
+    void textoContadoAlterado(QPlainTextEdit *memo, QLabel *contagem, const QString &coluna,
+                              QString (*mostra)(const QString &) = nullptr);
 
     // True while the controls are being filled from a row: their change
     // handlers leave the row alone.

@@ -144,12 +144,6 @@ TFParecerBolsista::TFParecerBolsista(QWidget *parent)
 
 TFParecerBolsista::~TFParecerBolsista() = default;
 
-bool TFParecerBolsista::editavel() const
-{
-    const int l = linhaAtual();
-    return l >= 0 && tabela_->inteiro(l, QStringLiteral("EDICAO")) != 0;
-}
-
 void TFParecerBolsista::carregaLinha()
 {
     const int l = linhaAtual();
@@ -173,19 +167,7 @@ void TFParecerBolsista::carregaLinha()
 
 void TFParecerBolsista::parecerAlterado()
 {
-    if (carregando())
-        return;
-    const int l = linhaAtual();
-    if (!editavel()) {
-        preenche([&] { mmParecer->setPlainText(reports::textoParecer(tabela_->texto(l, QStringLiteral("PARECER")))); });
-        return;
-    }
-    const QString texto = mmParecer->toPlainText();
-    tabela_->altera(l, QStringLiteral("PARECER"), texto);
-    const int palavras = app::contaPalavras(texto);
-    lbPalavras->setText(app::rotuloPalavras(palavras));
-    if (app::resumoExcedeLimite(palavras))
-        app::message(QString::fromUtf8(app::MensagemResumoExcedido), app::Icon::None, app::Buttons::Ok, QString(), this);
+    textoContadoAlterado(mmParecer, lbPalavras, QStringLiteral("PARECER"), reports::textoParecer);
 }
 
 void TFParecerBolsista::Visualizar()

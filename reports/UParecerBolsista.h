@@ -44,6 +44,5 @@ protected:
     bool grava() override { return GRAVA_PARECER(); }
 
 private:
-    bool editavel() const;
     void parecerAlterado();
 };

@@ -136,12 +136,6 @@ TFRelatorioBolsista::TFRelatorioBolsista(QWidget *parent)
 
 TFRelatorioBolsista::~TFRelatorioBolsista() = default;
 
-bool TFRelatorioBolsista::editavel() const
-{
-    const int l = linhaAtual();
-    return l >= 0 && tabela_->inteiro(l, QStringLiteral("EDICAO")) != 0;
-}
-
 void TFRelatorioBolsista::carregaLinha()
 {
     const int l = linhaAtual();
@@ -174,20 +168,7 @@ void TFRelatorioBolsista::carregaLinha()
 
 void TFRelatorioBolsista::resumoAlterado()
 {
-    if (carregando())
-        return;
-    const int l = linhaAtual();
-    if (!editavel()) {
-        // a row that may not be changed: the typing is undone at once
-        preenche([&] { mmResumo->setPlainText(tabela_->texto(l, QStringLiteral("RESUMO"))); });
-        return;
-    }
-    const QString texto = mmResumo->toPlainText();
-    tabela_->altera(l, QStringLiteral("RESUMO"), texto);
-    const int palavras = app::contaPalavras(texto);
-    lbPalavras->setText(app::rotuloPalavras(palavras));
-    if (app::resumoExcedeLimite(palavras))
-        app::message(QString::fromUtf8(app::MensagemResumoExcedido), app::Icon::None, app::Buttons::Ok, QString(), this);
+    textoContadoAlterado(mmResumo, lbPalavras, QStringLiteral("RESUMO"));
 }
 
 void TFRelatorioBolsista::palavrasChaveAlteradas()

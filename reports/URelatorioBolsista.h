@@ -41,7 +41,6 @@ protected:
     bool grava() override { return GRAVA_RELATORIO(); }
 
 private:
-    bool editavel() const;
     void resumoAlterado();
     void palavrasChaveAlteradas();
     void avisa(const QString &texto);
