@@ -67,6 +67,17 @@ class TstMenus : public QObject {
 
     // Everything TravaForm switches is enabled again (a hidden menu entry
     // reads as disabled).
+    // Logs in through the login window; its result.
+    static int entra(TFormPrincipal &w, const QString &user, const QString &password)
+    {
+        TFrLogin l(&w);
+        l.EUser->setText(user);
+        l.EPass->setText(password);
+        l.RadioLogar->setChecked(true);
+        l.BLogin->click();
+        return l.result();
+    }
+
     static bool unlocked(TFormPrincipal &w)
     {
         for (QAction *top : w.menuBar()->actions()) {
@@ -112,16 +123,9 @@ private slots:
         TFormPrincipal w;
         registraJanelas(w);
         w.show();
-        {
-            // The first login activates the user and runs the synchronisation,
-            // whose closing refreshes the menus.
-            TFrLogin l(&w);
-            l.EUser->setText(user);
-            l.EPass->setText(password);
-            l.RadioLogar->setChecked(true);
-            l.BLogin->click();
-            QCOMPARE(l.result(), int(QDialog::Accepted));
-        }
+        // The first login activates the user and runs the synchronisation,
+        // whose closing refreshes the menus.
+        QCOMPARE(entra(w, user, password), int(QDialog::Accepted));
         QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
         QVERIFY(unlocked(w));
 
@@ -189,14 +193,7 @@ private slots:
         TFormPrincipal w;
         registraJanelas(w);
         w.show();
-        {
-            TFrLogin l(&w);
-            l.EUser->setText(user);
-            l.EPass->setText(password);
-            l.RadioLogar->setChecked(true);
-            l.BLogin->click();
-            QCOMPARE(l.result(), int(QDialog::Accepted));
-        }
+        QCOMPARE(entra(w, user, password), int(QDialog::Accepted));
         QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
         if (!localRows.isEmpty()) {
             // plan 1 advised by joao (person 1), held by rafael (person 10)
