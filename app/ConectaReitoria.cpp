@@ -196,6 +196,28 @@ QDateTime DATAHORA(fb::Database &db)
     return q.field(QStringLiteral("DATA")).asDateTime();
 }
 
+namespace {
+
+// A module the university made inactive: the main window closes and the
+// operation is abandoned.
+void abandonaSeInativo()
+{
+    Shell &s = *Shell::instance();
+    if (s.ModuloInativo == 1) {
+        s.closeMainWindow();
+        throw SilentAbort();
+    }
+}
+
+} // namespace
+
+void abreReitoria(fb::Database &db, QWidget *host)
+{
+    INICIABD(db, QStringLiteral("BD_REITORIA"));
+    AguardeConectandoReitoria(db, host);
+    abandonaSeInativo();
+}
+
 void conectaReitoria(fb::Database &db, QWidget *host, bool limpaPrimeiroPainel)
 {
     if (db.connected())
@@ -211,10 +233,7 @@ void conectaReitoria(fb::Database &db, QWidget *host, bool limpaPrimeiroPainel)
         s.setPanelText(2, QStringLiteral(" Reitoria Off"));
         throw;
     }
-    if (s.ModuloInativo == 1) {
-        s.closeMainWindow();
-        throw SilentAbort();
-    }
+    abandonaSeInativo();
 }
 
 void desconectaReitoria(fb::Database &db)

@@ -19,6 +19,11 @@ namespace app {
 // main window closed when the module is not listed.
 void AguardeConectandoReitoria(fb::Database &db, QWidget *host);
 
+// Connects `db` as configured from section "BD_REITORIA" (INICIABD) and
+// checks it as above; a module the university made inactive closes the
+// main window and abandons the operation (SilentAbort).
+void abreReitoria(fb::Database &db, QWidget *host);
+
 // A working window's central connection, connected when it is not:
 // configured from section "BD_REITORIA" (INICIABD), the status bar's third
 // panel " Reitoria On" (" Reitoria Off" again when connecting fails; the

@@ -90,16 +90,9 @@ void TFDadosProjetos::painelFechou()
 
 void TFDadosProjetos::buscaCandidatos()
 {
-    app::Shell *shell = app::Shell::instance();
     fb::Database &reitoria = dm_->DBReitoria();
-    if (!reitoria.connected()) {
-        app::INICIABD(reitoria, QStringLiteral("BD_REITORIA"));
-        app::AguardeConectandoReitoria(reitoria, this);
-        if (shell->ModuloInativo == 1) {
-            shell->closeMainWindow();
-            throw app::SilentAbort();
-        }
-    }
+    if (!reitoria.connected())
+        app::abreReitoria(reitoria, this);
     app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
     dm_->buscaCandidatos(codPessoa, codProjetoImp);
 }

@@ -83,15 +83,8 @@ print::ContextoEnvio TDMEnvio::contexto() const
 
 void TDMEnvio::conecta()
 {
-    app::Shell &s = shell();
-    if (DBReitoria.connected())
-        DBReitoria.disconnect();
-    app::INICIABD(DBReitoria, QStringLiteral("BD_REITORIA"));
-    app::AguardeConectandoReitoria(DBReitoria, editor_);
-    if (s.ModuloInativo == 1) {
-        s.closeMainWindow();
-        throw app::SilentAbort();
-    }
+    DBReitoria.disconnect(); // configured anew at every period check
+    app::abreReitoria(DBReitoria, editor_);
 }
 
 // ---- The period ----------------------------------------------------------------------

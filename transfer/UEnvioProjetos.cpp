@@ -267,14 +267,8 @@ void TFEnvioProjetos::aoFechar()
 void TFEnvioProjetos::CONECTARREITORIA()
 {
     app::Shell &s = shell();
-    if (DBReitoria.connected())
-        DBReitoria.disconnect();
-    app::INICIABD(DBReitoria, QStringLiteral("BD_REITORIA"));
-    app::AguardeConectandoReitoria(DBReitoria, this);
-    if (s.ModuloInativo == 1) {
-        s.closeMainWindow();
-        throw app::SilentAbort();
-    }
+    DBReitoria.disconnect(); // connected anew at every press
+    app::abreReitoria(DBReitoria, this);
     Memo1->clear();
     s.ConectaLocal();
     const QString perfil = s.PerfilUsuario.trimmed();

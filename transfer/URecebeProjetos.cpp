@@ -173,14 +173,8 @@ void TFRecebeProjetos::conecta()
 {
     app::Shell &s = shell();
     Memo1->clear();
-    if (DBReitoria.connected())
-        DBReitoria.disconnect();
-    app::INICIABD(DBReitoria, QStringLiteral("BD_REITORIA"));
-    app::AguardeConectandoReitoria(DBReitoria, this);
-    if (s.ModuloInativo == 1) {
-        s.closeMainWindow();
-        throw app::SilentAbort();
-    }
+    DBReitoria.disconnect(); // connected anew at every press
+    app::abreReitoria(DBReitoria, this);
     log(QStringLiteral("Conectando Servidor Reitoria"), false);
     s.ConectaLocal();
     transfer::aplicaExclusoesCentrais(DBReitoria, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
