@@ -44,27 +44,26 @@ bool numeroOcupado(const fb::Error &e)
         || g == kDeadlock;
 }
 
-QString PROTOCOLO(fb::Database &central, const ContextoEnvio &ctx, const QString &numero, int tipo,
-                  const QDateTime &datahora)
+QString PROTOCOLO(fb::Database &central, fb::Transaction &tr, const ContextoEnvio &ctx, const QString &numero,
+                  int tipo, const QDateTime &datahora)
 {
+    fb::Query q(central, tr);
+    q.setSql(QStringLiteral("Insert into GER_PROTOCOLO (COD_PROJETO, NUM_PROTOCOLO, ATIVO, DATAHORA, COD_PESSOA, "
+                            "COD_TIPO, COD_PERIODO, COD_EDITAL) Values (:CDPROJETO, :PROTOCOLO, :ATIVO, :DATA, "
+                            ":CDPESSOA, :CDTIPO, :CDPERIODO, :CDEDITAL)"));
     QString n = numero;
     for (int tentativa = 0;; ++tentativa) {
-        fb::ScopedTransaction tr(central); // a refused number is rolled back before the next
+        q.setInt(QStringLiteral("CDPROJETO"), ctx.codProjeto);
+        q.setText(QStringLiteral("PROTOCOLO"), n);
+        q.setText(QStringLiteral("ATIVO"), QStringLiteral("S"));
+        q.setDateTime(QStringLiteral("DATA"), datahora);
+        q.setInt(QStringLiteral("CDPESSOA"), ctx.codPessoa);
+        q.setInt(QStringLiteral("CDTIPO"), tipo);
+        q.setInt(QStringLiteral("CDPERIODO"), ctx.codPeriodo);
+        q.setInt(QStringLiteral("CDEDITAL"), ctx.codEdital);
         try {
-            fb::Query q(central, tr);
-            q.setSql(QStringLiteral("Insert into GER_PROTOCOLO (COD_PROJETO, NUM_PROTOCOLO, ATIVO, DATAHORA, COD_PESSOA, "
-                                    "COD_TIPO, COD_PERIODO, COD_EDITAL) Values (:CDPROJETO, :PROTOCOLO, :ATIVO, :DATA, "
-                                    ":CDPESSOA, :CDTIPO, :CDPERIODO, :CDEDITAL)"));
-            q.setInt(QStringLiteral("CDPROJETO"), ctx.codProjeto);
-            q.setText(QStringLiteral("PROTOCOLO"), n);
-            q.setText(QStringLiteral("ATIVO"), QStringLiteral("S"));
-            q.setDateTime(QStringLiteral("DATA"), datahora);
-            q.setInt(QStringLiteral("CDPESSOA"), ctx.codPessoa);
-            q.setInt(QStringLiteral("CDTIPO"), tipo);
-            q.setInt(QStringLiteral("CDPERIODO"), ctx.codPeriodo);
-            q.setInt(QStringLiteral("CDEDITAL"), ctx.codEdital);
+            // a refused insert undoes only itself: the transaction goes on
             q.exec();
-            tr.commit();
             return n;
         } catch (const fb::Error &e) {
             if (!numeroOcupado(e) || tentativa >= kTentativas)
@@ -72,6 +71,15 @@ QString PROTOCOLO(fb::Database &central, const ContextoEnvio &ctx, const QString
             n = proximoSegundo(n);
         }
     }
+}
+
+QString PROTOCOLO(fb::Database &central, const ContextoEnvio &ctx, const QString &numero, int tipo,
+                  const QDateTime &datahora)
+{
+    fb::ScopedTransaction tr(central);
+    const QString n = PROTOCOLO(central, tr, ctx, numero, tipo, datahora);
+    tr.commit();
+    return n;
 }
 
 } // namespace print

@@ -6,6 +6,7 @@
 namespace fb {
 class Database;
 class Error;
+class Transaction;
 } // namespace fb
 
 namespace print {
@@ -41,6 +42,10 @@ struct ContextoEnvio {
 // Returns the number actually stored.
 QString PROTOCOLO(fb::Database &central, const ContextoEnvio &ctx, const QString &numero, int tipo,
                   const QDateTime &datahora);
+// The same inside the caller's transaction `tr`, which commits it with the
+// rest of its work (a refused number undoes only its own insert).
+QString PROTOCOLO(fb::Database &central, fb::Transaction &tr, const ContextoEnvio &ctx, const QString &numero,
+                  int tipo, const QDateTime &datahora);
 
 // True when the central database refused a statement because the number
 // is already taken (or is being taken by another sending right now).

@@ -9,15 +9,13 @@
 #include "platform/Folders.h"
 #include "print/GravaPdf.h"
 #include "print/NumeroProtocolo.h"
+#include "print/Protocolo.h"
 
 #include <QDir>
 
 namespace reports {
 
 namespace {
-
-// How many later seconds are tried before giving up.
-constexpr int kTentativas = 3600;
 
 QDateTime horaServidor(fb::Database &db, fb::Transaction &tr)
 {
@@ -28,35 +26,6 @@ QDateTime horaServidor(fb::Database &db, fb::Transaction &tr)
 }
 
 } // namespace
-
-QString registraProtocolo(fb::Database &central, fb::Transaction &tr, const print::ContextoEnvio &ctx,
-                          const QString &numero, int tipo, const QDateTime &datahora)
-{
-    fb::Query q(central, tr);
-    q.setSql(QStringLiteral("Insert into GER_PROTOCOLO (COD_PROJETO, NUM_PROTOCOLO, ATIVO, DATAHORA, COD_PESSOA, "
-                            "COD_TIPO, COD_PERIODO, COD_EDITAL) Values (:CDPROJETO, :PROTOCOLO, :ATIVO, :DATA, "
-                            ":CDPESSOA, :CDTIPO, :CDPERIODO, :CDEDITAL)"));
-    QString n = numero;
-    for (int tentativa = 0;; ++tentativa) {
-        q.setInt(QStringLiteral("CDPROJETO"), ctx.codProjeto);
-        q.setText(QStringLiteral("PROTOCOLO"), n);
-        q.setText(QStringLiteral("ATIVO"), QStringLiteral("S"));
-        q.setDateTime(QStringLiteral("DATA"), datahora);
-        q.setInt(QStringLiteral("CDPESSOA"), ctx.codPessoa);
-        q.setInt(QStringLiteral("CDTIPO"), tipo);
-        q.setInt(QStringLiteral("CDPERIODO"), ctx.codPeriodo);
-        q.setInt(QStringLiteral("CDEDITAL"), ctx.codEdital);
-        try {
-            // a refused insert undoes only itself: the transaction goes on
-            q.exec();
-            return n;
-        } catch (const fb::Error &e) {
-            if (!print::numeroOcupado(e) || tentativa >= kTentativas)
-                throw;
-            n = print::proximoSegundo(n);
-        }
-    }
-}
 
 print::DadosComprovanteRelatorio preparaComprovanteRelatorio(fb::Database &central, fb::Transaction &tr,
                                                               const print::ContextoEnvio &ctx, qint32 codRelatorio)
@@ -100,7 +69,7 @@ print::DadosComprovanteRelatorio preparaComprovanteRelatorio(fb::Database &centr
     }
     d.versao = print::linhaVersao(ctx.versaoModulo, ctx.revisaoModulo);
     const QDateTime t = horaServidor(central, tr);
-    d.protocolo = registraProtocolo(central, tr, ctx, print::numeroProtocoloCandidatura(t),
+    d.protocolo = print::PROTOCOLO(central, tr, ctx, print::numeroProtocoloCandidatura(t),
                                     print::kProtocoloCandidatura, t);
     d.candidatura = d.protocolo + QStringLiteral(" - Edital: ") + textoEdital;
     {

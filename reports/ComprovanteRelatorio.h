@@ -14,14 +14,6 @@ class Transaction;
 
 namespace reports {
 
-// Registers a protocol in the central GER_PROTOCOLO inside the transaction
-// of the sending it proves, so that the protocol and what it proves are
-// committed or rolled back together. A number already taken for the same
-// kind (by an earlier sending, or by one running now) gives way to the next
-// free second. Returns the number stored.
-QString registraProtocolo(fb::Database &central, fb::Transaction &tr, const print::ContextoEnvio &ctx,
-                          const QString &numero, int tipo, const QDateTime &datahora);
-
 // What the receipt of the report `codRelatorio` shows, read inside the
 // report's central transaction (which sees the report just stored), with
 // its protocol (type 1, the server time plus one day) registered there.
