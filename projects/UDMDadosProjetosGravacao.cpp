@@ -6,6 +6,7 @@
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "projects/ColecoesProjeto.h"
 #include "projects/Validacao.h"
 
 namespace projects {
@@ -20,25 +21,9 @@ const QString SqlProjetosIns = QStringLiteral(
     ":COD_GAREACONHECIMENTO, :COD_SAREACONHECIMENTO, :DT_INICIO, :DT_TERMINO, :CARGAHORARIA, "
     ":RESUMO, :ARQUIVO_RTF, :PALAVRASCHAVE, :COD_MODALIDADE, :COD_EDITAL)");
 
-const QString SqlCepIns = QStringLiteral(
-    "execute procedure PROJ_CEP_INS(:COD_PROJETO, :COD_OUTROSDOC, :NUM_PROTOCOLO, :COD_QUESTIONARIO, :RESPOSTA)");
-
-const QString SqlParticipantesIns = QStringLiteral(
-    "execute procedure PROJ_PARTICIPANTES_INS(:COD_PROJETO, :COD_PESSOA, :CARGAHORARIA_ORIENTADOR, "
-    ":NOME_PARTICIPANTE, :COD_TIPOPARTICIPANTE, :CARGAHORARIA_PARTICIPANTE, :COD_AUXILIAR, "
-    ":CARGAHORARIA_AUXILIAR)");
-
-const QString SqlVinculosIns = QStringLiteral(
-    "execute procedure PROJ_VINCULOS_INS(:COD_PROJETO, :COD_PROJETOVINCULADO, :TITULO, :NOME_INSTITUICAO, "
-    ":COD_CURSO, :DESCRICAO, :COD_AREAVINCULADA, :COD_RECURSO, :VALOR)");
-
 const QString SqlExtProjetosIns = QStringLiteral(
     "Select CD_PROJETOEXTENSAO From EXT_PROJETOS_INS(:COD_PROJETO, :COD_ATIVIDADE, :COD_PROGRAMA, "
     ":COD_LINHAPROGRAMATICA, :COD_AREATEMATICA, :COD_PROJETOEXTENSAO)");
-
-const QString SqlExtAuxiliaresIns = QStringLiteral(
-    "execute procedure EXT_AUXILIARES_INS(:COD_PROJETOEXTENSAO, :COD_AREACONHECIMENTO, :COD_AREATEMATICA, "
-    ":COD_DEPARTAMENTO, :COD_PUBLICO, :QUANTIDADE)");
 
 const QString SqlExtEventosIns = QStringLiteral(
     "execute procedure EXT_EVENTOS_INS(:COD_EVENTO, :COD_PROJETOEXTENSAO, :NUM_VAGAS_MIN, :NUM_VAGAS_MAX, "
@@ -63,70 +48,6 @@ const QString SqlFinanciamentoIns = QStringLiteral(
 const QString SqlPlanoIns = QStringLiteral(
     "Select CD_PLANOTRABALHO From PROJ_PLANOTRABALHO_INS(:COD_PROJETO, :COD_PLANOTRABALHO, :COD_EDITAL, "
     ":COD_PESSOA, :COD_INSTITUICAO, :TITULO, :ARQUIVO)");
-
-void cepIns(fb::Query &q, int projeto, int outrosDoc, const QString &protocolo, int questao, const QString &resposta)
-{
-    q.setInt(QStringLiteral("COD_PROJETO"), projeto);
-    q.setInt(QStringLiteral("COD_OUTROSDOC"), outrosDoc);
-    q.setText(QStringLiteral("NUM_PROTOCOLO"), protocolo);
-    q.setInt(QStringLiteral("COD_QUESTIONARIO"), questao);
-    q.setText(QStringLiteral("RESPOSTA"), resposta);
-    q.exec();
-}
-
-struct Participante {
-    int pessoa = 0, chOrientador = 0;
-    QString nome;
-    int tipo = 0, chParticipante = 0, auxiliar = 0, chAuxiliar = 0;
-};
-
-void participantesIns(fb::Query &q, int projeto, const Participante &p)
-{
-    q.setInt(QStringLiteral("COD_PROJETO"), projeto);
-    q.setInt(QStringLiteral("COD_PESSOA"), p.pessoa);
-    q.setInt(QStringLiteral("CARGAHORARIA_ORIENTADOR"), p.chOrientador);
-    q.setText(QStringLiteral("NOME_PARTICIPANTE"), p.nome);
-    q.setInt(QStringLiteral("COD_TIPOPARTICIPANTE"), p.tipo);
-    q.setInt(QStringLiteral("CARGAHORARIA_PARTICIPANTE"), p.chParticipante);
-    q.setInt(QStringLiteral("COD_AUXILIAR"), p.auxiliar);
-    q.setInt(QStringLiteral("CARGAHORARIA_AUXILIAR"), p.chAuxiliar);
-    q.exec();
-}
-
-struct Vinculo {
-    int projetoVinculado = 0;
-    QString titulo;
-    int curso = 0;
-    QString descricao;
-    int areaVinculada = 0, recurso = 0;
-    double valor = 0;
-};
-
-void vinculosIns(fb::Query &q, int projeto, const Vinculo &v)
-{
-    q.setInt(QStringLiteral("COD_PROJETO"), projeto);
-    q.setInt(QStringLiteral("COD_PROJETOVINCULADO"), v.projetoVinculado);
-    q.setText(QStringLiteral("TITULO"), v.titulo);
-    q.setText(QStringLiteral("NOME_INSTITUICAO"), QString());
-    q.setInt(QStringLiteral("COD_CURSO"), v.curso);
-    q.setText(QStringLiteral("DESCRICAO"), v.descricao);
-    q.setInt(QStringLiteral("COD_AREAVINCULADA"), v.areaVinculada);
-    q.setInt(QStringLiteral("COD_RECURSO"), v.recurso);
-    q.setDouble(QStringLiteral("VALOR"), v.valor);
-    q.exec();
-}
-
-void extAuxiliaresIns(fb::Query &q, int extensao, int area, int tematica, int departamento, int publico,
-                      int quantidade)
-{
-    q.setInt(QStringLiteral("COD_PROJETOEXTENSAO"), extensao);
-    q.setInt(QStringLiteral("COD_AREACONHECIMENTO"), area);
-    q.setInt(QStringLiteral("COD_AREATEMATICA"), tematica);
-    q.setInt(QStringLiteral("COD_DEPARTAMENTO"), departamento);
-    q.setInt(QStringLiteral("COD_PUBLICO"), publico);
-    q.setInt(QStringLiteral("QUANTIDADE"), quantidade);
-    q.exec();
-}
 
 // Project header, text, questionnaire, team, links and extension complement.
 int gravaCadastro(fb::Database &db, fb::Transaction &tr, const DadosProjeto &d, int *codExtensao)
@@ -168,70 +89,9 @@ int gravaCadastro(fb::Database &db, fb::Transaction &tr, const DadosProjeto &d, 
         q.close();
     }
 
-    {
-        fb::Query q(db, tr);
-        q.setSql(SqlCepIns);
-        for (const LinhaCEP &l : d.questionario)
-            cepIns(q, projeto, 0, QString(), l.CODIGO_QUESTAO, l.RESPOSTA);
-        for (const Entrada &e : d.documentos)
-            cepIns(q, projeto, e.chave, textoInicial(e.texto), 0, QString());
-    }
-
-    {
-        fb::Query q(db, tr);
-        q.setSql(SqlParticipantesIns);
-        for (const Entrada &e : d.orientadores) {
-            Participante p;
-            p.pessoa = e.chave;
-            p.chOrientador = e.valor;
-            participantesIns(q, projeto, p);
-        }
-        for (const Entrada &e : d.auxiliares) {
-            Participante p;
-            p.auxiliar = e.chave;
-            p.chAuxiliar = e.valor;
-            participantesIns(q, projeto, p);
-        }
-        for (const Entrada &e : d.participantes) {
-            Participante p;
-            p.nome = textoInicial(e.texto);
-            p.tipo = e.chave;
-            p.chParticipante = e.valor;
-            participantesIns(q, projeto, p);
-        }
-    }
-
-    {
-        fb::Query q(db, tr);
-        q.setSql(SqlVinculosIns);
-        for (const Entrada &e : d.entidades) {
-            Vinculo v;
-            v.descricao = textoInicial(e.texto);
-            vinculosIns(q, projeto, v);
-        }
-        for (const Entrada &e : d.vincOrgaos) {
-            Vinculo v;
-            v.areaVinculada = e.chave;
-            vinculosIns(q, projeto, v);
-        }
-        for (const Entrada &e : d.vincProjetos) {
-            Vinculo v;
-            v.projetoVinculado = e.chave;
-            v.titulo = textoInicial(e.texto);
-            vinculosIns(q, projeto, v);
-        }
-        for (const Entrada &e : d.vincCursos) {
-            Vinculo v;
-            v.curso = e.chave;
-            vinculosIns(q, projeto, v);
-        }
-        for (const LinhaRecurso &r : d.recursos) {
-            Vinculo v;
-            v.recurso = r.COD_RECURSO;
-            v.valor = r.VALOR;
-            vinculosIns(q, projeto, v);
-        }
-    }
+    gravaColecoes(db, tr, RotinaColecao::Documentos, projeto, d);
+    gravaColecoes(db, tr, RotinaColecao::Participantes, projeto, d);
+    gravaColecoes(db, tr, RotinaColecao::Vinculos, projeto, d);
 
     *codExtensao = d.codProjetoExtensao;
     if (d.modalidade != ModalidadeExtensao)
@@ -251,18 +111,7 @@ int gravaCadastro(fb::Database &db, fb::Transaction &tr, const DadosProjeto &d, 
         extensao = q.field(QStringLiteral("CD_PROJETOEXTENSAO")).asInt();
         q.close();
     }
-    {
-        fb::Query q(db, tr);
-        q.setSql(SqlExtAuxiliaresIns);
-        for (int k : d.demaisAreas)
-            extAuxiliaresIns(q, extensao, 0, k, 0, 0, 0);
-        for (int k : d.areasConhecimento)
-            extAuxiliaresIns(q, extensao, k, 0, 0, 0, 0);
-        for (const Entrada &e : d.departamentos)
-            extAuxiliaresIns(q, extensao, 0, 0, e.chave, 0, 0);
-        for (const Entrada &e : d.publicos)
-            extAuxiliaresIns(q, extensao, 0, 0, 0, e.chave, e.valor);
-    }
+    gravaColecoes(db, tr, RotinaColecao::Extensao, extensao, d);
     {
         fb::Query q(db, tr);
         q.setSql(SqlExtEventosIns);
@@ -507,94 +356,7 @@ SubRegistros TDMDadosProjetos::carregaSubRegistros(int codProjeto, int codProjet
         s.editalExterno = txt(m, "EDITAL");
     }
 
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select Q.COD_QUESTIONARIO, Q.DESCRICAO, Q.OBSERVACOES, P.RESPOSTA "
-                                  "from PROJ_PROJETOXQUESTIONARIO P join GER_QUESTIONARIO Q "
-                                  "on Q.COD_QUESTIONARIO = P.COD_QUESTIONARIO where P.COD_PROJETO = :COD_PROJETO "
-                                  "order by Q.COD_QUESTIONARIO"),
-                   P, codProjeto)) {
-        LinhaCEP l;
-        l.CODIGO_QUESTAO = num(m, "COD_QUESTIONARIO");
-        l.DESCRICAO = txt(m, "DESCRICAO");
-        l.OBS = txt(m, "OBSERVACOES");
-        l.RESPOSTA = txt(m, "RESPOSTA");
-        s.questionario << l;
-    }
-
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select D.NUM_PROTOCOLO, O.DESCRICAO, D.COD_OUTROSDOC from PROJ_OUTROSDOCXPROJETO D "
-                                  "join PROJ_OUTROSDOCUMENTOS O on O.COD_OUTROSDOC = D.COD_OUTROSDOC "
-                                  "where D.COD_PROJETO = :COD_PROJETO"),
-                   P, codProjeto))
-        s.documentos << Entrada{txt(m, "NUM_PROTOCOLO") + QStringLiteral(" | Órgão Emissor: ") + txt(m, "DESCRICAO"),
-                                0, num(m, "COD_OUTROSDOC")};
-
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select distinct P.NOMECOMPLETO, O.COD_PESSOA, O.CARGAHORARIA "
-                                  "from PROJ_ORIENTADORXPROJETO O join GER_PESSOA P on P.COD_PESSOA = O.COD_PESSOA "
-                                  "where O.COD_PROJETO = :COD_PROJETO"),
-                   P, codProjeto))
-        s.orientadores << Entrada{txt(m, "NOMECOMPLETO") + QStringLiteral(" - Carga Horária: ") + txt(m, "CARGAHORARIA"),
-                                  num(m, "CARGAHORARIA"), num(m, "COD_PESSOA")};
-
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select P.NOMECOMPLETO, X.COD_AUXILIAR, X.CARGAHORARIA from PROJ_AUXXPROJETO X "
-                                  "join GER_AUXILIAR A on A.COD_AUXILIAR = X.COD_AUXILIAR "
-                                  "join GER_PESSOA P on P.COD_PESSOA = A.COD_PESSOA "
-                                  "where X.COD_PROJETO = :COD_PROJETO"),
-                   P, codProjeto))
-        s.auxiliares << Entrada{txt(m, "NOMECOMPLETO") + QStringLiteral(" | C.H. : ") + txt(m, "CARGAHORARIA"),
-                                num(m, "CARGAHORARIA"), num(m, "COD_AUXILIAR")};
-
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select distinct X.COD_TIPOPARTICIPANTE, X.NOME_PARTICIPANTE, T.DESCRICAO, "
-                                  "X.CARGA_HORARIA from PROJ_PARTICIPANTES X join GER_TIPOPARTICIPANTE T "
-                                  "on T.COD_TIPOPARTICIPANTE = X.COD_TIPOPARTICIPANTE "
-                                  "where X.COD_PROJETO = :COD_PROJETO"),
-                   P, codProjeto))
-        s.participantes << Entrada{txt(m, "NOME_PARTICIPANTE") + QStringLiteral(" | ") + txt(m, "DESCRICAO")
-                                       + QStringLiteral(" | C.H.: ") + txt(m, "CARGA_HORARIA"),
-                                   num(m, "CARGA_HORARIA"), num(m, "COD_TIPOPARTICIPANTE")};
-
-    for (const QVariantMap &m :
-         doProjeto(db, tr, QStringLiteral("select DESCRICAO from PROJ_PARCERIA where COD_PROJETO = :COD_PROJETO"), P,
-                   codProjeto))
-        s.entidades << Entrada{txt(m, "DESCRICAO"), 0, 0};
-
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select G.DESCRICAO, X.COD_AREAVINCULADA from PROJ_AREAVINCULADA X "
-                                  "join GER_AREAVINCULADA G on G.COD_AREAVINCULADA = X.COD_AREAVINCULADA "
-                                  "where X.COD_PROJETO = :COD_PROJETO"),
-                   P, codProjeto))
-        s.vincOrgaos << Entrada{txt(m, "DESCRICAO"), 0, num(m, "COD_AREAVINCULADA")};
-
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select TITULO, COD_PROJETOVINCULADO from PROJ_VINCULOS "
-                                  "where COD_PROJETO = :COD_PROJETO"),
-                   P, codProjeto))
-        s.vincProjetos << Entrada{txt(m, "TITULO"), 0, num(m, "COD_PROJETOVINCULADO")};
-
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select C.NOME_CURSO, X.COD_CURSO from PROJ_CURSOS X "
-                                  "join CUR_CURSOS C on C.COD_CURSO = X.COD_CURSO where X.COD_PROJETO = :COD_PROJETO"),
-                   P, codProjeto))
-        s.vincCursos << Entrada{txt(m, "NOME_CURSO"), 0, num(m, "COD_CURSO")};
-
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select distinct X.COD_RECURSO, G.DESCRICAO, X.VALOR from PROJ_RECURSOSFINANCEIROS X "
-                                  "join GER_RECURSOS G on G.COD_RECURSO = X.COD_RECURSO "
-                                  "where X.COD_PROJETO = :COD_PROJETO"),
-                   P, codProjeto))
-        s.recursos << LinhaRecurso{num(m, "COD_RECURSO"), txt(m, "DESCRICAO"), m.value(QStringLiteral("VALOR")).toDouble()};
+    carregaColecoes(db, tr, s, codProjeto, codProjetoExtensao);
 
     for (const QVariantMap &m :
          linhas(db, tr, QStringLiteral("Select * From PROJ_PLANOTRABALHO_LOCALIZA(:COD_PROJETO, :COD_PROJETO_IMP)"),
@@ -619,34 +381,6 @@ SubRegistros TDMDadosProjetos::carregaSubRegistros(int codProjeto, int codProjet
     if (codProjetoExtensao <= 0)
         return s;
     const QString X = QStringLiteral("COD_PROJETOEXTENSAO");
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select COD_AREACONHECIMENTO from EXT_PROJETOXAREACONHECIMENTO "
-                                  "where COD_PROJETOEXTENSAO = :COD_PROJETOEXTENSAO"),
-                   X, codProjetoExtensao))
-        s.areasConhecimento << num(m, "COD_AREACONHECIMENTO");
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select COD_AREATEMATICA from EXT_PROJETOXAREATEMATICA "
-                                  "where COD_PROJETOEXTENSAO = :COD_PROJETOEXTENSAO"),
-                   X, codProjetoExtensao))
-        s.demaisAreas << num(m, "COD_AREATEMATICA");
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select G.DESCRICAO, X.COD_DEPARTAMENTO from EXT_PROJETOXDEPARTAMENTO X "
-                                  "join GER_DEPARTAMENTO G on G.COD_DEPARTAMENTO = X.COD_DEPARTAMENTO "
-                                  "where X.COD_PROJETOEXTENSAO = :COD_PROJETOEXTENSAO"),
-                   X, codProjetoExtensao))
-        s.departamentos << Entrada{txt(m, "DESCRICAO"), 0, num(m, "COD_DEPARTAMENTO")};
-    for (const QVariantMap &m :
-         doProjeto(db, tr,
-                   QStringLiteral("select G.DESCRICAO, X.COD_PUBLICO, X.QUANTIDADE from EXT_PROJETOXPUBLICO X "
-                                  "join GER_PUBLICO G on G.COD_PUBLICO = X.COD_PUBLICO "
-                                  "where X.COD_PROJETOEXTENSAO = :COD_PROJETOEXTENSAO"),
-                   X, codProjetoExtensao))
-        s.publicos << Entrada{txt(m, "DESCRICAO") + QStringLiteral(" - ") + txt(m, "QUANTIDADE"), num(m, "QUANTIDADE"),
-                              num(m, "COD_PUBLICO")};
-
     const QList<QVariantMap> eventos = doProjeto(
         db, tr,
         QStringLiteral("select COD_EVENTO, NUM_VAGAS_MIN, NUM_VAGAS_MAX, CARGA_HORARIA, FREQ_MINIMA, COMPLEMENTO "

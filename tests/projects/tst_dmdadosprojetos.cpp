@@ -1,4 +1,5 @@
 // Lookup lists, entry lists and working tables of the project editor's data module.
+#include "projects/DadosProjeto.h"
 #include "projects/EntryList.h"
 #include "projects/UDMDadosProjetos.h"
 
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -91,6 +93,7 @@ private slots:
     void entradasComoModelo();
     void tabelasEsvaziadas();
     void listaIlegivelFicaVazia();
+    void subRegistrosVoltamComoOEditorMostra();
 
 private:
     QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/dmdadosprojetos-XXXXXX")};
@@ -472,6 +475,70 @@ void TstDMDadosProjetos::listaIlegivelFicaVazia()
     QVERIFY(dm.publicos().isEmpty());
     QCOMPARE(dm.recursos().size(), 1);
     db.disconnect();
+}
+
+
+// Every list of sub-records saved and loaded again: the stored part of each
+// entry (key, value, text up to its first bar) comes back, with the text the
+// editor shows made from the lookup tables.
+void TstDMDadosProjetos::subRegistrosVoltamComoOEditorMostra()
+{
+    DadosProjeto d;
+    d.codPessoa = 2;
+    d.codPessoaLogada = 2;
+    d.titulo = QStringLiteral("Hortas escolares");
+    d.codInstituicao = 1;
+    d.modalidade = 3;
+    d.codAtividade = 1;
+    d.codPrograma = 1;
+    d.codLinhaProgramatica = 1;
+    d.codAreaTematica = 1;
+    d.questionario = {LinhaCEP{1, QStringLiteral("Q1"), QStringLiteral("S"), QString()},
+                      LinhaCEP{2, QStringLiteral("Q2"), QStringLiteral("N"), QString()}};
+    d.documentos = {{QStringLiteral("Doc. Nº: 12 | Órgão Emissor: X"), 0, 1}};
+    d.orientadores = {{QStringLiteral("Joana"), 10, 3}};
+    d.auxiliares = {{QStringLiteral("Cláudia"), 8, 1}};
+    d.participantes = {{QStringLiteral("Ana Luíza | Aluno | C.H.: 4"), 4, 1}};
+    d.entidades = {{QStringLiteral("Cooperativa do Vale"), 0, 0}};
+    d.vincOrgaos = {{QStringLiteral("Setor"), 0, 2}};
+    d.vincProjetos = {{QStringLiteral("Projeto Irmão - UFX"), 0, 0}};
+    d.vincCursos = {{QStringLiteral("Curso"), 0, 3}};
+    d.recursos = {LinhaRecurso{1, QStringLiteral("Material"), 1500.5}};
+    d.demaisAreas = {2, 5};
+    d.areasConhecimento = {1};
+    d.departamentos = {{QStringLiteral("Dep"), 0, 1}};
+    d.publicos = {{QStringLiteral("Público - 30"), 30, 1}};
+    dm_->gravaProjeto(d);
+    QVERIFY(d.codProjeto > 0 && d.codProjetoExtensao > 0);
+
+    const SubRegistros s = dm_->carregaSubRegistros(d.codProjeto, 0, 0, d.codProjetoExtensao);
+    QCOMPARE(s.questionario.size(), 2);
+    QCOMPARE(s.questionario.at(0).CODIGO_QUESTAO, 1);
+    QCOMPARE(s.questionario.at(0).RESPOSTA, QStringLiteral("S"));
+    QVERIFY(!s.questionario.at(0).DESCRICAO.isEmpty());
+    QCOMPARE(s.questionario.at(1).RESPOSTA, QStringLiteral("N"));
+    const QList<std::pair<QList<Entrada>, QList<Entrada>>> listas = {
+        {s.documentos, {{QStringLiteral("Doc. Nº: 12 | Órgão Emissor: Comitê de Ética em Pesquisa (CEP)"), 0, 1}}},
+        {s.orientadores, {{QStringLiteral("Joana D'Ávila Guimarães - Carga Horária: 10"), 10, 3}}},
+        {s.auxiliares, {{QStringLiteral("Cláudia Regina Peixoto | C.H. : 8"), 8, 1}}},
+        {s.participantes, {{QStringLiteral("Ana Luíza | Aluno de graduação voluntário | C.H.: 4"), 4, 1}}},
+        {s.entidades, {{QStringLiteral("Cooperativa do Vale"), 0, 0}}},
+        {s.vincOrgaos, {{QStringLiteral("Pró-Reitoria de Extensão e Cultura"), 0, 2}}},
+        {s.vincProjetos, {{QStringLiteral("Projeto Irmão - UFX"), 0, 0}}},
+        {s.vincCursos, {{QStringLiteral("Física - Licenciatura"), 0, 3}}},
+        {s.departamentos, {{QStringLiteral("Departamento de Matemática"), 0, 1}}},
+        {s.publicos, {{QStringLiteral("Alunos da educação básica - 30"), 30, 1}}},
+    };
+    for (const auto &[lida, esperada] : listas)
+        QCOMPARE(lida, esperada);
+    QCOMPARE(s.recursos.size(), 1);
+    QCOMPARE(s.recursos.first().COD_RECURSO, 1);
+    QCOMPARE(s.recursos.first().RECURSO, QStringLiteral("Material de consumo"));
+    QCOMPARE(s.recursos.first().VALOR, 1500.5);
+    QList<int> demais = s.demaisAreas;
+    std::sort(demais.begin(), demais.end());
+    QCOMPARE(demais, (QList<int>{2, 5}));
+    QCOMPARE(s.areasConhecimento, QList<int>{1});
 }
 
 QTEST_GUILESS_MAIN(TstDMDadosProjetos)
