@@ -4,7 +4,9 @@
 
 #include "projects/CamposAba.h"
 #include "projects/ContaPalavras.h"
+#include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
+#include "projects/RtfTexto.h"
 #include "projects/Validacao.h"
 
 #include <QHBoxLayout>
@@ -53,6 +55,34 @@ void AbaArquivo::resumoMudou()
     lbPalavras->setText(rotuloPalavras(palavras));
     if (resumoExcedeLimite(palavras))
         aviso(QString::fromUtf8(MensagemResumoExcedido), this, app::Icon::None);
+}
+
+void AbaArquivo::carrega(const DadosProjeto &d)
+{
+    // A summary stored as RTF shows as its text; one that cannot be read
+    // leaves the box empty rather than showing the markup.
+    if (d.resumo.startsWith(QLatin1String("{\\rtf"))) {
+        bool ok = false;
+        const QString texto = rtfParaTexto(d.resumo.toLatin1(), &ok);
+        if (ok)
+            mmResumo->setPlainText(texto);
+    } else {
+        mmResumo->setPlainText(d.resumo);
+    }
+    edPalavrasChave->setText(d.palavrasChave);
+}
+
+void AbaArquivo::preenche(DadosProjeto &d) const
+{
+    d.resumo = mmResumo->toPlainText();
+    d.palavrasChave = edPalavrasChave->text();
+}
+
+void AbaArquivo::preencheValidacao(DadosValidacao &v) const
+{
+    v.mmResumo = mmResumo->toPlainText();
+    v.edPalavrasChave = edPalavrasChave->text();
+    v.feArquivo = feArquivo->text();
 }
 
 } // namespace projects

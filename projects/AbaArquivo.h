@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -12,11 +14,14 @@ namespace projects {
 // "Arquivo": the summary with its word count, the keywords and the project
 // file (its dialog and its viewing are the window's, which keeps the
 // attachment).
-class AbaArquivo : public QWidget {
+class AbaArquivo : public QWidget, public AbaProjeto {
     Q_OBJECT
 
 public:
     explicit AbaArquivo(QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
+    void preencheValidacao(DadosValidacao &v) const override;
 
     QPlainTextEdit *mmResumo;
     QLabel *lbPalavras;

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
 
@@ -32,6 +33,29 @@ void preencheCheckList(QListWidget *cl, QHash<QString, int> &chaves, const Lista
         item->setCheckState(Qt::Unchecked);
         chaves.insert(o.texto, o.chave);
     }
+}
+
+QList<int> marcados(const QListWidget *cl, const QHash<QString, int> &chaves)
+{
+    QList<int> r;
+    for (int i = 0; i < cl->count(); ++i)
+        if (cl->item(i)->checkState() == Qt::Checked)
+            r << chaves.value(cl->item(i)->text());
+    return r;
+}
+
+QList<bool> marcas(const QListWidget *cl)
+{
+    QList<bool> r;
+    for (int i = 0; i < cl->count(); ++i)
+        r << (cl->item(i)->checkState() == Qt::Checked);
+    return r;
+}
+
+void marca(QListWidget *cl, const QHash<QString, int> &chaves, const QList<int> &keys)
+{
+    for (int i = 0; i < cl->count(); ++i)
+        cl->item(i)->setCheckState(keys.contains(chaves.value(cl->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
 }
 
 } // namespace
@@ -92,6 +116,42 @@ void AbaCaracterizacao::areaPrincipalMudou()
         if (o.chave != principal)
             demais << o;
     recarregaDemaisAreas(demais);
+}
+
+void AbaCaracterizacao::carrega(const DadosProjeto &d)
+{
+    // an opened project offers only its own activity and programme
+    preencheCombo(rxAtividade, dm_.atividadeDoProjeto(d.codAtividade));
+    selecionaChave(rxAtividade, d.codAtividade);
+    preencheCombo(rxProgramaExtensao, dm_.programaDoProjeto(d.codPrograma));
+    selecionaChave(rxProgramaExtensao, d.codPrograma);
+    selecionaChave(rxLinhaExtensao, d.codLinhaProgramatica);
+    selecionaChave(rxAreaTematicaPrincipal, d.codAreaTematica);
+    areaPrincipalMudou();
+    marca(clAreaConhecimento, chavesAreaConhecimento, d.areasConhecimento);
+    marca(clDemaisAreas, chavesDemaisAreas, d.demaisAreas);
+    departamentos->lista()->substitui(d.departamentos);
+}
+
+void AbaCaracterizacao::preenche(DadosProjeto &d) const
+{
+    d.codAtividade = chaveCombo(rxAtividade);
+    d.codPrograma = chaveCombo(rxProgramaExtensao);
+    d.codLinhaProgramatica = chaveCombo(rxLinhaExtensao);
+    d.codAreaTematica = chaveCombo(rxAreaTematicaPrincipal);
+    d.demaisAreas = marcados(clDemaisAreas, chavesDemaisAreas);
+    d.areasConhecimento = marcados(clAreaConhecimento, chavesAreaConhecimento);
+    d.departamentos = departamentos->lista()->entradas();
+}
+
+void AbaCaracterizacao::preencheValidacao(DadosValidacao &v) const
+{
+    v.rxAtividade = chaveCombo(rxAtividade);
+    v.rxLinhaExtensao = chaveCombo(rxLinhaExtensao);
+    v.rxAreaTematicaPrincipal = chaveCombo(rxAreaTematicaPrincipal);
+    v.treeDepartamentos = departamentos->lista()->count();
+    v.clAreaConhecimento = marcas(clAreaConhecimento);
+    v.clDemaisAreas = marcas(clDemaisAreas);
 }
 
 } // namespace projects

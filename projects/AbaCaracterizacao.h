@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include "projects/UDMDadosProjetos.h"
 
 #include <QHash>
@@ -15,11 +17,14 @@ class PainelInsercao;
 // "Caracterização" of the extension complement: the activity, programme and
 // line, the main thematic area (the other areas offered are the rest), the
 // knowledge areas and the departments.
-class AbaCaracterizacao : public QWidget {
+class AbaCaracterizacao : public QWidget, public AbaProjeto {
     Q_OBJECT
 
 public:
     AbaCaracterizacao(TDMDadosProjetos &dm, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
+    void preencheValidacao(DadosValidacao &v) const override;
     // The knowledge areas of level 1 and their description-to-key map.
     void recarregaAreasConhecimento(const ListaOpcoes &areas);
     void recarregaDemaisAreas(const ListaOpcoes &areas);

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
 
@@ -112,6 +113,28 @@ void AbaComiteEtica::confirmaDocumento()
         rxDocOrgaos->setCurrentIndex(-1);
     }
     documentos->fechaPainel();
+}
+
+void AbaComiteEtica::carrega(const DadosProjeto &d)
+{
+    // a project saved without answers keeps the questions as they are
+    if (!d.questionario.isEmpty())
+        dm_.CDSCEP = d.questionario;
+    mostraQuestionario(dm_.CDSCEP);
+    documentos->lista()->substitui(d.documentos);
+}
+
+void AbaComiteEtica::preenche(DadosProjeto &d) const
+{
+    d.questionario = dm_.CDSCEP;
+    d.documentos = documentos->lista()->entradas();
+}
+
+void AbaComiteEtica::preencheValidacao(DadosValidacao &v) const
+{
+    for (const LinhaCEP &l : dm_.CDSCEP)
+        v.CDSCEP << l.RESPOSTA;
+    v.treeDocumentos = documentos->lista()->count();
 }
 
 } // namespace projects

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include "projects/UDMDadosProjetos.h"
 
 #include <QWidget>
@@ -16,11 +18,14 @@ class PainelInsercao;
 // "Comitê de Ética": the questionnaire of the data module's CDSCEP, whose
 // answers a click or a key in their column flips, with the observation of
 // the question on screen; and the documents of other organs.
-class AbaComiteEtica : public QWidget {
+class AbaComiteEtica : public QWidget, public AbaProjeto {
     Q_OBJECT
 
 public:
     AbaComiteEtica(TDMDadosProjetos &dm, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
+    void preencheValidacao(DadosValidacao &v) const override;
     // Shows the questionnaire of the data module's CDSCEP.
     void mostraQuestionario(const QList<LinhaCEP> &cep);
 

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
 
@@ -76,6 +77,37 @@ void AbaDadosBasicos::escolheGrupo()
         lb->show();
     preencheCombo(rxLinhaPesquisa, dm_.linhasPesquisa(g.chave, pessoa_));
     preencheCombo(rxSubArea, dm_.subAreas(g.extra(QStringLiteral("CODIGO")).toString()));
+}
+
+void AbaDadosBasicos::carrega(const DadosProjeto &d)
+{
+    edCHSemanal->setText(d.cargaHoraria);
+    dtInicio->setText(textoData(d.inicio));
+    dtTermino->setText(textoData(d.termino));
+    // an opened project keeps its group even when the group is no longer active
+    recarregaGrupos(d.codPessoa, false);
+    selecionaChave(rxGrupoPesquisa, d.codGrupoPesquisa);
+    selecionaChave(rxLinhaPesquisa, d.codLinhaPesquisa);
+    selecionaChave(rxSubArea, d.codSAreaConhecimento);
+}
+
+void AbaDadosBasicos::preenche(DadosProjeto &d) const
+{
+    d.codGrupoPesquisa = chaveCombo(rxGrupoPesquisa);
+    d.codAreaConhecimento = extraCombo(rxGrupoPesquisa, QStringLiteral("COD_AREACONHECIMENTO")).toInt();
+    d.codGAreaConhecimento = extraCombo(rxGrupoPesquisa, QStringLiteral("COD_GAREACONHECIMENTO")).toInt();
+    d.codLinhaPesquisa = chaveCombo(rxLinhaPesquisa);
+    d.codSAreaConhecimento = chaveCombo(rxSubArea);
+    d.inicio = dataDoCampo(dtInicio);
+    d.termino = dataDoCampo(dtTermino);
+    d.cargaHoraria = edCHSemanal->text();
+}
+
+void AbaDadosBasicos::preencheValidacao(DadosValidacao &v) const
+{
+    v.edCHSemanal = edCHSemanal->text();
+    v.dtInicio = dataDoCampo(dtInicio);
+    v.dtTermino = dataDoCampo(dtTermino);
 }
 
 } // namespace projects

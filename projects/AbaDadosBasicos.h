@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include "projects/UDMDadosProjetos.h"
 
 #include <QWidget>
@@ -13,11 +15,14 @@ namespace projects {
 // "Dados Básicos": the coordinator's weekly hours (warned above the limit as
 // they are typed), the dates, and the research group, whose choice shows its
 // type and areas and rebuilds the lines and sub-areas.
-class AbaDadosBasicos : public QWidget {
+class AbaDadosBasicos : public QWidget, public AbaProjeto {
     Q_OBJECT
 
 public:
     AbaDadosBasicos(TDMDadosProjetos &dm, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
+    void preencheValidacao(DadosValidacao &v) const override;
     void recarregaGrupos(int pessoa, bool somenteAtivos);
     void escolheGrupo();
 

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 #include "projects/FInsEventos.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
@@ -134,6 +135,45 @@ void AbaDadosComplementares::mostraEventos()
         celula(gridEventos, i, 3, e.TAXA);
         celula(gridEventos, i, 4, e.COD_TIPOTAXA > 0 ? textoValorEvento(e.VALOR) : QString());
     }
+}
+
+void AbaDadosComplementares::carrega(const DadosProjeto &d)
+{
+    publico->lista()->substitui(d.publicos);
+    if (d.temEvento) {
+        edVagasMin->setText(QString::number(d.vagasMin));
+        edVagasMax->setText(QString::number(d.vagasMax));
+        edCargaHoraria->setText(QString::number(d.cargaHorariaEvento));
+        // The field takes whole percentages; a fraction stored elsewhere is
+        // shown with its decimals rather than cut to the field's length.
+        const QString texto = d.frequencia == qRound(d.frequencia) ? QString::number(qRound(d.frequencia))
+                                                                  : textoDecimal(d.frequencia);
+        edFrequencia->setMaxLength(qMax(TamanhoFrequencia, int(texto.size())));
+        edFrequencia->setText(texto);
+        mmComplemento->setPlainText(d.complemento);
+    }
+    dm_.CDSEventos = d.eventos;
+    mostraEventos();
+}
+
+void AbaDadosComplementares::preenche(DadosProjeto &d) const
+{
+    d.publicos = publico->lista()->entradas();
+    d.vagasMin = edVagasMin->text().toInt();
+    d.vagasMax = edVagasMax->text().toInt();
+    d.cargaHorariaEvento = edCargaHoraria->text().toInt();
+    d.frequencia = QString(edFrequencia->text()).replace(u',', u'.').toDouble();
+    d.complemento = mmComplemento->toPlainText();
+    d.eventos = dm_.CDSEventos;
+}
+
+void AbaDadosComplementares::preencheValidacao(DadosValidacao &v) const
+{
+    v.CDSEventos = int(dm_.CDSEventos.size());
+    v.edVagasMin = edVagasMin->text();
+    v.edVagasMax = edVagasMax->text();
+    v.edCargaHoraria = edCargaHoraria->text();
+    v.edFrequencia = edFrequencia->text();
 }
 
 } // namespace projects

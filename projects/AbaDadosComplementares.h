@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include "projects/UDMDadosProjetos.h"
 
 #include <QWidget>
@@ -22,12 +24,15 @@ class PainelInsercao;
 // "Dados Complementares" of the extension complement: the target audiences
 // with the number to reach, and the event block with its dates (the data
 // module's CDSEventos, each added through the dialog "FInsereEventos").
-class AbaDadosComplementares : public QWidget {
+class AbaDadosComplementares : public QWidget, public AbaProjeto {
     Q_OBJECT
 
 public:
     // janela owns the event dialog (the editor window).
     AbaDadosComplementares(TDMDadosProjetos &dm, QWidget *janela, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
+    void preencheValidacao(DadosValidacao &v) const override;
     // The grid from CDSEventos.
     void mostraEventos();
 

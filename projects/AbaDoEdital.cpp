@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
 
@@ -139,6 +140,27 @@ bool AbaDoEdital::eventFilter(QObject *obj, QEvent *ev)
         && static_cast<QKeyEvent *>(ev)->key() == Qt::Key_Escape)
         cancelaEdital();
     return QWidget::eventFilter(obj, ev);
+}
+
+void AbaDoEdital::carrega(const DadosProjeto &d)
+{
+    mostraEditalDoProjeto(d.codEdital);
+    fontes->lista()->substitui(d.fontes);
+    edEditalExterno->setText(d.editalExterno);
+}
+
+void AbaDoEdital::preenche(DadosProjeto &d) const
+{
+    d.codEdital = chaveCombo(rxEdital);
+    d.numEdital = rxEdital->currentText();
+    d.editalExterno = edEditalExterno->text();
+    d.fontes = fontes->lista()->entradas();
+}
+
+void AbaDoEdital::preencheValidacao(DadosValidacao &v) const
+{
+    v.rxEdital = chaveCombo(rxEdital);
+    v.TreeEdital = fontes->lista()->count();
 }
 
 } // namespace projects

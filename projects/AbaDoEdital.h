@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include "projects/UDMDadosProjetos.h"
 
 #include <QWidget>
@@ -14,11 +16,14 @@ class PainelInsercao;
 
 // "Edital": the edital choice with its modality, the funding sources of the
 // edital chosen (none can be added without one) and the external edital.
-class AbaDoEdital : public QWidget {
+class AbaDoEdital : public QWidget, public AbaProjeto {
     Q_OBJECT
 
 public:
     AbaDoEdital(TDMDadosProjetos &dm, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
+    void preencheValidacao(DadosValidacao &v) const override;
 
     // The open editais of a new project; the modality label hidden. With
     // `mantem`, the edital chosen stays in the list even when its period has

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
 
 #include <QComboBox>
@@ -22,8 +23,9 @@ int horas(const QLineEdit *e)
 
 } // namespace
 
-AbaEquipe::AbaEquipe(QWidget *parent)
+AbaEquipe::AbaEquipe(TDMDadosProjetos &dm, QWidget *parent)
     : QWidget(parent)
+    , dm_(dm)
 {
     auto *l = coluna(this, QStringLiteral("TabEquipe"));
     lbCoordenador = new QLabel(this);
@@ -115,6 +117,21 @@ void AbaEquipe::confirmaParticipante()
         edCHParticipante->clear();
     }
     participantes->fechaPainel();
+}
+
+void AbaEquipe::carrega(const DadosProjeto &d)
+{
+    lbCoordenador->setText(dm_.nomePessoa(d.codPessoa));
+    orientadores->lista()->substitui(d.orientadores);
+    auxiliares->lista()->substitui(d.auxiliares);
+    participantes->lista()->substitui(d.participantes);
+}
+
+void AbaEquipe::preenche(DadosProjeto &d) const
+{
+    d.orientadores = orientadores->lista()->entradas();
+    d.auxiliares = auxiliares->lista()->entradas();
+    d.participantes = participantes->lista()->entradas();
 }
 
 } // namespace projects

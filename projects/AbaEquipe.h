@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -8,15 +10,19 @@ class QLineEdit;
 
 namespace projects {
 
+class TDMDadosProjetos;
+
 class PainelInsercao;
 
 // "Equipe": the coordinator, and the other advisors, the auxiliaries and the
 // other participants, each with the weekly hours they give the project.
-class AbaEquipe : public QWidget {
+class AbaEquipe : public QWidget, public AbaProjeto {
     Q_OBJECT
 
 public:
-    explicit AbaEquipe(QWidget *parent = nullptr);
+    AbaEquipe(TDMDadosProjetos &dm, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
 
     QLabel *lbCoordenador;
     PainelInsercao *orientadores;  // TreeOrientadores
@@ -31,6 +37,7 @@ public:
     QLineEdit *edCHParticipante;
 
 private:
+    TDMDadosProjetos &dm_;
     // A person of the list escolha with the hours of ch; a person already
     // listed is refused with the message duplicado.
     void confirmaPessoa(PainelInsercao *p, QComboBox *escolha, QLineEdit *ch, const QString &duplicado);

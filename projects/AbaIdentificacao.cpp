@@ -1,6 +1,7 @@
 #include "projects/AbaIdentificacao.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
 #include "projects/Validacao.h"
 
@@ -10,8 +11,9 @@
 
 namespace projects {
 
-AbaIdentificacao::AbaIdentificacao(QWidget *parent)
+AbaIdentificacao::AbaIdentificacao(TDMDadosProjetos &dm, QWidget *parent)
     : QWidget(parent)
+    , dm_(dm)
 {
     auto *l = coluna(this, QStringLiteral("TabIdentificacao"));
     edTitulo = novoEdit(QString::fromLatin1(componente::edTitulo), this, 200);
@@ -22,6 +24,27 @@ AbaIdentificacao::AbaIdentificacao(QWidget *parent)
     rotulado(l, QStringLiteral("Subtítulo do Projeto"), edSubtitulo);
     rotulado(l, QStringLiteral("Campus"), rxCampusProjeto);
     l->addStretch();
+}
+
+void AbaIdentificacao::carrega(const DadosProjeto &d)
+{
+    edTitulo->setText(d.titulo);
+    edSubtitulo->setText(d.subtitulo);
+    preencheCombo(rxCampusProjeto, dm_.campusDoProjeto(d.codInstituicao));
+    selecionaChave(rxCampusProjeto, d.codInstituicao);
+}
+
+void AbaIdentificacao::preenche(DadosProjeto &d) const
+{
+    d.titulo = edTitulo->text();
+    d.subtitulo = edSubtitulo->text();
+    d.codInstituicao = chaveCombo(rxCampusProjeto);
+}
+
+void AbaIdentificacao::preencheValidacao(DadosValidacao &v) const
+{
+    v.edTitulo = edTitulo->text();
+    v.rxCampusProjeto = chaveCombo(rxCampusProjeto);
 }
 
 } // namespace projects

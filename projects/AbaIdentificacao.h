@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -7,16 +9,24 @@ class QLineEdit;
 
 namespace projects {
 
+class TDMDadosProjetos;
+
 // "Identificação": the title, the subtitle and the project's campus.
-class AbaIdentificacao : public QWidget {
+class AbaIdentificacao : public QWidget, public AbaProjeto {
     Q_OBJECT
 
 public:
-    explicit AbaIdentificacao(QWidget *parent = nullptr);
+    AbaIdentificacao(TDMDadosProjetos &dm, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
+    void preencheValidacao(DadosValidacao &v) const override;
 
     QLineEdit *edTitulo;
     QLineEdit *edSubtitulo;
     QComboBox *rxCampusProjeto;
+
+private:
+    TDMDadosProjetos &dm_;
 };
 
 } // namespace projects

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
 
 #include <QLineEdit>
@@ -28,6 +29,16 @@ AbaParcerias::AbaParcerias(QWidget *parent)
         edEntidade->clear();
         entidades->fechaPainel();
     });
+}
+
+void AbaParcerias::carrega(const DadosProjeto &d)
+{
+    entidades->lista()->substitui(d.entidades);
+}
+
+void AbaParcerias::preenche(DadosProjeto &d) const
+{
+    d.entidades = entidades->lista()->entradas();
 }
 
 } // namespace projects

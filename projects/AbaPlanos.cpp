@@ -4,6 +4,7 @@
 
 #include "projects/Anexos.h"
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 
 #include "app/MessageService.h"
 #include "app/Shell.h"
@@ -231,6 +232,17 @@ void AbaPlanos::visualizaPlano()
     if (!gravaArquivoVisualizacao(temporario, arquivo))
         aviso(QString::fromUtf8(MensagemVisualizacaoAberta), this);
     shell->ExecFile(temporario);
+}
+
+void AbaPlanos::carrega(const DadosProjeto &d)
+{
+    dm_.CDSPlanoTrabalho = d.planos;
+    mostraPlanos();
+}
+
+void AbaPlanos::preenche(DadosProjeto &d) const
+{
+    d.planos = dm_.CDSPlanoTrabalho;
 }
 
 } // namespace projects

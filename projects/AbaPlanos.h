@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include "projects/PainelInsercao.h"
 
 #include <functional>
@@ -24,12 +26,14 @@ struct ProjetoDosPlanos {
 // A plan is typed, or altered when the rules of the sent project allow it,
 // in the panel that takes the grid's place, with its file; a plan of a sent
 // project is not deleted here.
-class AbaPlanos : public AbaComGrade {
+class AbaPlanos : public AbaComGrade, public AbaProjeto {
     Q_OBJECT
 
 public:
     // janela hosts the wait panel of the viewing (the editor window).
     AbaPlanos(TDMDadosProjetos &dm, QWidget *janela, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
 
     // The window answers what the rules read of the project.
     std::function<ProjetoDosPlanos()> projeto;

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -93,6 +94,17 @@ void AbaRecursos::excluiRecurso()
         dm_.CDSRecursos.removeAt(i);
         mostraRecursos();
     }
+}
+
+void AbaRecursos::carrega(const DadosProjeto &d)
+{
+    dm_.CDSRecursos = d.recursos;
+    mostraRecursos();
+}
+
+void AbaRecursos::preenche(DadosProjeto &d) const
+{
+    d.recursos = dm_.CDSRecursos;
 }
 
 } // namespace projects

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include "projects/PainelInsercao.h"
 
 class QComboBox;
@@ -11,11 +13,13 @@ namespace projects {
 
 // "Recursos": the financial resources of the data module's CDSRecursos; a
 // new row is typed in the panel that takes the grid's place.
-class AbaRecursos : public AbaComGrade {
+class AbaRecursos : public AbaComGrade, public AbaProjeto {
     Q_OBJECT
 
 public:
     AbaRecursos(TDMDadosProjetos &dm, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
     // The grid from CDSRecursos.
     void mostraRecursos();
 

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
+#include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
 
 #include <QAbstractItemView>
@@ -127,6 +128,20 @@ void AbaVinculos::confirmaOutraInst()
     edTituloOutraInst->clear();
     edInstituicaoOutra->clear();
     mostraPainelProjetos(nullptr);
+}
+
+void AbaVinculos::carrega(const DadosProjeto &d)
+{
+    orgaos->lista()->substitui(d.vincOrgaos);
+    projetos->lista()->substitui(d.vincProjetos);
+    cursos->lista()->substitui(d.vincCursos);
+}
+
+void AbaVinculos::preenche(DadosProjeto &d) const
+{
+    d.vincOrgaos = orgaos->lista()->entradas();
+    d.vincProjetos = projetos->lista()->entradas();
+    d.vincCursos = cursos->lista()->entradas();
 }
 
 } // namespace projects

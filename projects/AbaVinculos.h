@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/AbaProjeto.h"
+
 #include "projects/UDMDadosProjetos.h"
 
 #include <QWidget>
@@ -16,11 +18,13 @@ class PainelInsercao;
 
 // "Vínculos": the projects this one is linked to (of the central database,
 // or of other institutions, typed), and the organs and courses of the ZUV.
-class AbaVinculos : public QWidget {
+class AbaVinculos : public QWidget, public AbaProjeto {
     Q_OBJECT
 
 public:
     AbaVinculos(TDMDadosProjetos &dm, QWidget *parent = nullptr);
+    void carrega(const DadosProjeto &d) override;
+    void preenche(DadosProjeto &d) const override;
 
     // Fetches the candidate projects of the central database into the data
     // module's CDSProjetos, once the user agreed to connect (the window's:

@@ -102,4 +102,14 @@ QString textoDecimal(double valor)
     return brasil.toString(valor, 'f', 2);
 }
 
+QDate dataDoCampo(const QLineEdit *campo)
+{
+    return QDate::fromString(campo->text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString textoData(const QDate &data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
 } // namespace projects

@@ -2,6 +2,7 @@
 
 #include "app/MessageService.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -39,5 +40,10 @@ void celula(QTableWidget *g, int linha, int coluna, const QString &texto);
 void aviso(const QString &texto, QWidget *pai, app::Icon icone = app::Icon::Warning);
 // A value as "#0.00": two decimals after a comma, no thousands separator.
 QString textoDecimal(double valor);
+// The date a masked "dd/mm/aaaa" field holds; invalid while it is blank or
+// incomplete.
+QDate dataDoCampo(const QLineEdit *campo);
+// A date as such a field shows it; empty for an invalid date.
+QString textoData(const QDate &data);
 
 } // namespace projects

@@ -24,7 +24,7 @@ struct SubRegistros {
     QList<Entrada> fontes;
 
     // Sub-records.
-    QList<LinhaCEP> questionario; // loaded empty: no stored answers
+    QList<LinhaCEP> questionario; // loaded empty when no answer is stored
     QList<Entrada> documentos;
     QList<Entrada> orientadores;
     QList<Entrada> auxiliares;

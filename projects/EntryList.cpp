@@ -32,6 +32,13 @@ bool EntryList::remove(int pos)
     return true;
 }
 
+void EntryList::substitui(const QList<Entrada> &entradas)
+{
+    beginResetModel();
+    entradas_ = entradas;
+    endResetModel();
+}
+
 void EntryList::limpa()
 {
     if (entradas_.isEmpty())

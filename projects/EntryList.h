@@ -34,6 +34,8 @@ public:
     // Removes the entry at pos; false when there is none.
     bool remove(int pos);
     void limpa();
+    // Holds exactly these entries (a project's stored list).
+    void substitui(const QList<Entrada> &entradas);
 
     int count() const { return int(entradas_.size()); }
     bool isEmpty() const { return entradas_.isEmpty(); }

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "app/MessageService.h"
+#include "projects/CamposAba.h"
 #include "projects/PainelInsercao.h"
 
 #include <QApplication>
@@ -26,14 +27,6 @@ const QLocale &brasil()
     return l;
 }
 
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
-
-// The date a masked field holds; invalid while it is blank or incomplete.
-QDate dataDoCampo(const QLineEdit *campo)
-{
-    return QDate::fromString(campo->text(), FormatoData);
-}
-
 QDateTime dataHoraDoCampo(const QLineEdit *campo)
 {
     const QDate d = dataDoCampo(campo);
@@ -42,7 +35,7 @@ QDateTime dataHoraDoCampo(const QLineEdit *campo)
 
 void mostraData(QLineEdit *campo, const QDateTime &valor)
 {
-    campo->setText(valor.isValid() ? valor.date().toString(FormatoData) : QString());
+    campo->setText(valor.isValid() ? textoData(valor.date()) : QString());
 }
 
 double valorDoTexto(const QString &texto)

@@ -175,6 +175,9 @@ public:
     QVariantMap alteracaoPermitida(int codProjeto, int codProjetoImp, int codPlano, int codPessoa);
     // The stored sub-records of a project, as the editor shows them.
     SubRegistros carregaSubRegistros(int codProjeto, int codProjetoImp, int codEdital, int codProjetoExtensao);
+    // A project of the search (a row of localizaProjetos) with its summary,
+    // document and sub-records, as the editor shows it when opened.
+    DadosProjeto carregaProjeto(const QVariantMap &linhaBusca);
     // Funding sources of the project's scholarship holders whose plan
     // belongs to the edital (the renewal's list).
     QList<Entrada> fontesDosBolsistas(int codProjeto, int codEdital);

@@ -414,6 +414,39 @@ SubRegistros TDMDadosProjetos::carregaSubRegistros(int codProjeto, int codProjet
     return s;
 }
 
+DadosProjeto TDMDadosProjetos::carregaProjeto(const QVariantMap &linhaBusca)
+{
+    QVariantMap l = linhaBusca;
+    auto num = [&](const char *c) { return l.value(QLatin1String(c)).toInt(); };
+    auto txt = [&](const char *c) { return l.value(QLatin1String(c)).toString(); };
+    DadosProjeto d;
+    d.codProjeto = num("COD_PROJETO");
+    l.insert(textoDoProjeto(d.codProjeto));
+    d.codProjetoExtensao = num("COD_PROJETOEXTENSAO");
+    d.codEdital = num("COD_EDITAL");
+    static_cast<SubRegistros &>(d) = carregaSubRegistros(d.codProjeto, num("COD_PROJETO_IMP"), d.codEdital,
+                                                          d.codProjetoExtensao);
+    d.codPessoa = num("COD_PESSOA");
+    d.modalidade = num("COD_MODALIDADE");
+    d.titulo = txt("TITULO");
+    d.subtitulo = txt("SUBTITULO");
+    d.codInstituicao = num("COD_INSTITUICAO");
+    d.codGrupoPesquisa = num("COD_GRUPOPESQUISA");
+    d.codLinhaPesquisa = num("COD_LINHAPESQUISA");
+    d.codSAreaConhecimento = num("COD_SAREACONHECIMENTO");
+    d.inicio = l.value(QStringLiteral("DT_INICIO")).toDate();
+    d.termino = l.value(QStringLiteral("DT_TERMINO")).toDate();
+    d.cargaHoraria = txt("CARGAHORARIA");
+    d.resumo = txt("RESUMO");
+    d.arquivo = l.value(QStringLiteral("ARQUIVO_RTF")).toByteArray();
+    d.palavrasChave = txt("PALAVRASCHAVE");
+    d.codAtividade = num("COD_ATIVIDADE");
+    d.codPrograma = num("COD_PROGRAMA");
+    d.codLinhaProgramatica = num("COD_LINHAPROGRAMATICA");
+    d.codAreaTematica = num("COD_AREATEMATICA");
+    return d;
+}
+
 QList<Entrada> TDMDadosProjetos::fontesDosBolsistas(int codProjeto, int codEdital)
 {
     fb::Database &db = db_;

@@ -219,11 +219,11 @@ QWidget *TFDadosProjetos::criaAbas()
     auto numera = [](QWidget *w, int numero) { w->setProperty(NumeroAba, numero); };
     numera(PgDados_, 100);
     abaEdital_ = new AbaDoEdital(*dm_);
-    abaIdentificacao_ = new AbaIdentificacao;
+    abaIdentificacao_ = new AbaIdentificacao(*dm_);
     abaDadosBasicos_ = new AbaDadosBasicos(*dm_);
     abaArquivo_ = new AbaArquivo;
     abaComiteEtica_ = new AbaComiteEtica(*dm_);
-    abaEquipe_ = new AbaEquipe;
+    abaEquipe_ = new AbaEquipe(*dm_);
     abaParcerias_ = new AbaParcerias;
     abaVinculos_ = new AbaVinculos(*dm_);
     abaRecursos_ = new AbaRecursos(*dm_);
@@ -253,6 +253,11 @@ QWidget *TFDadosProjetos::criaAbas()
     numera(abaDadosComplementares_, 202);
     pgExtensao_->addTab(abaCaracterizacao_, QStringLiteral("Caracterização"));
     pgExtensao_->addTab(abaDadosComplementares_, QStringLiteral("Dados Complementares"));
+    // In the order a project is opened: the edital first, since choosing it
+    // decides the modality and the activities the extension tabs offer.
+    abasProjeto_ = {abaEdital_,    abaIdentificacao_, abaDadosBasicos_, abaArquivo_,
+                    abaComiteEtica_, abaEquipe_,      abaParcerias_,    abaVinculos_,
+                    abaRecursos_,  abaPlanos_,        abaCaracterizacao_, abaDadosComplementares_};
 
     TabLocalizar_ = new QWidget;
     TabLocalizar_->setObjectName(QStringLiteral("TabLocalizar"));

@@ -27,6 +27,7 @@ class AbaEquipe;
 class AbaIdentificacao;
 class AbaParcerias;
 class AbaPlanos;
+class AbaProjeto;
 class AbaRecursos;
 class AbaVinculos;
 class PainelInsercao;
@@ -59,7 +60,6 @@ public:
     bool painelAberto = false;
     QWidget *abaPainel = nullptr;  // the page that holds the open panel
     QByteArray bufferAnexo;
-    bool carregando = false;
 
     projects::TDMDadosProjetos *DMDadosProjetos() const { return dm_; }
     Estado estado() const { return estadoEditor_.modo(); }
@@ -174,6 +174,7 @@ private:
     projects::AbaPlanos *abaPlanos_;
     projects::AbaCaracterizacao *abaCaracterizacao_;
     projects::AbaDadosComplementares *abaDadosComplementares_;
+    QList<projects::AbaProjeto *> abasProjeto_; // every tab, as it loads and fills the project
     QList<projects::PainelInsercao *> paineis_;
     QList<QObject *> camposDigitos_;
 

@@ -20,7 +20,6 @@
 #include "projects/CamposAba.h"
 #include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
-#include "projects/RtfTexto.h"
 #include "projects/UDMDadosProjetos.h"
 #include "projects/Validacao.h"
 
@@ -48,46 +47,6 @@ using namespace projects;
 namespace {
 
 const QString Aguarde = QStringLiteral("Aguarde ...");
-
-QDate dataDoCampo(const QLineEdit *e)
-{
-    return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
-}
-
-QString textoData(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QList<int> marcados(const QListWidget *cl, const QHash<QString, int> &chaves)
-{
-    QList<int> r;
-    for (int i = 0; i < cl->count(); ++i)
-        if (cl->item(i)->checkState() == Qt::Checked)
-            r << chaves.value(cl->item(i)->text());
-    return r;
-}
-
-QList<bool> marcas(const QListWidget *cl)
-{
-    QList<bool> r;
-    for (int i = 0; i < cl->count(); ++i)
-        r << (cl->item(i)->checkState() == Qt::Checked);
-    return r;
-}
-
-void marca(QListWidget *cl, const QHash<QString, int> &chaves, const QList<int> &keys)
-{
-    for (int i = 0; i < cl->count(); ++i)
-        cl->item(i)->setCheckState(keys.contains(chaves.value(cl->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
-}
-
-void preencheLista(EntryList *lista, const QList<Entrada> &entradas)
-{
-    lista->limpa();
-    for (const Entrada &e : entradas)
-        lista->adiciona(e);
-}
 
 } // namespace
 
@@ -132,30 +91,8 @@ DadosValidacao TFDadosProjetos::dadosValidacao() const
     v.modalidade = modalidade;
     v.renovacao = estadoEditor_.renovacao();
     v.bufferAnexo = bufferAnexo;
-    v.rxEdital = chaveCombo(abaEdital_->rxEdital);
-    v.TreeEdital = abaEdital_->fontes->lista()->count();
-    v.edTitulo = abaIdentificacao_->edTitulo->text();
-    v.rxCampusProjeto = chaveCombo(abaIdentificacao_->rxCampusProjeto);
-    v.edCHSemanal = abaDadosBasicos_->edCHSemanal->text();
-    v.dtInicio = dataDoCampo(abaDadosBasicos_->dtInicio);
-    v.dtTermino = dataDoCampo(abaDadosBasicos_->dtTermino);
-    v.mmResumo = abaArquivo_->mmResumo->toPlainText();
-    v.edPalavrasChave = abaArquivo_->edPalavrasChave->text();
-    v.feArquivo = abaArquivo_->feArquivo->text();
-    for (const LinhaCEP &l : dm_->CDSCEP)
-        v.CDSCEP << l.RESPOSTA;
-    v.treeDocumentos = abaComiteEtica_->documentos->lista()->count();
-    v.rxAtividade = chaveCombo(abaCaracterizacao_->rxAtividade);
-    v.rxLinhaExtensao = chaveCombo(abaCaracterizacao_->rxLinhaExtensao);
-    v.rxAreaTematicaPrincipal = chaveCombo(abaCaracterizacao_->rxAreaTematicaPrincipal);
-    v.treeDepartamentos = abaCaracterizacao_->departamentos->lista()->count();
-    v.clAreaConhecimento = marcas(abaCaracterizacao_->clAreaConhecimento);
-    v.clDemaisAreas = marcas(abaCaracterizacao_->clDemaisAreas);
-    v.CDSEventos = int(dm_->CDSEventos.size());
-    v.edVagasMin = abaDadosComplementares_->edVagasMin->text();
-    v.edVagasMax = abaDadosComplementares_->edVagasMax->text();
-    v.edCargaHoraria = abaDadosComplementares_->edCargaHoraria->text();
-    v.edFrequencia = abaDadosComplementares_->edFrequencia->text();
+    for (const AbaProjeto *aba : abasProjeto_)
+        aba->preencheValidacao(v);
     return v;
 }
 
@@ -168,51 +105,9 @@ DadosProjeto TFDadosProjetos::dadosProjeto() const
     d.codPessoaLogada = app::Shell::instance()->CodPessoaLogada;
     d.modalidade = modalidade;
     d.renovacao = estadoEditor_.renovacao();
-    d.titulo = abaIdentificacao_->edTitulo->text();
-    d.subtitulo = abaIdentificacao_->edSubtitulo->text();
-    d.codInstituicao = chaveCombo(abaIdentificacao_->rxCampusProjeto);
-    QComboBox *grupo = abaDadosBasicos_->rxGrupoPesquisa;
-    d.codGrupoPesquisa = chaveCombo(grupo);
-    d.codAreaConhecimento = extraCombo(grupo, QStringLiteral("COD_AREACONHECIMENTO")).toInt();
-    d.codGAreaConhecimento = extraCombo(grupo, QStringLiteral("COD_GAREACONHECIMENTO")).toInt();
-    d.codLinhaPesquisa = chaveCombo(abaDadosBasicos_->rxLinhaPesquisa);
-    d.codSAreaConhecimento = chaveCombo(abaDadosBasicos_->rxSubArea);
-    d.inicio = dataDoCampo(abaDadosBasicos_->dtInicio);
-    d.termino = dataDoCampo(abaDadosBasicos_->dtTermino);
-    d.cargaHoraria = abaDadosBasicos_->edCHSemanal->text();
-    d.resumo = abaArquivo_->mmResumo->toPlainText();
     d.arquivo = bufferAnexo;
-    d.palavrasChave = abaArquivo_->edPalavrasChave->text();
-    d.codEdital = chaveCombo(abaEdital_->rxEdital);
-    d.numEdital = abaEdital_->rxEdital->currentText();
-    d.editalExterno = abaEdital_->edEditalExterno->text();
-    d.fontes = abaEdital_->fontes->lista()->entradas();
-    d.questionario = dm_->CDSCEP;
-    d.documentos = abaComiteEtica_->documentos->lista()->entradas();
-    d.orientadores = abaEquipe_->orientadores->lista()->entradas();
-    d.auxiliares = abaEquipe_->auxiliares->lista()->entradas();
-    d.participantes = abaEquipe_->participantes->lista()->entradas();
-    d.entidades = abaParcerias_->entidades->lista()->entradas();
-    d.vincOrgaos = abaVinculos_->orgaos->lista()->entradas();
-    d.vincProjetos = abaVinculos_->projetos->lista()->entradas();
-    d.vincCursos = abaVinculos_->cursos->lista()->entradas();
-    d.recursos = dm_->CDSRecursos;
-    d.planos = dm_->CDSPlanoTrabalho;
-    d.codAtividade = chaveCombo(abaCaracterizacao_->rxAtividade);
-    d.codPrograma = chaveCombo(abaCaracterizacao_->rxProgramaExtensao);
-    d.codLinhaProgramatica = chaveCombo(abaCaracterizacao_->rxLinhaExtensao);
-    d.codAreaTematica = chaveCombo(abaCaracterizacao_->rxAreaTematicaPrincipal);
-    d.demaisAreas = marcados(abaCaracterizacao_->clDemaisAreas, abaCaracterizacao_->chavesDemaisAreas);
-    d.areasConhecimento =
-        marcados(abaCaracterizacao_->clAreaConhecimento, abaCaracterizacao_->chavesAreaConhecimento);
-    d.departamentos = abaCaracterizacao_->departamentos->lista()->entradas();
-    d.publicos = abaDadosComplementares_->publico->lista()->entradas();
-    d.vagasMin = abaDadosComplementares_->edVagasMin->text().toInt();
-    d.vagasMax = abaDadosComplementares_->edVagasMax->text().toInt();
-    d.cargaHorariaEvento = abaDadosComplementares_->edCargaHoraria->text().toInt();
-    d.frequencia = QString(abaDadosComplementares_->edFrequencia->text()).replace(u',', u'.').toDouble();
-    d.complemento = abaDadosComplementares_->mmComplemento->toPlainText();
-    d.eventos = dm_->CDSEventos;
+    for (const AbaProjeto *aba : abasProjeto_)
+        aba->preenche(d);
     return d;
 }
 
@@ -413,7 +308,7 @@ void TFDadosProjetos::Renovar()
     const int editalRenovacao = l.value(QStringLiteral("COD_EDITAL_RENOVACAO")).toInt();
     RecarregaListasLeve();
     abaEdital_->mostraEdital(editalRenovacao);
-    preencheLista(abaEdital_->fontes->lista(), dm_->fontesDosBolsistas(codProjeto, edital));
+    abaEdital_->fontes->lista()->substitui(dm_->fontesDosBolsistas(codProjeto, edital));
     SelecionaNo(110);
 }
 
@@ -540,12 +435,10 @@ void TFDadosProjetos::AbreProjeto()
 {
     if (busca_.isEmpty())
         return;
-    QVariantMap l = linhaAtual();
-    l.insert(dm_->textoDoProjeto(l.value(QStringLiteral("COD_PROJETO")).toInt()));
+    const QVariantMap l = linhaAtual();
     auto num = [&](const char *c) { return l.value(QLatin1String(c)).toInt(); };
-    auto txt = [&](const char *c) { return l.value(QLatin1String(c)).toString(); };
 
-    // 1. Editor state.
+    // Editor state.
     codProjeto = num("COD_PROJETO");
     codProjetoImp = num("COD_PROJETO_IMP");
     modalidade = num("COD_MODALIDADE");
@@ -555,102 +448,20 @@ void TFDadosProjetos::AbreProjeto()
     painelAberto = false;
     estadoEditor_.setRenovacao(false);
 
-    // 2. Lists for the project's person.
+    // The lists for the project's person, then every tab from the project.
     LimpaForm();
     RecarregaListas();
-
-    // 3-4. Edital and funding sources.
-    const int edital = num("COD_EDITAL");
-    abaEdital_->mostraEditalDoProjeto(edital);
-    const SubRegistros s = dm_->carregaSubRegistros(codProjeto, codProjetoImp, edital, codProjetoExtensao);
-    preencheLista(abaEdital_->fontes->lista(), s.fontes);
-    abaEdital_->edEditalExterno->setText(s.editalExterno);
-
-    // 5. Identification and basic data.
-    abaIdentificacao_->edTitulo->setText(txt("TITULO"));
-    abaIdentificacao_->edSubtitulo->setText(txt("SUBTITULO"));
-    preencheCombo(abaIdentificacao_->rxCampusProjeto, dm_->campusDoProjeto(num("COD_INSTITUICAO")));
-    selecionaChave(abaIdentificacao_->rxCampusProjeto, num("COD_INSTITUICAO"));
-    abaDadosBasicos_->edCHSemanal->setText(txt("CARGAHORARIA"));
-    abaDadosBasicos_->dtInicio->setText(textoData(l.value(QStringLiteral("DT_INICIO")).toDate()));
-    abaDadosBasicos_->dtTermino->setText(textoData(l.value(QStringLiteral("DT_TERMINO")).toDate()));
-
-    // 6. Group, line and sub-area.
-    abaDadosBasicos_->recarregaGrupos(codPessoa, false);
-    selecionaChave(abaDadosBasicos_->rxGrupoPesquisa, num("COD_GRUPOPESQUISA"));
-    selecionaChave(abaDadosBasicos_->rxLinhaPesquisa, num("COD_LINHAPESQUISA"));
-    selecionaChave(abaDadosBasicos_->rxSubArea, num("COD_SAREACONHECIMENTO"));
-
-    // 7-8. Summary, keywords and document.
-    const QString resumo = txt("RESUMO");
-    if (resumo.startsWith(QLatin1String("{\\rtf"))) {
-        bool ok = false;
-        const QString texto = rtfParaTexto(resumo.toLatin1(), &ok);
-        if (ok)
-            abaArquivo_->mmResumo->setPlainText(texto);
-    } else {
-        abaArquivo_->mmResumo->setPlainText(resumo);
-    }
-    abaArquivo_->edPalavrasChave->setText(txt("PALAVRASCHAVE"));
-    bufferAnexo = l.value(QStringLiteral("ARQUIVO_RTF")).toByteArray();
-
-    // 9-11. Questionnaire, documents, coordinator.
-    if (!s.questionario.isEmpty()) {
-        carregando = true;
-        dm_->CDSCEP = s.questionario;
-        carregando = false;
-    }
-    abaComiteEtica_->mostraQuestionario(dm_->CDSCEP);
-    preencheLista(abaComiteEtica_->documentos->lista(), s.documentos);
-    abaEquipe_->lbCoordenador->setText(dm_->nomePessoa(codPessoa));
-
-    // 12. Team, partners, links, resources, plans, extension complement.
-    preencheLista(abaEquipe_->orientadores->lista(), s.orientadores);
-    preencheLista(abaEquipe_->auxiliares->lista(), s.auxiliares);
-    preencheLista(abaEquipe_->participantes->lista(), s.participantes);
-    preencheLista(abaParcerias_->entidades->lista(), s.entidades);
-    preencheLista(abaVinculos_->orgaos->lista(), s.vincOrgaos);
-    preencheLista(abaVinculos_->projetos->lista(), s.vincProjetos);
-    preencheLista(abaVinculos_->cursos->lista(), s.vincCursos);
-    dm_->CDSRecursos = s.recursos;
-    abaRecursos_->mostraRecursos();
-    dm_->CDSPlanoTrabalho = s.planos;
-    abaPlanos_->mostraPlanos();
-
-    const int atividade = num("COD_ATIVIDADE");
-    preencheCombo(abaCaracterizacao_->rxAtividade, dm_->atividadeDoProjeto(atividade));
-    selecionaChave(abaCaracterizacao_->rxAtividade, atividade);
-    preencheCombo(abaCaracterizacao_->rxProgramaExtensao, dm_->programaDoProjeto(num("COD_PROGRAMA")));
-    selecionaChave(abaCaracterizacao_->rxProgramaExtensao, num("COD_PROGRAMA"));
-    selecionaChave(abaCaracterizacao_->rxLinhaExtensao, num("COD_LINHAPROGRAMATICA"));
-    selecionaChave(abaCaracterizacao_->rxAreaTematicaPrincipal, num("COD_AREATEMATICA"));
-    abaCaracterizacao_->areaPrincipalMudou();
-    marca(abaCaracterizacao_->clAreaConhecimento, abaCaracterizacao_->chavesAreaConhecimento, s.areasConhecimento);
-    marca(abaCaracterizacao_->clDemaisAreas, abaCaracterizacao_->chavesDemaisAreas, s.demaisAreas);
-    preencheLista(abaCaracterizacao_->departamentos->lista(), s.departamentos);
-    preencheLista(abaDadosComplementares_->publico->lista(), s.publicos);
-    if (s.temEvento) {
-        abaDadosComplementares_->edVagasMin->setText(QString::number(s.vagasMin));
-        abaDadosComplementares_->edVagasMax->setText(QString::number(s.vagasMax));
-        abaDadosComplementares_->edCargaHoraria->setText(QString::number(s.cargaHorariaEvento));
-        // The field takes whole percentages; a fraction stored elsewhere
-        // is shown with its decimals rather than cut to the field's length.
-        QLineEdit *frequencia = abaDadosComplementares_->edFrequencia;
-        const QString texto = s.frequencia == qRound(s.frequencia) ? QString::number(qRound(s.frequencia))
-                                                                  : textoDecimal(s.frequencia);
-        frequencia->setMaxLength(qMax(3, int(texto.size())));
-        frequencia->setText(texto);
-        abaDadosComplementares_->mmComplemento->setPlainText(s.complemento);
-    }
-    dm_->CDSEventos = s.eventos;
-    abaDadosComplementares_->mostraEventos();
+    const DadosProjeto d = dm_->carregaProjeto(l);
+    bufferAnexo = d.arquivo;
+    for (AbaProjeto *aba : abasProjeto_)
+        aba->carrega(d);
 
     // Texts longer than their fields show from their first words.
     for (QTabWidget *t : {PgDados_, pgExtensao_})
         for (QLineEdit *e : t->findChildren<QLineEdit *>())
             e->setCursorPosition(0);
 
-    // 13. View state, with the search row's rules.
+    // View state, with the search row's rules.
     pnArvore_->show();
     pnAbas_->show();
     imgFundo_->hide();
@@ -662,7 +473,7 @@ void TFDadosProjetos::AbreProjeto()
     modalidade = num("COD_MODALIDADE");
     ajustaPelaBusca();
 
-    // 14. The extension tab.
+    // The extension tab.
     const bool extensao = tipoAtividade() == 'E' && modalidade == ModalidadeExtensao;
     PgPrincipal_->setTabEnabled(1, extensao);
     SelecionaNo(extensao ? 102 : 100);

@@ -273,7 +273,7 @@ void TstLayoutEditor::tituloAbertoDoComeco()
     f_->SelecionaNo(102);
     const QStringList r = confere(QStringLiteral("aberto-102"));
     QVERIFY2(r.isEmpty(), qPrintable(r.join(u'\n')));
-    for (const QString nome : {QStringLiteral("edTitulo"), QStringLiteral("edSubtitulo")}) {
+    for (const QString &nome : {QStringLiteral("edTitulo"), QStringLiteral("edSubtitulo")}) {
         QLineEdit *e = achar<QLineEdit>(nome);
         QCOMPARE(e->text(), titulo);
         QVERIFY(e->isReadOnly());
