@@ -154,4 +154,15 @@ void AbaCaracterizacao::preencheValidacao(DadosValidacao &v) const
     v.clDemaisAreas = marcas(clDemaisAreas);
 }
 
+void AbaCaracterizacao::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    preencheCombo(rxLinhaExtensao, dm_.linhasExtensao());
+    const ListaOpcoes tematicas = dm_.areasTematicas();
+    preencheCombo(rxAreaTematicaPrincipal, tematicas);
+    recarregaDemaisAreas(tematicas);
+    preencheCombo(rxDepartamento, dm_.departamentos());
+    preencheCombo(rxProgramaExtensao, dm_.programas());
+    recarregaAreasConhecimento(dm_.areasConhecimento());
+}
+
 } // namespace projects

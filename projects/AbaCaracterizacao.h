@@ -25,6 +25,7 @@ public:
     void carrega(const DadosProjeto &d) override;
     void preenche(DadosProjeto &d) const override;
     void preencheValidacao(DadosValidacao &v) const override;
+    void recarregaListas(int codPessoa, int codPessoaLogada) override;
     // The knowledge areas of level 1 and their description-to-key map.
     void recarregaAreasConhecimento(const ListaOpcoes &areas);
     void recarregaDemaisAreas(const ListaOpcoes &areas);

@@ -137,4 +137,10 @@ void AbaComiteEtica::preencheValidacao(DadosValidacao &v) const
     v.treeDocumentos = documentos->lista()->count();
 }
 
+void AbaComiteEtica::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    mostraQuestionario(dm_.CDSCEP);
+    preencheCombo(rxDocOrgaos, dm_.docOutros());
+}
+
 } // namespace projects

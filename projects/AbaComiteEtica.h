@@ -26,6 +26,7 @@ public:
     void carrega(const DadosProjeto &d) override;
     void preenche(DadosProjeto &d) const override;
     void preencheValidacao(DadosValidacao &v) const override;
+    void recarregaListas(int codPessoa, int codPessoaLogada) override;
     // Shows the questionnaire of the data module's CDSCEP.
     void mostraQuestionario(const QList<LinhaCEP> &cep);
 

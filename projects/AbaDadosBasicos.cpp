@@ -110,4 +110,9 @@ void AbaDadosBasicos::preencheValidacao(DadosValidacao &v) const
     v.dtTermino = dataDoCampo(dtTermino);
 }
 
+void AbaDadosBasicos::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    recarregaGrupos(codPessoa, true);
+}
+
 } // namespace projects

@@ -23,6 +23,7 @@ public:
     void carrega(const DadosProjeto &d) override;
     void preenche(DadosProjeto &d) const override;
     void preencheValidacao(DadosValidacao &v) const override;
+    void recarregaListas(int codPessoa, int codPessoaLogada) override;
     void recarregaGrupos(int pessoa, bool somenteAtivos);
     void escolheGrupo();
 

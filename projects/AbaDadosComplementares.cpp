@@ -176,4 +176,10 @@ void AbaDadosComplementares::preencheValidacao(DadosValidacao &v) const
     v.edFrequencia = edFrequencia->text();
 }
 
+void AbaDadosComplementares::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    preencheCombo(rxPublicoAlvo, dm_.publicos());
+    mostraEventos();
+}
+
 } // namespace projects

@@ -33,6 +33,7 @@ public:
     void carrega(const DadosProjeto &d) override;
     void preenche(DadosProjeto &d) const override;
     void preencheValidacao(DadosValidacao &v) const override;
+    void recarregaListas(int codPessoa, int codPessoaLogada) override;
     // The grid from CDSEventos.
     void mostraEventos();
 

@@ -163,4 +163,9 @@ void AbaDoEdital::preencheValidacao(DadosValidacao &v) const
     v.TreeEdital = fontes->lista()->count();
 }
 
+void AbaDoEdital::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    recarregaEditais();
+}
+
 } // namespace projects

@@ -24,6 +24,7 @@ public:
     void carrega(const DadosProjeto &d) override;
     void preenche(DadosProjeto &d) const override;
     void preencheValidacao(DadosValidacao &v) const override;
+    void recarregaListas(int codPessoa, int codPessoaLogada) override;
 
     // The open editais of a new project; the modality label hidden. With
     // `mantem`, the edital chosen stays in the list even when its period has

@@ -134,4 +134,12 @@ void AbaEquipe::preenche(DadosProjeto &d) const
     d.participantes = participantes->lista()->entradas();
 }
 
+void AbaEquipe::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    lbCoordenador->setText(dm_.nomePessoa(codPessoa));
+    preencheCombo(rxOrientadores, dm_.orientadores(codPessoa));
+    preencheCombo(rxAuxiliares, dm_.auxiliares());
+    preencheCombo(rxTipoParticipante, dm_.tiposParticipantes());
+}
+
 } // namespace projects

@@ -23,6 +23,7 @@ public:
     AbaEquipe(TDMDadosProjetos &dm, QWidget *parent = nullptr);
     void carrega(const DadosProjeto &d) override;
     void preenche(DadosProjeto &d) const override;
+    void recarregaListas(int codPessoa, int codPessoaLogada) override;
 
     QLabel *lbCoordenador;
     PainelInsercao *orientadores;  // TreeOrientadores

@@ -47,4 +47,11 @@ void AbaIdentificacao::preencheValidacao(DadosValidacao &v) const
     v.rxCampusProjeto = chaveCombo(rxCampusProjeto);
 }
 
+void AbaIdentificacao::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    preencheCombo(rxCampusProjeto, dm_.campi(codPessoa));
+    if (rxCampusProjeto->count() > 0)
+        rxCampusProjeto->setCurrentIndex(0);
+}
+
 } // namespace projects

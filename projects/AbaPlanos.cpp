@@ -245,4 +245,11 @@ void AbaPlanos::preenche(DadosProjeto &d) const
     d.planos = dm_.CDSPlanoTrabalho;
 }
 
+void AbaPlanos::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    // the plans are the user's: of the user's campuses
+    preencheCombo(rxCampusPlano, dm_.campi(codPessoaLogada));
+    mostraPlanos();
+}
+
 } // namespace projects

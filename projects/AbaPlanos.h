@@ -34,6 +34,7 @@ public:
     AbaPlanos(TDMDadosProjetos &dm, QWidget *janela, QWidget *parent = nullptr);
     void carrega(const DadosProjeto &d) override;
     void preenche(DadosProjeto &d) const override;
+    void recarregaListas(int codPessoa, int codPessoaLogada) override;
 
     // The window answers what the rules read of the project.
     std::function<ProjetoDosPlanos()> projeto;

@@ -20,6 +20,10 @@ public:
     virtual void preenche(DadosProjeto &d) const = 0;
     // Writes the values the save checks read of this tab.
     virtual void preencheValidacao(DadosValidacao &) const {}
+    // Fills the tab's lists of choices for a project of codPessoa written by
+    // the user codPessoaLogada, and shows the working tables as they are
+    // (emptied by the window before).
+    virtual void recarregaListas(int codPessoa, int codPessoaLogada) {}
 };
 
 } // namespace projects

@@ -107,4 +107,10 @@ void AbaRecursos::preenche(DadosProjeto &d) const
     d.recursos = dm_.CDSRecursos;
 }
 
+void AbaRecursos::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    preencheCombo(rxRecursos, dm_.recursos());
+    mostraRecursos();
+}
+
 } // namespace projects

@@ -20,6 +20,7 @@ public:
     AbaRecursos(TDMDadosProjetos &dm, QWidget *parent = nullptr);
     void carrega(const DadosProjeto &d) override;
     void preenche(DadosProjeto &d) const override;
+    void recarregaListas(int codPessoa, int codPessoaLogada) override;
     // The grid from CDSRecursos.
     void mostraRecursos();
 

@@ -144,4 +144,10 @@ void AbaVinculos::preenche(DadosProjeto &d) const
     d.vincCursos = cursos->lista()->entradas();
 }
 
+void AbaVinculos::recarregaListas(int codPessoa, int codPessoaLogada)
+{
+    preencheCombo(rxVincOrgaos, dm_.vincOrgaos());
+    preencheCombo(rxVincCursos, dm_.vincCursos());
+}
+
 } // namespace projects

@@ -25,6 +25,7 @@ public:
     AbaVinculos(TDMDadosProjetos &dm, QWidget *parent = nullptr);
     void carrega(const DadosProjeto &d) override;
     void preenche(DadosProjeto &d) const override;
+    void recarregaListas(int codPessoa, int codPessoaLogada) override;
 
     // Fetches the candidate projects of the central database into the data
     // module's CDSProjetos, once the user agreed to connect (the window's:

@@ -453,31 +453,8 @@ void TFDadosProjetos::RecarregaListas()
 {
     dm_->esvaziaTabelas();
     dm_->novoQuestionario();
-    abaComiteEtica_->mostraQuestionario(dm_->CDSCEP);
-    abaEquipe_->lbCoordenador->setText(dm_->nomePessoa(codPessoa));
-    preencheCombo(abaEquipe_->rxOrientadores, dm_->orientadores(codPessoa));
-    preencheCombo(abaEquipe_->rxAuxiliares, dm_->auxiliares());
-    preencheCombo(abaEquipe_->rxTipoParticipante, dm_->tiposParticipantes());
-    preencheCombo(abaRecursos_->rxRecursos, dm_->recursos());
-    preencheCombo(abaVinculos_->rxVincOrgaos, dm_->vincOrgaos());
-    preencheCombo(abaVinculos_->rxVincCursos, dm_->vincCursos());
-    preencheCombo(abaCaracterizacao_->rxLinhaExtensao, dm_->linhasExtensao());
-    preencheCombo(abaCaracterizacao_->rxAreaTematicaPrincipal, dm_->areasTematicas());
-    abaCaracterizacao_->recarregaDemaisAreas(dm_->areasTematicas());
-    preencheCombo(abaCaracterizacao_->rxDepartamento, dm_->departamentos());
-    preencheCombo(abaDadosComplementares_->rxPublicoAlvo, dm_->publicos());
-    preencheCombo(abaComiteEtica_->rxDocOrgaos, dm_->docOutros());
-    abaEdital_->recarregaEditais();
-    abaDadosBasicos_->recarregaGrupos(codPessoa, true);
-    preencheCombo(abaIdentificacao_->rxCampusProjeto, dm_->campi(codPessoa));
-    if (abaIdentificacao_->rxCampusProjeto->count() > 0)
-        abaIdentificacao_->rxCampusProjeto->setCurrentIndex(0);
-    preencheCombo(abaPlanos_->rxCampusPlano, dm_->campi(app::Shell::instance()->CodPessoaLogada));
-    preencheCombo(abaCaracterizacao_->rxProgramaExtensao, dm_->programas());
-    abaCaracterizacao_->recarregaAreasConhecimento(dm_->areasConhecimento());
-    abaRecursos_->mostraRecursos();
-    abaPlanos_->mostraPlanos();
-    abaDadosComplementares_->mostraEventos();
+    for (AbaProjeto *aba : abasProjeto_)
+        aba->recarregaListas(codPessoa, app::Shell::instance()->CodPessoaLogada);
 }
 
 void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
