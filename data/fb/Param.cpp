@@ -39,13 +39,21 @@ ISC_TIME encodeTime(const QTime &t)
                                    unsigned(t.msec()) * 10);
 }
 
-EncodedParam exact(qint64 units, int scale)
+// A value of fixed length: its SQL type and its bytes.
+template <typename T>
+EncodedParam fixed(unsigned type, const T &x)
 {
     EncodedParam e;
-    e.type = SQL_INT64;
-    e.length = sizeof(ISC_INT64);
+    e.type = type;
+    e.length = sizeof(T);
+    e.image = imageOf(x);
+    return e;
+}
+
+EncodedParam exact(qint64 units, int scale)
+{
+    EncodedParam e = fixed(SQL_INT64, ISC_INT64(units));
     e.scale = -scale;
-    e.image = imageOf(ISC_INT64(units));
     return e;
 }
 
@@ -85,33 +93,11 @@ EncodedParam encodeParam(const ParamValue &value, unsigned declaredType, unsigne
             },
             [](qint64 i) { return exact(i, 0); },
             [](const Decimal &d) { return exact(d.units, d.scale); },
-            [](double f) {
-                EncodedParam p;
-                p.type = SQL_DOUBLE;
-                p.length = sizeof(double);
-                p.image = imageOf(f);
-                return p;
-            },
-            [](const QDate &d) {
-                EncodedParam p;
-                p.type = SQL_TYPE_DATE;
-                p.length = sizeof(ISC_DATE);
-                p.image = imageOf(encodeDate(d));
-                return p;
-            },
-            [](const QTime &t) {
-                EncodedParam p;
-                p.type = SQL_TYPE_TIME;
-                p.length = sizeof(ISC_TIME);
-                p.image = imageOf(encodeTime(t));
-                return p;
-            },
+            [](double f) { return fixed(SQL_DOUBLE, f); },
+            [](const QDate &d) { return fixed(SQL_TYPE_DATE, encodeDate(d)); },
+            [](const QTime &t) { return fixed(SQL_TYPE_TIME, encodeTime(t)); },
             [](const QDateTime &dt) {
-                EncodedParam p;
-                p.type = SQL_TIMESTAMP;
-                p.length = sizeof(ISC_TIMESTAMP);
-                p.image = imageOf(ISC_TIMESTAMP{encodeDate(dt.date()), encodeTime(dt.time())});
-                return p;
+                return fixed(SQL_TIMESTAMP, ISC_TIMESTAMP{encodeDate(dt.date()), encodeTime(dt.time())});
             },
             [&](const TextBytes &t) { return bytesParam(t.bytes, textCharset, blobTarget, name); },
             [&](const RawBytes &b) { return bytesParam(b.bytes, kCharsetOctets, blobTarget, name); },
