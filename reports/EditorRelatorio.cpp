@@ -7,16 +7,19 @@
 #include "app/RtfTexto.h"
 #include "app/Shell.h"
 #include "fb/Query.h"
+#include "fb/Transaction.h"
 #include "platform/Folders.h"
 #include "reports/UDMEnvio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -222,6 +225,93 @@ void EditorRelatorio::visualiza(const QString &escolhido, const QByteArray &arma
         // open elsewhere: the copy already there is shown
         app::message(QStringLiteral("Arquivo já está aberto!"), app::Icon::Warning, app::Buttons::Ok, QString(), this);
     s.ExecFile(temporario);
+}
+
+QLineEdit *campoSomenteLeitura(const QString &nome, QWidget *pai)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setReadOnly(true);
+    return e;
+}
+
+QLabel *rotuloFixo(const QString &texto, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return l;
+}
+
+QPlainTextEdit *EditorRelatorio::criaTitulosETexto(QGridLayout *g, QWidget *pagina, int colunas,
+                                                   const QString &rotulo, const QString &nome)
+{
+    g->addWidget(rotuloFixo(QStringLiteral("Título do Projeto:"), pagina), 0, 0);
+    edTituloProjeto = campoSomenteLeitura(QStringLiteral("edTituloProjeto"), pagina);
+    g->addWidget(edTituloProjeto, 0, 1, 1, colunas - 1);
+    g->addWidget(rotuloFixo(QStringLiteral("Título do PTB:"), pagina), 1, 0);
+    edTituloPlano = campoSomenteLeitura(QStringLiteral("edTituloPlano"), pagina);
+    g->addWidget(edTituloPlano, 1, 1, 1, colunas - 1);
+
+    auto *cabecalho = new QHBoxLayout;
+    cabecalho->addWidget(rotuloFixo(rotulo + u':', pagina));
+    cabecalho->addStretch();
+    lbPalavras = new QLabel(pagina);
+    lbPalavras->setObjectName(QStringLiteral("lbPalavras"));
+    cabecalho->addWidget(lbPalavras);
+    g->addLayout(cabecalho, 2, 0, 1, colunas);
+    auto *texto = new QPlainTextEdit(pagina);
+    texto->setObjectName(nome);
+    texto->setProperty("rotulo", rotulo);
+    texto->setMinimumHeight(80);
+    g->addWidget(texto, 3, 0, 1, colunas);
+    g->setRowStretch(3, 1);
+    return texto;
+}
+
+void EditorRelatorio::mostraTitulos()
+{
+    const int l = linhaAtual();
+    edTituloProjeto->setText(tabela_->texto(l, QStringLiteral("TITULO_PROJETO")));
+    edTituloProjeto->setCursorPosition(0);
+    edTituloPlano->setText(tabela_->texto(l, QStringLiteral("TITULO_PLANO")));
+    edTituloPlano->setCursorPosition(0);
+}
+
+void EditorRelatorio::gravaLinha(const QString &sql, const std::function<void(fb::Query &)> &parametros)
+{
+    const int l = linhaAtual();
+    app::Shell &s = shell();
+    fb::Transaction &tr = s.IBTransact();
+    try {
+        fb::Query q(s.DBLocal0(), tr);
+        q.setSql(sql);
+        parametros(q);
+        q.exec();
+        tr.commitRetaining();
+    } catch (...) {
+        tr.rollbackRetaining();
+        throw;
+    }
+    tabela_->marcaGravada(l);
+    abreLista();
+}
+
+void EditorRelatorio::envia(void (TDMEnvio::*envio)(int, int, int, int))
+{
+    if (linhaAtual() < 0 || !gravaAntesDeEnviar())
+        return;
+    const int linha = linhaAtual();
+    const int edital = tabela_->inteiro(linha, QStringLiteral("COD_EDITAL"));
+    const int projetoImp = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO_IMP"));
+    const int projeto = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO"));
+    TDMEnvio *modulo = novoEnvio();
+    try {
+        (modulo->*envio)(edital, shell().CodPessoaLogada, projetoImp, projeto);
+    } catch (const app::SilentAbort &) {
+        abreLista();
+        throw;
+    }
+    abreLista();
 }
 
 TDMEnvio *EditorRelatorio::novoEnvio()

@@ -8,13 +8,19 @@
 
 #include <functional>
 
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
 class QVBoxLayout;
 class TDMEnvio;
+
+namespace fb {
+class Query;
+}
 
 namespace reports {
 
@@ -47,6 +53,11 @@ public:
     QLabel *lbDica = nullptr;
     QTableView *DBGrid1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
+    // On the first page: the titles of the current row's project and plan,
+    // and the word count of the text the page edits.
+    QLineEdit *edTituloProjeto = nullptr;
+    QLineEdit *edTituloPlano = nullptr;
+    QLabel *lbPalavras = nullptr;
 
     // Where the sending's receipts are written (the suite folder unless set)
     // and what opens each one (the associated application unless set).
@@ -69,12 +80,27 @@ protected:
     // Saves the current row; false when a check stopped it.
     virtual bool grava() = 0;
 
+    // The first page's top: rows 0 and 1 of g the two titles, rows 2 and 3
+    // the counted text (its caption `rotulo` with the word count at the
+    // right, then the box, which takes the height left), all across
+    // `colunas` columns. Returns the box.
+    QPlainTextEdit *criaTitulosETexto(QGridLayout *g, QWidget *pagina, int colunas, const QString &rotulo,
+                                      const QString &nome);
+    // The titles of the current row.
+    void mostraTitulos();
+    // Saves the current row on this machine through the statement, its
+    // parameters set by `parametros`, in the main window's transaction
+    // (committed, or rolled back when anything fails); then the row counts
+    // as saved and the list is read again.
+    void gravaLinha(const QString &sql, const std::function<void(fb::Query &)> &parametros);
+    // "Enviar": the current row's unsaved edits asked about first, then the
+    // sending module's step `envio` for the row's call and project, and the
+    // list read again however the sending ends.
+    void envia(void (TDMEnvio::*envio)(int codEdital, int codPessoa, int codProjetoImp, int codProjeto));
+
     // Viewing: the chosen file, or else the stored document through the
     // suite folder's "<person>-RELATORIO.rtf", opened with its application.
     void visualiza(const QString &escolhido, const QByteArray &armazenado);
-    // A sending module of its own for this click (the one of the previous
-    // click goes), writing its receipts as set above.
-    TDMEnvio *novoEnvio();
     // Asks to save the current row when it has unsaved edits (before a
     // sending); false when the user agreed and the save stopped.
     bool gravaAntesDeEnviar();
@@ -103,6 +129,10 @@ protected:
     TabelaMemoria *tabela_ = nullptr;
 
 private:
+    // A sending module of its own for this click (the one of the previous
+    // click goes), writing its receipts as set above.
+    TDMEnvio *novoEnvio();
+
     Definicao def_;
     QPointer<TDMEnvio> envio_;
     bool aberta_ = false;
@@ -120,5 +150,9 @@ bool gravaArquivoVisualizacao(const QString &caminho, const QByteArray &conteudo
 bool leArquivo(const QString &caminho, QByteArray *conteudo);
 // The text of a stored opinion as shown: an RTF document as its plain text.
 QString textoParecer(const QString &parecer);
+// A field that shows a value and takes no typing.
+QLineEdit *campoSomenteLeitura(const QString &nome, QWidget *pai);
+// A caption that keeps the width of its text.
+QLabel *rotuloFixo(const QString &texto, QWidget *pai);
 
 } // namespace reports

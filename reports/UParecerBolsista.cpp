@@ -44,14 +44,6 @@ reports::EditorRelatorio::Definicao definicao()
     return d;
 }
 
-QLineEdit *somenteLeitura(const QString &nome, QWidget *pai)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    return e;
-}
-
 } // namespace
 
 const QStringList TFParecerBolsista::Orientacao = {
@@ -79,25 +71,7 @@ TFParecerBolsista::TFParecerBolsista(QWidget *parent)
     pagina->setObjectName(QStringLiteral("TabParecer"));
     auto *lado = new QHBoxLayout(pagina);
     auto *g = new QGridLayout;
-    g->addWidget(new QLabel(QStringLiteral("Título do Projeto:"), pagina), 0, 0);
-    edTituloProjeto = somenteLeitura(QStringLiteral("edTituloProjeto"), pagina);
-    g->addWidget(edTituloProjeto, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Título do PTB:"), pagina), 1, 0);
-    edTituloPlano = somenteLeitura(QStringLiteral("edTituloPlano"), pagina);
-    g->addWidget(edTituloPlano, 1, 1);
-    auto *cabecalho = new QHBoxLayout;
-    cabecalho->addWidget(new QLabel(QStringLiteral("Parecer:"), pagina));
-    cabecalho->addStretch();
-    lbPalavras = new QLabel(pagina);
-    lbPalavras->setObjectName(QStringLiteral("lbPalavras"));
-    cabecalho->addWidget(lbPalavras);
-    g->addLayout(cabecalho, 2, 0, 1, 2);
-    mmParecer = new QPlainTextEdit(pagina);
-    mmParecer->setObjectName(QStringLiteral("mmParecer"));
-    mmParecer->setProperty("rotulo", QStringLiteral("Parecer"));
-    mmParecer->setMinimumHeight(80);
-    g->addWidget(mmParecer, 3, 0, 1, 2);
-    g->setRowStretch(3, 1);
+    mmParecer = criaTitulosETexto(g, pagina, 2, QStringLiteral("Parecer"), QStringLiteral("mmParecer"));
     g->setColumnStretch(1, 1);
     lado->addLayout(g, 1);
 
@@ -126,7 +100,7 @@ TFParecerBolsista::TFParecerBolsista(QWidget *parent)
     lr->addWidget(mmResumo, 1);
     auto *linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Palavras-chave:"), relatorio));
-    edPalavrasChave = somenteLeitura(QStringLiteral("edPalavrasChave"), relatorio);
+    edPalavrasChave = reports::campoSomenteLeitura(QStringLiteral("edPalavrasChave"), relatorio);
     linha->addWidget(edPalavrasChave, 1);
     BtVisualizar = new QPushButton(QStringLiteral("Visualizar Relatório"), relatorio);
     BtVisualizar->setObjectName(QStringLiteral("BtVisualizar"));
@@ -148,10 +122,7 @@ void TFParecerBolsista::carregaLinha()
 {
     const int l = linhaAtual();
     const auto texto = [&](const char *campo) { return tabela_->texto(l, QLatin1String(campo)); };
-    edTituloProjeto->setText(texto("TITULO_PROJETO"));
-    edTituloProjeto->setCursorPosition(0);
-    edTituloPlano->setText(texto("TITULO_PLANO"));
-    edTituloPlano->setCursorPosition(0);
+    mostraTitulos();
     mmParecer->setPlainText(reports::textoParecer(texto("PARECER")));
     lbPalavras->setText(app::rotuloPalavras(app::contaPalavras(mmParecer->toPlainText())));
     mmResumo->setPlainText(texto("RESUMO"));
@@ -191,42 +162,20 @@ bool TFParecerBolsista::GRAVA_PARECER()
                      app::Buttons::Ok, QString(), this);
         return false;
     }
-    fb::Transaction &tr = s.IBTransact();
-    try {
-        fb::Query q(s.DBLocal0(), tr);
-        q.setSql(QStringLiteral("execute procedure PROJ_PARECER_INS(:COD_PARECER, :COD_PROJETO, :COD_PLANO, "
-                                ":COD_RELATORIO, :COD_ORIENTADOR, :PARECER)"));
-        q.setInt(QStringLiteral("COD_PARECER"), tabela_->inteiro(l, QStringLiteral("COD_PARECER")));
-        q.setInt(QStringLiteral("COD_PROJETO"), tabela_->inteiro(l, QStringLiteral("COD_PROJETO")));
-        q.setInt(QStringLiteral("COD_PLANO"), tabela_->inteiro(l, QStringLiteral("COD_PLANO")));
-        q.setInt(QStringLiteral("COD_RELATORIO"), tabela_->inteiro(l, QStringLiteral("COD_RELATORIO")));
-        q.setInt(QStringLiteral("COD_ORIENTADOR"), s.CodPessoaLogada);
-        q.setText(QStringLiteral("PARECER"), parecer);
-        q.exec();
-        tr.commitRetaining();
-    } catch (...) {
-        tr.rollbackRetaining();
-        throw;
-    }
-    tabela_->marcaGravada(l);
-    abreLista();
+    gravaLinha(QStringLiteral("execute procedure PROJ_PARECER_INS(:COD_PARECER, :COD_PROJETO, :COD_PLANO, "
+                              ":COD_RELATORIO, :COD_ORIENTADOR, :PARECER)"),
+               [&](fb::Query &q) {
+                   q.setInt(QStringLiteral("COD_PARECER"), tabela_->inteiro(l, QStringLiteral("COD_PARECER")));
+                   q.setInt(QStringLiteral("COD_PROJETO"), tabela_->inteiro(l, QStringLiteral("COD_PROJETO")));
+                   q.setInt(QStringLiteral("COD_PLANO"), tabela_->inteiro(l, QStringLiteral("COD_PLANO")));
+                   q.setInt(QStringLiteral("COD_RELATORIO"), tabela_->inteiro(l, QStringLiteral("COD_RELATORIO")));
+                   q.setInt(QStringLiteral("COD_ORIENTADOR"), s.CodPessoaLogada);
+                   q.setText(QStringLiteral("PARECER"), parecer);
+               });
     return true;
 }
 
 void TFParecerBolsista::Enviar()
 {
-    if (linhaAtual() < 0 || !gravaAntesDeEnviar())
-        return;
-    const int linha = linhaAtual();
-    const int edital = tabela_->inteiro(linha, QStringLiteral("COD_EDITAL"));
-    const int projetoImp = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO_IMP"));
-    const int projeto = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO"));
-    TDMEnvio *envio = novoEnvio();
-    try {
-        envio->ENVIAPARECER(edital, shell().CodPessoaLogada, projetoImp, projeto);
-    } catch (const app::SilentAbort &) {
-        abreLista();
-        throw;
-    }
-    abreLista();
+    envia(&TDMEnvio::ENVIAPARECER);
 }

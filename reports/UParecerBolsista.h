@@ -25,9 +25,6 @@ public:
 
     // Page "Parecer".
     QPlainTextEdit *mmParecer = nullptr;
-    QLabel *lbPalavras = nullptr;
-    QLineEdit *edTituloProjeto = nullptr;
-    QLineEdit *edTituloPlano = nullptr;
     QPlainTextEdit *mmOrientacao = nullptr;
     // Page "Relatório".
     QPlainTextEdit *mmResumo = nullptr;

@@ -47,21 +47,6 @@ reports::EditorRelatorio::Definicao definicao()
     return d;
 }
 
-QLabel *rotulo(const QString &texto, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    return l;
-}
-
-QLineEdit *somenteLeitura(const QString &nome, QWidget *pai)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    return e;
-}
-
 } // namespace
 
 TFRelatorioBolsista::TFRelatorioBolsista(QWidget *parent)
@@ -71,39 +56,20 @@ TFRelatorioBolsista::TFRelatorioBolsista(QWidget *parent)
     auto *pagina = new QWidget(PageControl1);
     pagina->setObjectName(QStringLiteral("TabRelatorio"));
     auto *g = new QGridLayout(pagina);
-    g->addWidget(rotulo(QStringLiteral("Título do Projeto:"), pagina), 0, 0);
-    edTituloProjeto = somenteLeitura(QStringLiteral("edTituloProjeto"), pagina);
-    g->addWidget(edTituloProjeto, 0, 1, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Título do PTB:"), pagina), 1, 0);
-    edTituloPlano = somenteLeitura(QStringLiteral("edTituloPlano"), pagina);
-    g->addWidget(edTituloPlano, 1, 1, 1, 3);
+    mmResumo = criaTitulosETexto(g, pagina, 4, QStringLiteral("Resumo"), QStringLiteral("mmResumo"));
 
-    auto *cabecalho = new QHBoxLayout;
-    cabecalho->addWidget(rotulo(QStringLiteral("Resumo:"), pagina));
-    cabecalho->addStretch();
-    lbPalavras = new QLabel(pagina);
-    lbPalavras->setObjectName(QStringLiteral("lbPalavras"));
-    cabecalho->addWidget(lbPalavras);
-    g->addLayout(cabecalho, 2, 0, 1, 4);
-    mmResumo = new QPlainTextEdit(pagina);
-    mmResumo->setObjectName(QStringLiteral("mmResumo"));
-    mmResumo->setProperty("rotulo", QStringLiteral("Resumo"));
-    mmResumo->setMinimumHeight(80);
-    g->addWidget(mmResumo, 3, 0, 1, 4);
-    g->setRowStretch(3, 1);
-
-    g->addWidget(rotulo(QStringLiteral("Palavras-Chave:"), pagina), 4, 0);
+    g->addWidget(reports::rotuloFixo(QStringLiteral("Palavras-Chave:"), pagina), 4, 0);
     edPalavrasChave = new QLineEdit(pagina);
     edPalavrasChave->setObjectName(QStringLiteral("edPalavrasChave"));
     edPalavrasChave->setProperty("rotulo", QStringLiteral("Palavras-Chave"));
     edPalavrasChave->setMaxLength(900);
     g->addWidget(edPalavrasChave, 4, 1, 1, 3);
 
-    g->addWidget(rotulo(QStringLiteral("Anexar Arquivo / Formulário:"), pagina), 5, 0);
+    g->addWidget(reports::rotuloFixo(QStringLiteral("Anexar Arquivo / Formulário:"), pagina), 5, 0);
     BtAnexar = new QPushButton(QStringLiteral("Anexar"), pagina);
     BtAnexar->setObjectName(QStringLiteral("BtAnexar"));
     g->addWidget(BtAnexar, 5, 1);
-    edArquivo = somenteLeitura(QStringLiteral("edArquivo"), pagina);
+    edArquivo = reports::campoSomenteLeitura(QStringLiteral("edArquivo"), pagina);
     g->addWidget(edArquivo, 5, 2);
     BtVisualizar = new QPushButton(QStringLiteral("Visualizar Arquivo"), pagina);
     BtVisualizar->setObjectName(QStringLiteral("BtVisualizar"));
@@ -140,10 +106,7 @@ void TFRelatorioBolsista::carregaLinha()
 {
     const int l = linhaAtual();
     const auto texto = [&](const char *campo) { return tabela_->texto(l, QLatin1String(campo)); };
-    edTituloProjeto->setText(texto("TITULO_PROJETO"));
-    edTituloProjeto->setCursorPosition(0);
-    edTituloPlano->setText(texto("TITULO_PLANO"));
-    edTituloPlano->setCursorPosition(0);
+    mostraTitulos();
     mmResumo->setPlainText(texto("RESUMO"));
     lbPalavras->setText(app::rotuloPalavras(app::contaPalavras(mmResumo->toPlainText())));
     edPalavrasChave->setText(texto("PALAVRAS_CHAVE"));
@@ -258,48 +221,25 @@ bool TFRelatorioBolsista::GRAVA_RELATORIO()
         return para(QStringLiteral("Não foi anexado nenhum arquivo de relatório!"));
     }
 
-    fb::Transaction &tr = s.IBTransact();
-    try {
-        fb::Query q(s.DBLocal0(), tr);
-        q.setSql(QStringLiteral("execute procedure PROJ_RELATORIO_INS(:COD_RELATORIO, :COD_PROJETO, :COD_PLANO, "
-                                ":COD_PESSOA, :PALAVRAS_CHAVE, :RESUMO, :ARQUIVO, :TIPORELATORIO)"));
-        q.setInt(QStringLiteral("COD_RELATORIO"), tabela_->inteiro(l, QStringLiteral("COD_RELATORIO")));
-        q.setInt(QStringLiteral("COD_PROJETO"), tabela_->inteiro(l, QStringLiteral("COD_PROJETO")));
-        q.setInt(QStringLiteral("COD_PLANO"), tabela_->inteiro(l, QStringLiteral("COD_PLANO")));
-        q.setInt(QStringLiteral("COD_PESSOA"), s.CodPessoaLogada);
-        q.setText(QStringLiteral("PALAVRAS_CHAVE"), palavrasChave);
-        q.setText(QStringLiteral("RESUMO"), resumo);
-        if (substitui)
-            q.setBlob(QStringLiteral("ARQUIVO"), documento);
-        else
-            q.setNull(QStringLiteral("ARQUIVO")); // the stored document stays
-        q.setText(QStringLiteral("TIPORELATORIO"), tabela_->texto(l, QStringLiteral("TIPORELATORIO")));
-        q.exec();
-        tr.commitRetaining();
-    } catch (...) {
-        tr.rollbackRetaining();
-        throw;
-    }
-    tabela_->marcaGravada(l);
-    abreLista();
+    gravaLinha(QStringLiteral("execute procedure PROJ_RELATORIO_INS(:COD_RELATORIO, :COD_PROJETO, :COD_PLANO, "
+                              ":COD_PESSOA, :PALAVRAS_CHAVE, :RESUMO, :ARQUIVO, :TIPORELATORIO)"),
+               [&](fb::Query &q) {
+                   q.setInt(QStringLiteral("COD_RELATORIO"), tabela_->inteiro(l, QStringLiteral("COD_RELATORIO")));
+                   q.setInt(QStringLiteral("COD_PROJETO"), tabela_->inteiro(l, QStringLiteral("COD_PROJETO")));
+                   q.setInt(QStringLiteral("COD_PLANO"), tabela_->inteiro(l, QStringLiteral("COD_PLANO")));
+                   q.setInt(QStringLiteral("COD_PESSOA"), s.CodPessoaLogada);
+                   q.setText(QStringLiteral("PALAVRAS_CHAVE"), palavrasChave);
+                   q.setText(QStringLiteral("RESUMO"), resumo);
+                   if (substitui)
+                       q.setBlob(QStringLiteral("ARQUIVO"), documento);
+                   else
+                       q.setNull(QStringLiteral("ARQUIVO")); // the stored document stays
+                   q.setText(QStringLiteral("TIPORELATORIO"), tabela_->texto(l, QStringLiteral("TIPORELATORIO")));
+               });
     return true;
 }
 
 void TFRelatorioBolsista::Enviar()
 {
-    const int l = linhaAtual();
-    if (l < 0 || !gravaAntesDeEnviar())
-        return;
-    const int linha = linhaAtual();
-    const int edital = tabela_->inteiro(linha, QStringLiteral("COD_EDITAL"));
-    const int projetoImp = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO_IMP"));
-    const int projeto = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO"));
-    TDMEnvio *envio = novoEnvio();
-    try {
-        envio->ENVIARELATORIO(edital, shell().CodPessoaLogada, projetoImp, projeto);
-    } catch (const app::SilentAbort &) {
-        abreLista();
-        throw;
-    }
-    abreLista();
+    envia(&TDMEnvio::ENVIARELATORIO);
 }

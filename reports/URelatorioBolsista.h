@@ -20,9 +20,6 @@ public:
 
     // Page "Relatório".
     QPlainTextEdit *mmResumo = nullptr;
-    QLabel *lbPalavras = nullptr;
-    QLineEdit *edTituloProjeto = nullptr;
-    QLineEdit *edTituloPlano = nullptr;
     QLineEdit *edPalavrasChave = nullptr;
     QPushButton *BtAnexar = nullptr;
     QLineEdit *edArquivo = nullptr;
