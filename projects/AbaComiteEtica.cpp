@@ -1,6 +1,7 @@
 #include "projects/AbaComiteEtica.h"
 
 #include "app/Application.h"
+#include "app/MarcaSN.h"
 
 #include "projects/CamposAba.h"
 #include "projects/DadosProjeto.h"
@@ -79,7 +80,7 @@ void AbaComiteEtica::alternaResposta(int linha)
     if (linha < 0 || linha >= dm_.CDSCEP.size() || !gridCEP->isEnabled())
         return;
     LinhaCEP &l = dm_.CDSCEP[linha];
-    l.RESPOSTA = projects::alternaResposta(l.RESPOSTA);
+    l.RESPOSTA = app::alternaSN(l.RESPOSTA);
     mostraQuestionario(dm_.CDSCEP);
     gridCEP->setCurrentCell(linha, 1);
 }
@@ -90,7 +91,7 @@ bool AbaComiteEtica::eventFilter(QObject *obj, QEvent *ev)
         // Every key but Tab flips the answer, the arrows among them: the
         // answer column is left with Tab or the mouse.
         const int tecla = static_cast<QKeyEvent *>(ev)->key();
-        if (gridCEP->currentColumn() == 1 && teclaAlternaResposta(tecla)) {
+        if (gridCEP->currentColumn() == 1 && app::teclaAlternaSN(tecla)) {
             alternaResposta(gridCEP->currentRow());
             return true;
         }

@@ -183,29 +183,6 @@ ResultadoValidacao verificaPalavrasChave(const QString &valor)
     return {};
 }
 
-QString alternaResposta(const QString &resposta)
-{
-    return resposta == QLatin1String("N") ? QStringLiteral("S") : QStringLiteral("N");
-}
-
-bool teclaAlternaResposta(int tecla)
-{
-    // Tab leaves the column either way (Shift+Tab too); a modifier pressed
-    // alone is the start of another key, not a key of its own.
-    switch (tecla) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-        return false;
-    default:
-        return true;
-    }
-}
-
 bool cancelaInsercaoQuestionario(bool carregando)
 {
     return !carregando;

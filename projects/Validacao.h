@@ -203,11 +203,7 @@ ResultadoValidacao verificaPalavrasChave(const QString &texto);
 
 // ---- Questionnaire grid --------------------------------------------------------
 
-// The answer after a flip: 'N' becomes 'S', anything else 'N'.
-QString alternaResposta(const QString &resposta);
-
-// True when a key in the answer column flips the answer (every key but Tab).
-bool teclaAlternaResposta(int tecla);
+// The answers flip as every 'S'/'N' mark does (app::alternaSN, app::teclaAlternaSN).
 
 // Insert guard of the questionnaire table: an insert is cancelled unless the
 // editor itself is filling the table (loading flag).

@@ -10,12 +10,8 @@ namespace transfer {
 // The tick column of the sending and receiving lists ("Envio", "Receber"):
 // a click on its cell, or any key but Tab while it is selected, toggles the
 // row's mark, 'N' becoming 'S' and anything else 'N'; the cell shows the
-// mark as a tick box the user cannot edit.
+// mark as a tick box the user cannot edit (app::alternaSN, app::teclaAlternaSN).
 
-QString alternaMarca(const QString &marca);
-// True for a key that toggles the mark (Tab, Shift+Tab and a modifier
-// pressed alone do not).
-bool teclaAlternaMarca(int tecla);
 // True when the event is a key pressed in the grade's tick column that
 // toggles the current row's mark.
 bool alternaPorTecla(const QTableWidget *grade, const QEvent *ev);

@@ -6,6 +6,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
+#include "app/MarcaSN.h"
 #include "app/ConectaReitoria.h"
 #include "app/CriaLog.h"
 #include "app/ErrorReport.h"
@@ -180,7 +181,7 @@ void TFEnvioProjetos::alternaEnvio(int linha)
     if (linha < 0 || linha >= CDSProjetos.size())
         return;
     QString &marca = CDSProjetos[linha].ENVIO;
-    marca = transfer::alternaMarca(marca);
+    marca = app::alternaSN(marca);
     transfer::mostraMarca(DBGrid1, linha, marca);
 }
 

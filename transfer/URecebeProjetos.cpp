@@ -7,6 +7,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
+#include "app/MarcaSN.h"
 #include "app/ConectaReitoria.h"
 #include "app/CriaLog.h"
 #include "app/IniciaBD.h"
@@ -124,7 +125,7 @@ void TFRecebeProjetos::alternaRecebe(int linha)
     if (linha < 0 || linha >= CDSProjetos.size())
         return;
     QString &marca = CDSProjetos[linha].RECEBE;
-    marca = transfer::alternaMarca(marca);
+    marca = app::alternaSN(marca);
     transfer::mostraMarca(DBGrid1, linha, marca);
 }
 

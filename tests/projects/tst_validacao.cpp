@@ -2,6 +2,7 @@
 // questionnaire confirmation and the checks while editing.
 #include "projects/Validacao.h"
 
+#include "app/MarcaSN.h"
 #include "projects/Anexos.h"
 
 #include <QFile>
@@ -428,13 +429,13 @@ void TstValidacao::palavrasChave()
 
 void TstValidacao::questionario()
 {
-    QCOMPARE(alternaResposta(QStringLiteral("N")), QStringLiteral("S"));
-    QCOMPARE(alternaResposta(QStringLiteral("S")), QStringLiteral("N"));
-    QCOMPARE(alternaResposta(QString()), QStringLiteral("N"));
-    QCOMPARE(alternaResposta(QStringLiteral("n")), QStringLiteral("N"));
-    QVERIFY(teclaAlternaResposta(Qt::Key_Space));
-    QVERIFY(teclaAlternaResposta(Qt::Key_Down));
-    QVERIFY(!teclaAlternaResposta(Qt::Key_Tab));
+    QCOMPARE(app::alternaSN(QStringLiteral("N")), QStringLiteral("S"));
+    QCOMPARE(app::alternaSN(QStringLiteral("S")), QStringLiteral("N"));
+    QCOMPARE(app::alternaSN(QString()), QStringLiteral("N"));
+    QCOMPARE(app::alternaSN(QStringLiteral("n")), QStringLiteral("N"));
+    QVERIFY(app::teclaAlternaSN(Qt::Key_Space));
+    QVERIFY(app::teclaAlternaSN(Qt::Key_Down));
+    QVERIFY(!app::teclaAlternaSN(Qt::Key_Tab));
     QVERIFY(cancelaInsercaoQuestionario(false));
     QVERIFY(!cancelaInsercaoQuestionario(true));
 }
