@@ -9,6 +9,7 @@
 
 #include "fb/Database.h"
 #include "fb/Query.h"
+#include "fb/Transaction.h"
 
 #include "platform/Folders.h"
 
@@ -116,9 +117,17 @@ struct Pessoa {
     QString cpf;
 };
 
-Pessoa lePessoa(fb::Database &db, qint32 codPessoa)
+QDateTime horaServidor(fb::Database &db, fb::Transaction &tr)
 {
-    fb::Query q(db);
+    fb::Query q(db, tr);
+    q.setSql(QStringLiteral("select current_timestamp as DATA from rdb$database"));
+    q.open();
+    return q.field(QStringLiteral("DATA")).asDateTime();
+}
+
+Pessoa lePessoa(fb::Database &db, fb::Transaction &tr, qint32 codPessoa)
+{
+    fb::Query q(db, tr);
     q.setSql(QStringLiteral("Select GER_PESSOA.NOMECOMPLETO, GER_PESSOA.CPF From GER_PESSOA "
                             "Where GER_PESSOA.COD_PESSOA = :CDPESSOA"));
     q.setInt(QStringLiteral("CDPESSOA"), codPessoa);
@@ -203,7 +212,7 @@ ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx
 
     DadosComprovanteProjeto d;
     d.titulo = tituloProjeto(central, ctx.codProjeto);
-    const Pessoa pessoa = lePessoa(central, ctx.codPessoa);
+    const Pessoa pessoa = lePessoa(central, central.defaultTransaction(), ctx.codPessoa);
     d.nome = pessoa.nome;
     d.cpf = pessoa.cpf;
     d.versao = linhaVersao(ctx.versaoModulo, ctx.revisaoModulo);
@@ -269,7 +278,7 @@ ResultadoComprovante PROTOCOLOOUTROS(fb::Database &central, const ContextoEnvio 
     d.legendaCandidatura.clear();
     d.candidatura = QStringLiteral("Projetos de Pesquisa - Outros");
     d.titulo = tituloProjeto(central, ctx.codProjeto);
-    const Pessoa pessoa = lePessoa(central, ctx.codPessoa);
+    const Pessoa pessoa = lePessoa(central, central.defaultTransaction(), ctx.codPessoa);
     d.nome = pessoa.nome;
     d.cpf = pessoa.cpf;
     d.versao = linhaVersao(ctx.versaoModulo, ctx.revisaoModulo);
@@ -301,13 +310,13 @@ ResultadoComprovante PROTOCOLOOUTROS(fb::Database &central, const ContextoEnvio 
     return r;
 }
 
-ResultadoComprovante PROTOCOLORELATORIO(fb::Database &central, const ContextoEnvio &ctx, qint32 codRelatorio,
-                                        const SaidaComprovante &saida)
+DadosComprovanteRelatorio preparaComprovanteRelatorio(fb::Database &central, fb::Transaction &tr,
+                                                      const ContextoEnvio &ctx, qint32 codRelatorio)
 {
     DadosComprovanteRelatorio d;
     QString numEdital;
     {
-        fb::Query q(central);
+        fb::Query q(central, tr);
         q.setSql(QStringLiteral("Select NUM_EDITAL From GER_EDITAL Where COD_EDITAL = :CDEDITAL"));
         q.setInt(QStringLiteral("CDEDITAL"), ctx.codEdital);
         q.open();
@@ -317,7 +326,7 @@ ResultadoComprovante PROTOCOLORELATORIO(fb::Database &central, const ContextoEnv
     const QString modalidade = ctx.modalidade == 4 ? QString() : textoModalidade(ctx.modalidade);
     const QString textoEdital = numEdital + QStringLiteral(" - ") + modalidade;
     {
-        fb::Query q(central);
+        fb::Query q(central, tr);
         q.setSql(QStringLiteral("Select P.TITULO as TITULO_PROJETO, PL.TITULO as TITULO_PLANO From PROJ_PROJETOS P "
                                 "Join PROJ_PLANOTRABALHO PL on PL.COD_PROJETO = P.COD_PROJETO "
                                 "Join PROJ_RELATORIO R on R.COD_PLANOTRABALHO = PL.COD_PLANOTRABALHO "
@@ -329,15 +338,15 @@ ResultadoComprovante PROTOCOLORELATORIO(fb::Database &central, const ContextoEnv
             d.tituloPlano = q[QStringLiteral("TITULO_PLANO")].asString();
         }
     }
-    const Pessoa pessoa = lePessoa(central, ctx.codPessoa);
+    const Pessoa pessoa = lePessoa(central, tr, ctx.codPessoa);
     d.nome = pessoa.nome;
     d.cpf = pessoa.cpf;
     d.versao = linhaVersao(ctx.versaoModulo, ctx.revisaoModulo);
-    const QDateTime t = app::DATAHORA(central);
-    d.protocolo = PROTOCOLO(central, ctx, numeroProtocoloCandidatura(t), kProtocoloCandidatura, t);
+    const QDateTime t = horaServidor(central, tr);
+    d.protocolo = PROTOCOLO(central, tr, ctx, numeroProtocoloCandidatura(t), kProtocoloCandidatura, t);
     d.candidatura = d.protocolo + QStringLiteral(" - Edital: ") + textoEdital;
     {
-        fb::Query q(central);
+        fb::Query q(central, tr);
         q.setSql(QStringLiteral("Select CRC_MD5 From PROJ_RELATORIO Where COD_RELATORIO = :CDRELATORIO "
                                 "and COD_PESSOA = :CDPESSOA"));
         q.setInt(QStringLiteral("CDRELATORIO"), codRelatorio);
@@ -346,16 +355,33 @@ ResultadoComprovante PROTOCOLORELATORIO(fb::Database &central, const ContextoEnv
         if (!q.eof())
             d.crc = q[QStringLiteral("CRC_MD5")].asString();
     }
-    d.momento = app::DATAHORA(central);
+    d.momento = horaServidor(central, tr);
     d.extensao = ctx.modalidade > 2;
+    return d;
+}
 
+QString emiteComprovanteRelatorio(fb::Database &central, const ContextoEnvio &ctx, const DadosComprovanteRelatorio &d,
+                                  const SaidaComprovante &saida)
+{
+    app::CRIALOG(central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + d.candidatura,
+                 2);
+    return gravaEAbre(comprovanteRelatorio(d), saida, QStringLiteral("comprovante-relatorio-%1.pdf").arg(ctx.codProjeto));
+}
+
+ResultadoComprovante PROTOCOLORELATORIO(fb::Database &central, const ContextoEnvio &ctx, qint32 codRelatorio,
+                                        const SaidaComprovante &saida)
+{
+    DadosComprovanteRelatorio d;
+    {
+        fb::ScopedTransaction tr(central);
+        d = preparaComprovanteRelatorio(central, tr, ctx, codRelatorio);
+        tr.commit();
+    }
     ResultadoComprovante r;
     r.comprovante = comprovanteRelatorio(d);
     r.protocoloCandidatura = d.protocolo;
     r.protocoloEnvio = d.protocolo;
-    app::CRIALOG(central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + d.candidatura,
-                 2);
-    r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-relatorio-%1.pdf").arg(ctx.codProjeto));
+    r.arquivo = emiteComprovanteRelatorio(central, ctx, d, saida);
     return r;
 }
 
@@ -367,7 +393,7 @@ ResultadoComprovante PROTOCOLOPARECER(fb::Database &central, const ContextoEnvio
     d.edital = ctx.numEdital;
     d.tituloProjeto = tituloProjeto;
     d.itens = itens;
-    const Pessoa pessoa = lePessoa(central, ctx.codPessoa);
+    const Pessoa pessoa = lePessoa(central, central.defaultTransaction(), ctx.codPessoa);
     d.nome = pessoa.nome;
     d.cpf = pessoa.cpf;
     d.extensao = ctx.modalidade == 3;

@@ -100,9 +100,20 @@ ResultadoComprovante PROTOCOLOOUTROS(fb::Database &central, const ContextoEnvio 
                                      const SaidaComprovante &saida = {});
 
 // The receipt of the scholarship report `codRelatorio` just sent (central
-// key), "comprovante-relatorio-<key>.pdf".
+// key), "comprovante-relatorio-<key>.pdf": prepared in a transaction of its
+// own, then issued.
 ResultadoComprovante PROTOCOLORELATORIO(fb::Database &central, const ContextoEnvio &ctx, qint32 codRelatorio,
                                         const SaidaComprovante &saida = {});
+// What the receipt of the report `codRelatorio` shows, read inside the
+// caller's transaction (the report's own sending sees the report it has just
+// stored), with its protocol (type 1, the server time plus one day)
+// registered there.
+DadosComprovanteRelatorio preparaComprovanteRelatorio(fb::Database &central, fb::Transaction &tr,
+                                                      const ContextoEnvio &ctx, qint32 codRelatorio);
+// Once the report is committed: the activity row of the receipt, the PDF
+// "comprovante-relatorio-<project key>.pdf" written and opened. Returns the file.
+QString emiteComprovanteRelatorio(fb::Database &central, const ContextoEnvio &ctx, const DadosComprovanteRelatorio &d,
+                                  const SaidaComprovante &saida);
 
 // The receipt closing an opinion sending started at `inicio` (server
 // time), with the title of the last opinion's project and the item lines

@@ -1,7 +1,5 @@
 #include "reports/UDMEnvio.h"
 
-#include "reports/ComprovanteRelatorio.h"
-
 #include "app/AppIdentity.h"
 #include "app/Application.h"
 #include "app/ConectaReitoria.h"
@@ -245,7 +243,7 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
                          1);
             throw app::SilentAbort();
         }
-        recibo = reports::preparaComprovanteRelatorio(DBReitoria, tr, ctx, codRelatorioImp);
+        recibo = print::preparaComprovanteRelatorio(DBReitoria, tr, ctx, codRelatorioImp);
         agora = recibo.momento;
         passo(QStringLiteral("protocolo"));
         tr.commit();
@@ -273,7 +271,7 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
     print::SaidaComprovante saida;
     saida.pasta = pastaComprovantes;
     saida.abre = abreComprovante;
-    comprovantes << reports::emiteComprovanteRelatorio(DBReitoria, ctx, recibo, saida);
+    comprovantes << print::emiteComprovanteRelatorio(DBReitoria, ctx, recibo, saida);
     app::CRIALOG(DBReitoria, 0, QStringLiteral("PROJ_RELATORIO - Finalizado envio Relatório"), 2);
 }
 
