@@ -246,7 +246,8 @@ void TFProdCientifica::salva()
     app::Shell &s = shell();
     fb::Transaction &tr = s.IBTransact();
     tr.commitRetaining();
-    try {
+    {
+        fb::RetainingScope unidade(tr);
         fb::Query q(s.DBLocal0(), tr);
         q.setSql(QStringLiteral("execute procedure LAT_PRODUCAO_INS(:COD_PESSOA, :COD_TIPOPRODUCAO, :QUANTIDADE, :ANO, "
                                 ":COD_TIPOTITULACAO)"));
@@ -258,10 +259,7 @@ void TFProdCientifica::salva()
             q.setInt(QStringLiteral("COD_TIPOTITULACAO"), titulacao());
             q.exec();
         }
-        tr.commitRetaining();
-    } catch (...) {
-        tr.rollbackRetaining();
-        throw;
+        unidade.commit();
     }
 }
 
@@ -431,12 +429,10 @@ void TFProdCientifica::recebe()
     Memo1->appendPlainText(QStringLiteral("Inciando Procedimentos para o Recebimento ....\r\n"));
     fb::Transaction &tr = s.IBTransact();
     tr.commitRetaining();
-    try {
+    {
+        fb::RetainingScope unidade(tr);
         substitui(s.DBLocal0(), tr, s.CodPessoaLogada, lista, ProgressBar1);
-        tr.commitRetaining();
-    } catch (...) {
-        tr.rollbackRetaining();
-        throw;
+        unidade.commit();
     }
     Memo1->appendPlainText(QStringLiteral(" - Concluído"));
     Memo1->appendPlainText(QStringLiteral("\r\nProcedimentos de Recebimento Finalizados\r\n*******"));

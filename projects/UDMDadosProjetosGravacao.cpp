@@ -172,7 +172,8 @@ void TDMDadosProjetos::gravaProjeto(DadosProjeto &d)
     int projeto = d.codProjeto;
     int extensao = d.codProjetoExtensao;
     QList<LinhaPlanoTrabalho> planos = d.planos;
-    try {
+    {
+        fb::RetainingScope unidade(tr);
         if (!d.renovacao)
             projeto = gravaCadastro(db, tr, d, &extensao);
 
@@ -222,10 +223,7 @@ void TDMDadosProjetos::gravaProjeto(DadosProjeto &d)
                 p.NUM_EDITAL = d.numEdital;
             }
         }
-        tr.commitRetaining();
-    } catch (...) {
-        tr.rollbackRetaining();
-        throw;
+        unidade.commit();
     }
     d.codProjeto = projeto;
     d.codProjetoExtensao = extensao;

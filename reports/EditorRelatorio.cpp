@@ -282,15 +282,13 @@ void EditorRelatorio::gravaLinha(const QString &sql, const std::function<void(fb
     const int l = linhaAtual();
     app::Shell &s = shell();
     fb::Transaction &tr = s.IBTransact();
-    try {
+    {
+        fb::RetainingScope unidade(tr);
         fb::Query q(s.DBLocal0(), tr);
         q.setSql(sql);
         parametros(q);
         q.exec();
-        tr.commitRetaining();
-    } catch (...) {
-        tr.rollbackRetaining();
-        throw;
+        unidade.commit();
     }
     tabela_->marcaGravada(l);
     abreLista();

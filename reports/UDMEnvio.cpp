@@ -252,7 +252,8 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
 
     // The central report is whole: its key and time here.
     fb::Transaction &local = s.IBTransact();
-    try {
+    {
+        fb::RetainingScope unidade(local);
         fb::Query u(s.DBLocal0(), local);
         u.setSql(QStringLiteral("Update PROJ_RELATORIO Set COD_RELATORIO_IMP = :COD_RELATORIO_IMP, "
                                 "TIPORELATORIO = :TIPORELATORIO, DATAHORA_IMP = :DATAHORA_IMP "
@@ -262,10 +263,7 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
         u.setDateTime(QStringLiteral("DATAHORA_IMP"), agora);
         u.setInt(QStringLiteral("COD_RELATORIO"), r.codRelatorio);
         u.exec();
-        local.commitRetaining();
-    } catch (...) {
-        local.rollbackRetaining();
-        throw;
+        unidade.commit();
     }
 
     print::SaidaComprovante saida;
@@ -368,7 +366,8 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
         itens << QStringLiteral(" Enviado Parecer do Relatório do Plano de Trabalho - \"") + p.tituloPlano.toUpper()
                      + QStringLiteral("\" - Bolsista: ") + p.bolsista;
         fb::Transaction &local = s.IBTransact();
-        try {
+        {
+            fb::RetainingScope unidade(local);
             fb::Query u(s.DBLocal0(), local);
             u.setSql(QStringLiteral("Update PROJ_PARECERRELATORIO Set COD_PARECER_IMP = :COD_PARECER_IMP, "
                                     "DATAHORA_IMP = :DATAHORA_IMP Where COD_PARECERELATORIO = :COD_PARECERELATORIO"));
@@ -376,10 +375,7 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
             u.setDateTime(QStringLiteral("DATAHORA_IMP"), inicio);
             u.setInt(QStringLiteral("COD_PARECERELATORIO"), p.codParecer);
             u.exec();
-            local.commitRetaining();
-        } catch (...) {
-            local.rollbackRetaining();
-            throw;
+            unidade.commit();
         }
     }
 

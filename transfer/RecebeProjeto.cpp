@@ -144,37 +144,33 @@ bool RecebeProjeto::recebe(int codProjetoCentral)
     lidas_.clear();
     semPlano_.clear();
     tr_.commitRetaining(); // what came before is not this project's to undo
-    try {
-        // The central header, read once: without an active one nothing is received.
-        fb::Query cabecalhoCentral(central_, central_.defaultTransaction());
-        cabecalhoCentral.setSql(
-            QStringLiteral("Select * From PROJ_PROJETOS Where COD_PROJETO=:CDPROJETO and ATIVO='S'"));
-        cabecalhoCentral.setInt(QStringLiteral("CDPROJETO"), central_k_);
-        cabecalhoCentral.open();
-        if (cabecalhoCentral.eof()) {
-            log(QStringLiteral("PROJ_PROJETOS - Projeto %1 inativo na Reitoria: não foi recebido").arg(central_k_));
-            return false;
-        }
-        anterior_ = umInteiro(local_, tr_, QStringLiteral("Select COD_PROJETO From PROJ_PROJETOS Where "
-                                                          "COD_PROJETO_IMP=:CDPROJETO"),
-                              QStringLiteral("CDPROJETO"), central_k_);
-        guardaRelatorios();
-        cabecalho(cabecalhoCentral);
-        arquivo();
-        planos();
-        modalidade();
-        editais();
-        situacoes();
-        bolsistas();
-        if (professor_)
-            auxiliares();
-        devolveRelatorios();
-        tr_.commitRetaining();
-        return true;
-    } catch (...) {
-        tr_.rollbackRetaining();
-        throw;
+    fb::RetainingScope unidade(tr_);
+    // The central header, read once: without an active one nothing is received.
+    fb::Query cabecalhoCentral(central_, central_.defaultTransaction());
+    cabecalhoCentral.setSql(
+        QStringLiteral("Select * From PROJ_PROJETOS Where COD_PROJETO=:CDPROJETO and ATIVO='S'"));
+    cabecalhoCentral.setInt(QStringLiteral("CDPROJETO"), central_k_);
+    cabecalhoCentral.open();
+    if (cabecalhoCentral.eof()) {
+        log(QStringLiteral("PROJ_PROJETOS - Projeto %1 inativo na Reitoria: não foi recebido").arg(central_k_));
+        return false;
     }
+    anterior_ = umInteiro(local_, tr_, QStringLiteral("Select COD_PROJETO From PROJ_PROJETOS Where "
+                                                      "COD_PROJETO_IMP=:CDPROJETO"),
+                          QStringLiteral("CDPROJETO"), central_k_);
+    guardaRelatorios();
+    cabecalho(cabecalhoCentral);
+    arquivo();
+    planos();
+    modalidade();
+    editais();
+    situacoes();
+    bolsistas();
+    if (professor_)
+        auxiliares();
+    devolveRelatorios();
+    unidade.commit();
+    return true;
 }
 
 // ---- Local work kept across the replacement ----------------------------------------

@@ -41,6 +41,23 @@ ScopedTransaction::~ScopedTransaction()
     }
 }
 
+RetainingScope::~RetainingScope()
+{
+    if (committed_ || !tr_.active())
+        return;
+    try {
+        tr_.rollbackRetaining();
+    } catch (const Error &) {
+        // the connection has gone, and the work with it
+    }
+}
+
+void RetainingScope::commit()
+{
+    tr_.commitRetaining();
+    committed_ = true;
+}
+
 void Transaction::forget()
 {
     if (handle_)

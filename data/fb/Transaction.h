@@ -50,4 +50,25 @@ public:
     ~ScopedTransaction();
 };
 
+// One piece of work that must land whole inside a long-lived transaction
+// (the main window's, which commits when the connection closes): commit()
+// commits it keeping the transaction; leaving the scope any other way rolls
+// back to the last commit, the transaction kept.
+class RetainingScope {
+public:
+    explicit RetainingScope(Transaction &tr)
+        : tr_(tr)
+    {
+    }
+    ~RetainingScope();
+    RetainingScope(const RetainingScope &) = delete;
+    RetainingScope &operator=(const RetainingScope &) = delete;
+
+    void commit();
+
+private:
+    Transaction &tr_;
+    bool committed_ = false;
+};
+
 } // namespace fb

@@ -363,6 +363,30 @@ private slots:
         QCOMPARE(conta(6003), 0);
         QCOMPARE(conta(6004), 1);
         QCOMPARE(conta(6005), 1);
+
+        // Inside a long-lived transaction: a unit that fails goes back to the
+        // last commit and the transaction goes on; a committed unit stays.
+        Transaction longa(*db_);
+        insere(longa, 6010);
+        longa.commitRetaining();
+        try {
+            RetainingScope unidade(longa);
+            insere(longa, 6011);
+            insere(longa, 6010); // duplicate key
+            unidade.commit();
+        } catch (const Error &) {
+        }
+        {
+            RetainingScope unidade(longa);
+            insere(longa, 6012);
+            unidade.commit();
+        }
+        QVERIFY(longa.active());
+        longa.commit();
+        db_->defaultTransaction().commitRetaining();
+        QCOMPARE(conta(6010), 1);
+        QCOMPARE(conta(6011), 0);
+        QCOMPARE(conta(6012), 1);
     }
 
     void errorsCarryServerText()
