@@ -59,6 +59,9 @@ public:
     // Opens (creating it at most once) the working window of a menu command
     // ("AtualizarTabelasdoSistema1", ...); nullptr when there is none.
     virtual QWidget *openWindow(const QString &command) = 0;
+    // Shows and hides the menu commands by every permission row of the
+    // logged-in person, as the local database holds them now.
+    virtual void AtualizaMenus() = 0;
 
     // The main window itself, and closing it (which ends the application).
     virtual QWidget *mainWidget() = 0;

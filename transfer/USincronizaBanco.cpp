@@ -4,7 +4,6 @@
 #include "SincronizaTabela.h"
 #include "TextoEmLinha.h"
 
-#include "access/Permissoes.h"
 #include "app/AppIdentity.h"
 #include "app/Application.h"
 #include "app/ConectaReitoria.h"
@@ -445,8 +444,7 @@ void TFSincronizaBD::marcaSincronizado()
 
 void TFSincronizaBD::MENUS()
 {
-    app::Shell &s = shell();
-    acesso::MENUS(s.DBLocal0(), s.CodPessoaLogada, qobject_cast<QMainWindow *>(s.mainWidget()));
+    shell().AtualizaMenus();
 }
 
 void TFSincronizaBD::BitBtn2Click()

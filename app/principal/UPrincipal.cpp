@@ -1,5 +1,7 @@
 #include "UPrincipal.h"
 
+#include "access/Permissoes.h"
+
 #include "app/AppIdentity.h"
 #include "app/Application.h"
 #include "app/ErrorReport.h"
@@ -404,6 +406,11 @@ void TFormPrincipal::setPanelText(int panel, const QString &text)
 {
     if (panels_.value(panel))
         panels_[panel]->setText(text);
+}
+
+void TFormPrincipal::AtualizaMenus()
+{
+    acesso::MENUS(DBLocal0_, CodPessoaLogada, this);
 }
 
 void TFormPrincipal::setSideBarVisible(bool visible)

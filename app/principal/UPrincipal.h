@@ -40,6 +40,7 @@ public:
     void registerWindow(const QString &command, WindowEntry entry);
     // Opens (creating it at most once) the window registered for a command.
     QWidget *openWindow(const QString &command) override;
+    void AtualizaMenus() override;
     QWidget *openedWindow(const QString &command) const;
 
     // The login window; until one is registered the toggle only changes state.
