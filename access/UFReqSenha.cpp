@@ -27,6 +27,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+namespace acesso {
+
 namespace {
 
 const QString kTipos[] = {QStringLiteral("Bolsista"), QStringLiteral("Pesquisador"), QStringLiteral("Extensão")};
@@ -363,3 +365,5 @@ void TFReqSenha::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace acesso

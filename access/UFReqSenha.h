@@ -15,6 +15,8 @@ namespace fb {
 class Database;
 }
 
+namespace acesso {
+
 // The password request: a user who forgot the password, or a new user,
 // files a request for one at the university. The request becomes a row of
 // the central GER_REQSENHA under a protocol drawn from COD_REQSENHA_GEN.
@@ -74,3 +76,5 @@ private:
     QPointer<QWidget> host_;
     QButtonGroup *tipos_ = nullptr;
 };
+
+} // namespace acesso

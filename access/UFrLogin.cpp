@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace acesso {
+
 const QString TFrLogin::kSiteOnLine = QStringLiteral("http://www.zuv.edu.br/bolsistas");
 
 namespace {
@@ -404,3 +406,5 @@ void TFrLogin::sincronizar()
             }
     }
 }
+
+} // namespace acesso

@@ -10,6 +10,8 @@ class QPushButton;
 class QRadioButton;
 class QGroupBox;
 
+namespace acesso {
+
 // The login window: identifies the user against the local database,
 // activates users the machine does not know yet, leads to the password
 // request, and applies the user's permissions to the main window.
@@ -57,3 +59,5 @@ private:
     bool linhaDeComando_ = false;
     QPointer<QDialog> reqSenha_;
 };
+
+} // namespace acesso

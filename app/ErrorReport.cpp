@@ -85,7 +85,7 @@ void writeScreenshot()
 
 void mailReport(const QString &subject, const QStringList &lines)
 {
-    const MailOutcome outcome = sendSupportMail(subject, lines);
+    const mail::MailOutcome outcome = mail::sendSupportMail(subject, lines);
     if (outcome.sent)
         message(QStringLiteral("Mensagem Enviada com Sucesso!!!"));
     else

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace app {
+
 namespace {
 
 // The one confirmation dialog; cleared when the dialog is destroyed.
@@ -177,3 +179,5 @@ void TFConfirma::showEvent(QShowEvent *event)
             Qt::QueuedConnection);
     }
 }
+
+} // namespace app

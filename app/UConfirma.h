@@ -10,6 +10,8 @@ class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace app {
+
 // The confirmation dialog: a text of several lines and an explicit choice
 // before "Prosseguir". Its notice form only asks the user to acknowledge
 // the text. The answer is left in the main window's Confirmado: true when
@@ -57,3 +59,5 @@ private:
 
     QButtonGroup *choices_ = nullptr;
 };
+
+} // namespace app

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace consult {
+
 namespace {
 
 app::Shell &shell()
@@ -207,7 +209,7 @@ void TFIndBolsista::showEvent(QShowEvent *ev)
     // this window, or the window itself.
     QWidget *moldura = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
     if (moldura->parentWidget()) {
-        mantem_ = new consult::MantemNaArea(moldura);
+        mantem_ = new MantemNaArea(moldura);
         mantem_->ajusta();
     }
 }
@@ -540,3 +542,5 @@ void TFIndBolsista::mostraCargaHoraria(int horas)
 {
     edCargaHoraria->setText(QString::number(horas));
 }
+
+} // namespace consult

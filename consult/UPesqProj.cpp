@@ -30,6 +30,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace consult {
+
 namespace {
 
 app::Shell &shell()
@@ -332,7 +334,7 @@ void TFPesqProj::VISUALIZAR()
         if (!limite_.isValid() || agora > limite_) {
             fb::Query media(DBReitoria0, QStringLiteral("Select * From RESULTADO_MEDIA_NOTAS_PLANO(:COD_EDITAL, "
                                                         ":COD_TIPOAVALIACAO, :COD_PLANO, :COD_PESQUISADOR)"));
-            const print::Listagem l = consult::listagemAvaliacao(notas, edital, impressao, [&media](const fb::Query &g) {
+            const print::Listagem l = listagemAvaliacao(notas, edital, impressao, [&media](const fb::Query &g) {
                 media.close();
                 media.setInt(QStringLiteral("COD_EDITAL"), g.field(QStringLiteral("COD_EDITAL")).asInt());
                 media.setInt(QStringLiteral("COD_TIPOAVALIACAO"), g.field(QStringLiteral("COD_TIPOAVALIACAO")).asInt());
@@ -340,8 +342,8 @@ void TFPesqProj::VISUALIZAR()
                 media.setInt(QStringLiteral("COD_PESQUISADOR"), g.field(QStringLiteral("COD_PESQUISADOR")).asInt());
                 media.open();
                 if (media.eof())
-                    return consult::ResultadoPlano{};
-                return consult::ResultadoPlano{media.field(QStringLiteral("RESULTADO")).asString(),
+                    return ResultadoPlano{};
+                return ResultadoPlano{media.field(QStringLiteral("RESULTADO")).asString(),
                                                media.field(QStringLiteral("MENSAGEM")).asString()};
             });
             aguarde.remove();
@@ -362,7 +364,7 @@ void TFPesqProj::VISUALIZAR()
             c.setInt(QStringLiteral("CDPESSOA"), s.CodPessoaLogada);
             c.setInt(QStringLiteral("CDPROJETO"), p.codProjeto);
             c.open();
-            const print::Listagem l = consult::listagemClassificacao(c, edital, impressao, mostraClassificacao_);
+            const print::Listagem l = listagemClassificacao(c, edital, impressao, mostraClassificacao_);
             aguarde.remove();
             mostra(print::documento(l), print::Zoom::LarguraPagina);
         }
@@ -452,7 +454,7 @@ void TFPesqProj::ENVIARECURSO()
     if (substituiu)
         app::CRIALOG(DBReitoria0, p.codProjeto, QStringLiteral("Altera Protocolo Existente - RECURSO"), 21);
 
-    consult::DadosRecurso d;
+    DadosRecurso d;
     d.protocolo = protocolo;
     d.momento = momento;
     d.versaoModulo = s.VersaoModulo;
@@ -472,7 +474,7 @@ void TFPesqProj::ENVIARECURSO()
             d.cpf = q.field(QStringLiteral("CPF")).asString();
         }
     }
-    mostra(print::documento(consult::comprovanteRecurso(d)), print::Zoom::Cem);
+    mostra(print::documento(comprovanteRecurso(d)), print::Zoom::Cem);
     app::CRIALOG(DBReitoria0, p.codProjeto, QStringLiteral("Encaminhado Recurso - Protocolo: ") + protocolo, 21);
 }
 
@@ -526,3 +528,5 @@ QString TFPesqProj::gravaRecurso(fb::Transaction &tr, const LinhaProjeto &p, int
     }
     return protocolo;
 }
+
+} // namespace consult

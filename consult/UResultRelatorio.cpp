@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace consult {
+
 namespace {
 
 app::Shell &shell()
@@ -28,8 +30,6 @@ app::Shell &shell()
 bool mostraNotas = false;
 
 } // namespace
-
-namespace consult {
 
 print::Listagem listagemResultadoRelatorios(fb::Query &q, const QString &impressao)
 {
@@ -77,8 +77,6 @@ print::Listagem listagemResultadoRelatorios(fb::Query &q, const QString &impress
     }
     return l;
 }
-
-} // namespace consult
 
 TFResultRelatorio::TFResultRelatorio(QWidget *parent)
     : app::ChildWindow(parent)
@@ -146,7 +144,7 @@ void TFResultRelatorio::VISUALIZARESULTADO()
         throw app::SilentAbort();
     }
     const QString impressao = app::DATAHORA(DBReitoria0).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    const print::Listagem l = consult::listagemResultadoRelatorios(q, impressao);
+    const print::Listagem l = listagemResultadoRelatorios(q, impressao);
     const print::Documento d = print::documento(l);
     if (imprime)
         imprime(d, print::Zoom::LarguraPagina);
@@ -154,3 +152,5 @@ void TFResultRelatorio::VISUALIZARESULTADO()
         print::mostraPreview(d, print::Zoom::LarguraPagina, this);
     app::CRIALOG(DBReitoria0, 0, QStringLiteral("Verificação Situação de Relatórios - Impressão"), 18);
 }
+
+} // namespace consult

@@ -31,6 +31,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace producao {
+
 namespace {
 
 app::Shell &shell()
@@ -351,7 +353,7 @@ void TFProdCientifica::envia()
         ProgressBar1->setMaximum(int(lista.size()));
     }
     s.Confirmado = false;
-    if (!TFConfirma::confirmar({QStringLiteral("Atenção: Toda a sua \"Produção Científica\" na Reitoria será substituída "
+    if (!app::TFConfirma::confirmar({QStringLiteral("Atenção: Toda a sua \"Produção Científica\" na Reitoria será substituída "
                                                "pela existente nesta máquina.")},
                                this)) {
         Memo1->appendPlainText(QStringLiteral("Envio finalizado pelo Professor"));
@@ -422,7 +424,7 @@ void TFProdCientifica::recebe()
         }
     }
     s.Confirmado = false;
-    if (!TFConfirma::confirmar({QStringLiteral("Atenção: Toda a sua \"Produção Científica Local\" será substituída pela "
+    if (!app::TFConfirma::confirmar({QStringLiteral("Atenção: Toda a sua \"Produção Científica Local\" será substituída pela "
                                                "encontrada no Servidor da Reitoria.")},
                                this)) {
         Memo1->appendPlainText(QStringLiteral("Recebimento finalizado pelo Professor"));
@@ -443,3 +445,5 @@ void TFProdCientifica::recebe()
     app::CRIALOG(DBReitoria0, 0, QStringLiteral("Produção Científica"), 2);
     ProgressBar1->setValue(0);
 }
+
+} // namespace producao

@@ -16,7 +16,7 @@
 #include <QLocale>
 #include <QPushButton>
 
-using namespace projects;
+namespace projects {
 
 namespace {
 
@@ -252,3 +252,5 @@ void TFInsereEventos::gravaLinha(LinhaEvento &linha) const
     linha.TAXA = comTipoTaxa ? rxTipoTaxa->currentText() : QString();
     linha.VALOR = taxa ? valorDoTexto(edValor->text()) : 0;
 }
+
+} // namespace projects

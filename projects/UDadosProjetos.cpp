@@ -44,7 +44,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace projects;
+namespace projects {
 
 namespace {
 
@@ -600,3 +600,5 @@ void TFDadosProjetos::aoFechar()
 {
     app::Shell::instance()->setSideBarVisible(true);
 }
+
+} // namespace projects

@@ -37,7 +37,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-using namespace projects;
+namespace projects {
 
 void TFDadosProjetos::ligaAbas()
 {
@@ -203,3 +203,5 @@ void TFDadosProjetos::saidaDeCampo(QObject *campo)
             app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
     }
 }
+
+} // namespace projects

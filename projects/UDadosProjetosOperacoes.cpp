@@ -43,7 +43,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace projects;
+namespace projects {
 
 namespace {
 
@@ -667,3 +667,5 @@ void TFDadosProjetos::AbreProjeto()
     PgPrincipal_->setTabEnabled(1, extensao);
     SelecionaNo(extensao ? 102 : 100);
 }
+
+} // namespace projects

@@ -14,9 +14,10 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QVBoxLayout;
-class TDMEnvio;
 
 namespace reports {
+
+class TDMEnvio;
 
 // What the report editor and the opinion editor share: the toolbar, the
 // list of the rows of their local routine with its hint, the pages below

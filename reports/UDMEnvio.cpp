@@ -17,6 +17,8 @@
 #include <QList>
 #include <QWidget>
 
+namespace reports {
+
 namespace {
 
 app::Shell &shell()
@@ -142,7 +144,7 @@ bool TDMEnvio::VERIFICADATAS(int codEdital, int codProjetoImp_, int tipo)
     // names them even when no period of this kind was found at all.
     const Permissao aviso = achou || todas.isEmpty() ? atual : todas.first();
     s.Confirmado = false;
-    TFConfirma::avisar({QStringLiteral("Atenção!"), QString(), QStringLiteral("Para o EDITAL ") + aviso.numero, QString(),
+    app::TFConfirma::avisar({QStringLiteral("Atenção!"), QString(), QStringLiteral("Para o EDITAL ") + aviso.numero, QString(),
                         aviso.nomeModalidade, QString(),
                         tipo == 1 ? QStringLiteral("O período de Envio de Relatórios está fora de Prazo.")
                                   : QStringLiteral("O período de Envio de Pareceres está fora de Prazo.")},
@@ -245,7 +247,7 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
                          1);
             throw app::SilentAbort();
         }
-        recibo = reports::preparaComprovanteRelatorio(DBReitoria, tr, ctx, codRelatorioImp);
+        recibo = preparaComprovanteRelatorio(DBReitoria, tr, ctx, codRelatorioImp);
         agora = recibo.momento;
         passo(QStringLiteral("protocolo"));
         tr.commit();
@@ -273,7 +275,7 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
     print::SaidaComprovante saida;
     saida.pasta = pastaComprovantes;
     saida.abre = abreComprovante;
-    comprovantes << reports::emiteComprovanteRelatorio(DBReitoria, ctx, recibo, saida);
+    comprovantes << emiteComprovanteRelatorio(DBReitoria, ctx, recibo, saida);
     app::CRIALOG(DBReitoria, 0, QStringLiteral("PROJ_RELATORIO - Finalizado envio Relatório"), 2);
 }
 
@@ -418,3 +420,5 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
     comprovantes << print::PROTOCOLOPARECER(DBReitoria, contexto(), inicio, tituloProjeto, itens, saida).arquivo;
     app::CRIALOG(DBReitoria, 0, QStringLiteral("Finalizado Envio PROJ_PARECERRELATORIO"), 2);
 }
+
+} // namespace reports

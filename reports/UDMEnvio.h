@@ -15,6 +15,8 @@ namespace print {
 struct ContextoEnvio;
 }
 
+namespace reports {
+
 // The sending of reports and opinions to the central database, made afresh
 // for each click on "Enviar Relatório" or "Enviar Parecer" and owned by the
 // editor that clicked. It checks the call's period with the central
@@ -78,3 +80,5 @@ private:
 
     QWidget *editor_ = nullptr;
 };
+
+} // namespace reports

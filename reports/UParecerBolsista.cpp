@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace reports {
+
 namespace {
 
 app::Shell &shell()
@@ -26,9 +28,9 @@ app::Shell &shell()
     return *app::Shell::instance();
 }
 
-reports::EditorRelatorio::Definicao definicao()
+EditorRelatorio::Definicao definicao()
 {
-    reports::EditorRelatorio::Definicao d;
+    EditorRelatorio::Definicao d;
     d.caption = QStringLiteral("Parecer Relatório de Bolsista");
     d.objectName = QStringLiteral("FParecerBolsista");
     d.rotina = QStringLiteral("PARECER_RELATORIO");
@@ -72,7 +74,7 @@ const QStringList TFParecerBolsista::Orientacao = {
 };
 
 TFParecerBolsista::TFParecerBolsista(QWidget *parent)
-    : reports::EditorRelatorio(definicao(), parent)
+    : EditorRelatorio(definicao(), parent)
 {
     // Page "Parecer", shown first
     auto *pagina = new QWidget(PageControl1);
@@ -152,7 +154,7 @@ void TFParecerBolsista::carregaLinha()
     edTituloProjeto->setCursorPosition(0);
     edTituloPlano->setText(texto("TITULO_PLANO"));
     edTituloPlano->setCursorPosition(0);
-    mmParecer->setPlainText(reports::textoParecer(texto("PARECER")));
+    mmParecer->setPlainText(textoParecer(texto("PARECER")));
     lbPalavras->setText(app::rotuloPalavras(app::contaPalavras(mmParecer->toPlainText())));
     mmResumo->setPlainText(texto("RESUMO"));
     edPalavrasChave->setText(texto("PALAVRAS_CHAVE"));
@@ -167,7 +169,7 @@ void TFParecerBolsista::carregaLinha()
 
 void TFParecerBolsista::parecerAlterado()
 {
-    textoContadoAlterado(mmParecer, lbPalavras, QStringLiteral("PARECER"), reports::textoParecer);
+    textoContadoAlterado(mmParecer, lbPalavras, QStringLiteral("PARECER"), textoParecer);
 }
 
 void TFParecerBolsista::Visualizar()
@@ -183,7 +185,7 @@ bool TFParecerBolsista::GRAVA_PARECER()
     app::Shell &s = shell();
     app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
     // the editor's text without formatting (an RTF opinion is kept as the text shown)
-    const QString parecer = reports::textoParecer(tabela_->texto(l, QStringLiteral("PARECER")));
+    const QString parecer = textoParecer(tabela_->texto(l, QStringLiteral("PARECER")));
     const QString ruim = app::caractereInvalido(parecer);
     if (!ruim.isEmpty()) {
         aguarde.remove();
@@ -230,3 +232,5 @@ void TFParecerBolsista::Enviar()
     }
     abreLista();
 }
+
+} // namespace reports

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace reports {
+
 namespace {
 
 app::Shell &shell()
@@ -30,9 +32,9 @@ app::Shell &shell()
 
 constexpr int MinimoPalavrasResumo = 300;
 
-reports::EditorRelatorio::Definicao definicao()
+EditorRelatorio::Definicao definicao()
 {
-    reports::EditorRelatorio::Definicao d;
+    EditorRelatorio::Definicao d;
     d.caption = QStringLiteral("Relatório de Bolsista");
     d.objectName = QStringLiteral("FRelatorioBolsista");
     d.rotina = QStringLiteral("RELATORIO_BOLSISTA");
@@ -65,7 +67,7 @@ QLineEdit *somenteLeitura(const QString &nome, QWidget *pai)
 } // namespace
 
 TFRelatorioBolsista::TFRelatorioBolsista(QWidget *parent)
-    : reports::EditorRelatorio(definicao(), parent)
+    : EditorRelatorio(definicao(), parent)
 {
     // Page "Relatório"
     auto *pagina = new QWidget(PageControl1);
@@ -158,7 +160,7 @@ void TFRelatorioBolsista::carregaLinha()
     BtVisualizar->setEnabled(!tabela_->bytes(l, QStringLiteral("ARQUIVO")).isEmpty()
                              || !texto("CAMINHO_ARQUIVO").trimmed().isEmpty());
     if (tabela_->inteiro(l, QStringLiteral("COD_RELATORIO")) >= 1) {
-        mmParecer->setPlainText(reports::textoParecer(texto("PARECER")));
+        mmParecer->setPlainText(textoParecer(texto("PARECER")));
         BtEnviar->setVisible(BtGravar->isEnabled());
     } else {
         mmParecer->clear();
@@ -247,10 +249,10 @@ bool TFRelatorioBolsista::GRAVA_RELATORIO()
         substitui = !armazenado
                     || app::ask(QStringLiteral("Foi anexado um novo arquivo, deseja salvá-lo e substuir o anterior?"),
                                 QString(), this);
-        if (substitui && !reports::leArquivo(escolhido, &documento))
+        if (substitui && !leArquivo(escolhido, &documento))
             return para(aberto);
         // opened once more: no other program may hold it
-        if (!reports::leArquivo(escolhido, nullptr))
+        if (!leArquivo(escolhido, nullptr))
             return para(aberto);
         if (substitui && documento.isEmpty())
             return para(QStringLiteral("Não foi anexado nenhum arquivo de relatório!"));
@@ -303,3 +305,5 @@ void TFRelatorioBolsista::Enviar()
     }
     abreLista();
 }
+
+} // namespace reports

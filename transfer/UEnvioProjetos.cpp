@@ -30,6 +30,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace transfer {
+
 namespace {
 
 app::Shell &shell()
@@ -162,7 +164,7 @@ void TFEnvioProjetos::mostraLista()
     DBGrid1->setRowCount(int(CDSProjetos.size()));
     for (int i = 0; i < CDSProjetos.size(); ++i) {
         const Linha &p = CDSProjetos.at(i);
-        transfer::mostraMarca(DBGrid1, i, p.ENVIO);
+        mostraMarca(DBGrid1, i, p.ENVIO);
         DBGrid1->setItem(i, 1, new QTableWidgetItem(p.TIPOMODALIDADE));
         DBGrid1->setItem(i, 2, new QTableWidgetItem(p.TITULO));
         auto *tipo = new QTableWidgetItem(p.TIPOPROJETO);
@@ -180,13 +182,13 @@ void TFEnvioProjetos::alternaEnvio(int linha)
     if (linha < 0 || linha >= CDSProjetos.size())
         return;
     QString &marca = CDSProjetos[linha].ENVIO;
-    marca = transfer::alternaMarca(marca);
-    transfer::mostraMarca(DBGrid1, linha, marca);
+    marca = alternaMarca(marca);
+    mostraMarca(DBGrid1, linha, marca);
 }
 
 bool TFEnvioProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == DBGrid1 && transfer::alternaPorTecla(DBGrid1, ev)) {
+    if (obj == DBGrid1 && alternaPorTecla(DBGrid1, ev)) {
         alternaEnvio(DBGrid1->currentRow());
         return true;
     }
@@ -203,7 +205,7 @@ void TFEnvioProjetos::log(const QString &linha)
 void TFEnvioProjetos::atividade(const QString &texto, int tipo)
 {
     if (!atividades_)
-        atividades_ = std::make_unique<transfer::AtividadesEnvio>(DBReitoria);
+        atividades_ = std::make_unique<AtividadesEnvio>(DBReitoria);
     atividades_->registra(texto, tipo);
 }
 
@@ -217,7 +219,7 @@ void TFEnvioProjetos::aviso(const QStringList &linhas, const QString &titulo)
 {
     app::Shell &s = shell();
     s.Confirmado = false;
-    TFConfirma::avisar(linhas, titulo.isEmpty() ? QString(app::kAppTitle) : titulo, this);
+    app::TFConfirma::avisar(linhas, titulo.isEmpty() ? QString(app::kAppTitle) : titulo, this);
     s.Confirmado = false;
 }
 
@@ -341,7 +343,7 @@ void TFEnvioProjetos::ENVIAPROJETOS()
                 VERIFICAPERMISSAOEDITAL();
                 concluiEnvio();
             }
-        } catch (const transfer::EnvioRecusado &r) {
+        } catch (const EnvioRecusado &r) {
             // this project only: the others go on
             descartaEnvio();
             app::message(r.motivo, app::Icon::Warning, app::Buttons::Ok, QString(), this);
@@ -374,15 +376,15 @@ void TFEnvioProjetos::ENVIAPROJETOS()
     mostraLista();
 }
 
-transfer::EnvioProjeto &TFEnvioProjetos::envio()
+EnvioProjeto &TFEnvioProjetos::envio()
 {
     if (!envio_) {
         app::Shell &s = shell();
-        envio_ = std::make_unique<transfer::EnvioProjeto>(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada);
+        envio_ = std::make_unique<EnvioProjeto>(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada);
         envio_->linhaLog = [this](const QString &l) { log(l); };
         envio_->atividade = [this](const QString &t) { atividade(t); };
         if (!atividades_)
-            atividades_ = std::make_unique<transfer::AtividadesEnvio>(DBReitoria);
+            atividades_ = std::make_unique<AtividadesEnvio>(DBReitoria);
         atividades_->junta(true);
         const Linha &l = CDSProjetos.at(atual_);
         envio_->inicia(l.COD_PROJETO, codProjetoImp, editalAtual);
@@ -394,7 +396,7 @@ void TFEnvioProjetos::concluiEnvio()
 {
     if (envio_) {
         // the sending's activity rows are committed with it
-        envio_->conclui([this](transfer::LoteCentral &lote) {
+        envio_->conclui([this](LoteCentral &lote) {
             if (atividades_)
                 atividades_->adicionaAoLote(lote, envio_->dataHora());
         });
@@ -664,7 +666,7 @@ void TFEnvioProjetos::MENSAGEM()
 
 void TFEnvioProjetos::ENVIAPRINCIPAL()
 {
-    transfer::EnvioProjeto &e = envio();
+    EnvioProjeto &e = envio();
     e.ENVIAPRINCIPAL();
     codProjetoImp = e.codProjetoImp();
     CDSProjetos[atual_].COD_PROJETO_IMP = codProjetoImp;
@@ -676,7 +678,7 @@ void TFEnvioProjetos::ENVIAPRINCIPAL()
 
 void TFEnvioProjetos::ENVIA_PLANO()
 {
-    transfer::EnvioProjeto &e = envio();
+    EnvioProjeto &e = envio();
     e.ENVIA_PLANO();
     codPlanoImp = e.codPlanoImp();
 }
@@ -728,3 +730,5 @@ void TFEnvioProjetos::VERIFICAPROTOCOLO(const QString &tipo)
     // other research has its own receipt
     reciboPendente_ = modalidade == 4 && tipo == QLatin1String("S") ? QStringLiteral("OUTROS") : tipo;
 }
+
+} // namespace transfer

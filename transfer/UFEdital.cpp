@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+namespace transfer {
+
 namespace {
 
 app::Shell &shell()
@@ -193,3 +195,5 @@ void TFEdital::aoFechar()
     if (Reitoria0.connected())
         Reitoria0.disconnect();
 }
+
+} // namespace transfer

@@ -28,6 +28,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace transfer {
+
 namespace {
 
 app::Shell &shell()
@@ -108,7 +110,7 @@ void TFRecebeProjetos::mostraLista()
     DBGrid1->setRowCount(int(CDSProjetos.size()));
     for (int i = 0; i < CDSProjetos.size(); ++i) {
         const Linha &p = CDSProjetos.at(i);
-        transfer::mostraMarca(DBGrid1, i, p.RECEBE);
+        mostraMarca(DBGrid1, i, p.RECEBE);
         DBGrid1->setItem(i, 1, new QTableWidgetItem(QString::number(p.COD_PROJETO)));
         DBGrid1->setItem(i, 2, new QTableWidgetItem(p.DESCRICAO));
         DBGrid1->setItem(i, 3, new QTableWidgetItem(p.TITULO));
@@ -124,13 +126,13 @@ void TFRecebeProjetos::alternaRecebe(int linha)
     if (linha < 0 || linha >= CDSProjetos.size())
         return;
     QString &marca = CDSProjetos[linha].RECEBE;
-    marca = transfer::alternaMarca(marca);
-    transfer::mostraMarca(DBGrid1, linha, marca);
+    marca = alternaMarca(marca);
+    mostraMarca(DBGrid1, linha, marca);
 }
 
 bool TFRecebeProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == DBGrid1 && transfer::alternaPorTecla(DBGrid1, ev)) {
+    if (obj == DBGrid1 && alternaPorTecla(DBGrid1, ev)) {
         alternaRecebe(DBGrid1->currentRow());
         return true;
     }
@@ -177,7 +179,7 @@ void TFRecebeProjetos::conecta()
     app::abreReitoria(DBReitoria, this);
     log(QStringLiteral("Conectando Servidor Reitoria"), false);
     s.ConectaLocal();
-    transfer::aplicaExclusoesCentrais(DBReitoria, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
+    aplicaExclusoesCentrais(DBReitoria, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
     const QString perfil = s.PerfilUsuario.trimmed();
     professor_ = perfil == QLatin1String("PESQ") || perfil == QLatin1String("EXT");
 
@@ -230,7 +232,7 @@ void TFRecebeProjetos::recebe()
             const QString titulo = q.field(QStringLiteral("TITULO")).asString();
             q.close();
             s.Confirmado = false;
-            const bool confirmado = TFConfirma::confirmar(
+            const bool confirmado = app::TFConfirma::confirmar(
                 {QStringLiteral("Atenção!"), QStringLiteral("O Projeto - ") + titulo + QStringLiteral(" - já existe nesta máquina."),
                  QString(),
                  QStringLiteral("A confirmação de recebimento implicará na substituição de todas as informações "
@@ -245,10 +247,10 @@ void TFRecebeProjetos::recebe()
             }
             atividade(QStringLiteral("Sobreposição de Arquivos Aceita"));
         }
-        transfer::RecebeProjeto r(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada, professor_);
+        RecebeProjeto r(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada, professor_);
         r.linhaLog = [this](const QString &linha) { Memo1->appendPlainText(linha); };
-        transfer::AtividadesEnvio atividades(DBReitoria);
-        transfer::recebeComAtividades(r, atividades, l.COD_PROJETO);
+        AtividadesEnvio atividades(DBReitoria);
+        recebeComAtividades(r, atividades, l.COD_PROJETO);
         if (!r.relatoriosSemPlano().isEmpty())
             app::message(QStringLiteral("Os relatórios destes Planos de Trabalho foram mantidos, mas o plano não veio "
                                         "da Reitoria:\r") + r.relatoriosSemPlano().join(u'\r'),
@@ -266,3 +268,5 @@ void TFRecebeProjetos::recebe()
     CDSProjetos.clear();
     mostraLista();
 }
+
+} // namespace transfer

@@ -28,6 +28,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+namespace transfer {
+
 namespace {
 
 app::Shell &shell()
@@ -218,7 +220,7 @@ void TFSincronizaBD::fechaReitoria()
 void TFSincronizaBD::exclusoesCentrais()
 {
     app::Shell &s = shell();
-    transfer::aplicaExclusoesCentrais(DBReitoria0, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
+    aplicaExclusoesCentrais(DBReitoria0, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
 }
 
 void TFSincronizaBD::periodos()
@@ -402,7 +404,7 @@ bool TFSincronizaBD::tabelasListadas(const QList<Atualiza> &lista)
 
             // short texts travel in the rows: a blob read per row costs round trips
             fb::Query central(DBReitoria0);
-            transfer::abreComTextosEmLinha(central, QStringLiteral("Select *\n") + filtro,
+            abreComTextosEmLinha(central, QStringLiteral("Select *\n") + filtro,
                                            [&a](fb::Query &q) { q.setDateTime(QStringLiteral("DATA"), a.data); });
 
             mostraTabela(QStringLiteral("Atualizando: ") + a.tabela);
@@ -483,3 +485,5 @@ void TFSincronizaBD::aoFechar()
         s.setPanelText(2, QStringLiteral("Reitoria Off"));
     }
 }
+
+} // namespace transfer

@@ -34,6 +34,8 @@
 
 #include <cmath>
 
+namespace principal {
+
 namespace {
 
 // Rounds to the nearest integer, halves to the even neighbour.
@@ -613,3 +615,5 @@ bool TFormPrincipal::eventFilter(QObject *watched, QEvent *event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace principal

@@ -21,6 +21,8 @@ namespace app {
 class OutlookBar;
 }
 
+namespace principal {
+
 // The main window: a multiple-document frame with the login state, the local
 // connection and the shell operations every working window uses.
 class TFormPrincipal : public QMainWindow, public app::Shell {
@@ -117,3 +119,5 @@ private:
     bool encerrado_ = false;
     bool jaExibida_ = false; // the side bar's groups open at the first showing only
 };
+
+} // namespace principal

@@ -28,6 +28,8 @@
 #include <stdexcept>
 #include <utility>
 
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 namespace {

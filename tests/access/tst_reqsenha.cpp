@@ -32,6 +32,9 @@
 #include <memory>
 #include <optional>
 
+using acesso::TFReqSenha;
+using principal::TFormPrincipal;
+
 namespace {
 
 // Records, with each message, how many wait panels the login window held

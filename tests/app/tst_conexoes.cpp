@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 namespace {

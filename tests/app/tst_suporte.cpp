@@ -37,6 +37,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 namespace {

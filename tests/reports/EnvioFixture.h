@@ -33,6 +33,10 @@
 
 #include <memory>
 
+using app::TFConfirma;
+using principal::TFormPrincipal;
+using reports::TDMEnvio;
+
 namespace envioteste {
 
 using testsupport::rows;
