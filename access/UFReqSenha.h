@@ -11,6 +11,10 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace app {
+class Shell;
+}
+
 namespace fb {
 class Database;
 }
@@ -33,7 +37,7 @@ namespace acesso {
 class TFReqSenha : public QDialog {
     Q_OBJECT
 public:
-    TFReqSenha(fb::Database &central, QWidget *host);
+    TFReqSenha(app::Shell &shell, fb::Database &central, QWidget *host);
     ~TFReqSenha() override;
 
     // The CPF check digits: eleven digits whose tenth and eleventh are the
@@ -72,6 +76,7 @@ private:
     bool camposPreenchidos();
     void enviaRequisicao();
 
+    app::Shell &shell_;
     fb::Database &central_;
     QPointer<QWidget> host_;
     QButtonGroup *tipos_ = nullptr;

@@ -49,7 +49,7 @@ QStringList userAndWindowLines()
             QStringLiteral("Nome: ") + (s ? s->panelText(4) : QString()),
             QStringLiteral("Caminho do Sistema: ") + platform::applicationFolder(),
             QStringLiteral("Controle: ") + (focus ? focus->objectName() : QString()),
-            QStringLiteral("Formulário: ") + activeFormName()};
+            QStringLiteral("Formulário: ") + activeFormName(s)};
 }
 
 // A report file that cannot be removed stops the report.

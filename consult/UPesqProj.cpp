@@ -34,11 +34,6 @@ namespace consult {
 
 namespace {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
-
 QLabel *rotulo(const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
@@ -181,12 +176,12 @@ TFPesqProj::~TFPesqProj() = default;
 
 void TFPesqProj::aoFechar()
 {
-    app::desconectaReitoria(DBReitoria0);
+    app::desconectaReitoria(shell(), DBReitoria0);
 }
 
 void TFPesqProj::conecta()
 {
-    app::conectaReitoria(DBReitoria0, this);
+    app::conectaReitoria(shell(), DBReitoria0, this);
 }
 
 void TFPesqProj::CONECTARREITORIA()
@@ -225,7 +220,7 @@ void TFPesqProj::CONECTARREITORIA()
         }
         BtRecurso->setVisible(!q.eof());
     }
-    app::CRIALOG(DBReitoria0, 0,
+    app::CRIALOG(&shell(), DBReitoria0, 0,
                  QStringLiteral("Verificação Situação de Projetos Pesquisador Nº: ") + QString::number(s.CodPessoaLogada),
                  18);
 }
@@ -348,7 +343,7 @@ void TFPesqProj::VISUALIZAR()
             });
             aguarde.remove();
             mostra(print::documento(l), print::Zoom::LarguraPagina);
-            app::CRIALOG(DBReitoria0, 0,
+            app::CRIALOG(&shell(), DBReitoria0, 0,
                          QStringLiteral("Verificação Situação de Projetos - Término ") + QStringLiteral(" - ")
                              + QString::number(p.codProjeto) + QString::number(s.CodPessoaLogada),
                          18);
@@ -452,7 +447,7 @@ void TFPesqProj::ENVIARECURSO()
         tr.commit();
     }
     if (substituiu)
-        app::CRIALOG(DBReitoria0, p.codProjeto, QStringLiteral("Altera Protocolo Existente - RECURSO"), 21);
+        app::CRIALOG(&shell(), DBReitoria0, p.codProjeto, QStringLiteral("Altera Protocolo Existente - RECURSO"), 21);
 
     DadosRecurso d;
     d.protocolo = protocolo;
@@ -475,7 +470,7 @@ void TFPesqProj::ENVIARECURSO()
         }
     }
     mostra(print::documento(comprovanteRecurso(d)), print::Zoom::Cem);
-    app::CRIALOG(DBReitoria0, p.codProjeto, QStringLiteral("Encaminhado Recurso - Protocolo: ") + protocolo, 21);
+    app::CRIALOG(&shell(), DBReitoria0, p.codProjeto, QStringLiteral("Encaminhado Recurso - Protocolo: ") + protocolo, 21);
 }
 
 // Deactivates the last earlier appeal of the project, call and plan and

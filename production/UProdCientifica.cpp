@@ -35,11 +35,6 @@ namespace producao {
 
 namespace {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
-
 constexpr int LarguraCaixa = 48;
 
 const QString SemProducao = QStringLiteral("Não há Produção Científica lançada no Sistema.");
@@ -164,7 +159,7 @@ void TFProdCientifica::showEvent(QShowEvent *ev)
 
 void TFProdCientifica::aoFechar()
 {
-    app::desconectaReitoria(DBReitoria0);
+    app::desconectaReitoria(shell(), DBReitoria0);
 }
 
 void TFProdCientifica::montaLinhas()
@@ -288,7 +283,7 @@ void TFProdCientifica::confirma()
 
 void TFProdCientifica::conecta()
 {
-    app::conectaReitoria(DBReitoria0, this, true);
+    app::conectaReitoria(shell(), DBReitoria0, this, true);
 }
 
 namespace {
@@ -396,7 +391,7 @@ void TFProdCientifica::envia()
                                              r.field(QStringLiteral("PONTOS_ANO3")).asInt()};
         }
     }
-    app::CRIALOG(DBReitoria0, 0, QStringLiteral("Produção Científica - Protocolo: ") + protocolo, 3);
+    app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Produção Científica - Protocolo: ") + protocolo, 3);
     Memo1->appendPlainText(QStringLiteral("\r\nProcedimentos de Envio Finalizados\r\n*******"));
     const QString pasta = pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes;
     ultimoComprovante = QDir(pasta).filePath(QStringLiteral("comprovante.pdf"));
@@ -442,7 +437,7 @@ void TFProdCientifica::recebe()
     }
     Memo1->appendPlainText(QStringLiteral(" - Concluído"));
     Memo1->appendPlainText(QStringLiteral("\r\nProcedimentos de Recebimento Finalizados\r\n*******"));
-    app::CRIALOG(DBReitoria0, 0, QStringLiteral("Produção Científica"), 2);
+    app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Produção Científica"), 2);
     ProgressBar1->setValue(0);
 }
 

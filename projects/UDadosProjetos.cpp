@@ -66,7 +66,7 @@ TFDadosProjetos::TFDadosProjetos(QWidget *parent)
     setObjectName(QStringLiteral("FDadosProjetos"));
     setWindowTitle(QStringLiteral("Inserção / Alteração Projetos"));
     setAttribute(Qt::WA_DeleteOnClose);
-    app::Shell::instance()->ConectaLocal();
+    shell().ConectaLocal();
     dm_ = new TDMDadosProjetos(this);
 
     auto *l = new QVBoxLayout(this);
@@ -192,7 +192,7 @@ QWidget *TFDadosProjetos::criaArvore()
     le->addWidget(lbEnviar_);
     app::connectAction(lbEnviar_, &QLabel::linkActivated, this, [this] {
         // The sending window takes the editor's place.
-        app::Shell *shell = app::Shell::instance();
+        app::Shell *shell = &this->shell();
         if (!shell->openWindow(QStringLiteral("GerarRecibo1")))
             return; // not available in this build
         close();
@@ -467,7 +467,7 @@ void TFDadosProjetos::RecarregaListas()
     preencheCombo(abaIdentificacao_->rxCampusProjeto, dm_->campi(codPessoa));
     if (abaIdentificacao_->rxCampusProjeto->count() > 0)
         abaIdentificacao_->rxCampusProjeto->setCurrentIndex(0);
-    preencheCombo(abaPlanos_->rxCampusPlano, dm_->campi(app::Shell::instance()->CodPessoaLogada));
+    preencheCombo(abaPlanos_->rxCampusPlano, dm_->campi(shell().CodPessoaLogada));
     preencheCombo(abaCaracterizacao_->rxProgramaExtensao, dm_->programas());
     abaCaracterizacao_->recarregaAreasConhecimento(dm_->areasConhecimento());
     abaRecursos_->mostraRecursos();
@@ -484,7 +484,7 @@ void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
     codProjeto = 0;
     codProjetoImp = 0;
     codProjetoExtensao = 0;
-    codPessoa = app::Shell::instance()->CodPessoaLogada;
+    codPessoa = shell().CodPessoaLogada;
     modalidade = atividadeExtensao ? projects::ModalidadeExtensao : 0;
     bufferAnexo = QByteArray();
     LimpaForm();
@@ -553,7 +553,7 @@ void TFDadosProjetos::ProcuraArquivo()
 
 void TFDadosProjetos::VisualizaArquivo()
 {
-    app::Shell *shell = app::Shell::instance();
+    app::Shell *shell = &this->shell();
     app::TFrame1 *aguarde = shell->AguardeProcessando(QStringLiteral("Aguarde ..."), this);
     const QString escolhido = abaArquivo_->feArquivo->text().trimmed();
     if (!escolhido.isEmpty()) {
@@ -582,7 +582,7 @@ void TFDadosProjetos::showEvent(QShowEvent *ev)
         sub->showMaximized();
     else
         setWindowState(windowState() | Qt::WindowMaximized);
-    app::Shell::instance()->CtrlResize(this);
+    shell().CtrlResize(this);
 }
 
 bool TFDadosProjetos::podeFechar()
@@ -598,7 +598,7 @@ bool TFDadosProjetos::podeFechar()
 
 void TFDadosProjetos::aoFechar()
 {
-    app::Shell::instance()->setSideBarVisible(true);
+    shell().setSideBarVisible(true);
 }
 
 } // namespace projects

@@ -92,7 +92,7 @@ void TFDadosProjetos::buscaCandidatos()
 {
     fb::Database &reitoria = dm_->DBReitoria();
     if (!reitoria.connected())
-        app::abreReitoria(reitoria, this);
+        app::abreReitoria(shell(), reitoria, this);
     app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
     dm_->buscaCandidatos(codPessoa, codProjetoImp);
 }

@@ -165,7 +165,7 @@ DadosProjeto TFDadosProjetos::dadosProjeto() const
     d.codProjeto = codProjeto;
     d.codProjetoExtensao = codProjetoExtensao;
     d.codPessoa = codPessoa;
-    d.codPessoaLogada = app::Shell::instance()->CodPessoaLogada;
+    d.codPessoaLogada = shell().CodPessoaLogada;
     d.modalidade = modalidade;
     d.renovacao = estadoEditor_.renovacao();
     d.titulo = abaIdentificacao_->edTitulo->text();
@@ -522,7 +522,7 @@ void TFDadosProjetos::Localizar()
 void TFDadosProjetos::Busca(const QString &titulo)
 {
     tituloBusca_ = titulo;
-    app::Shell *shell = app::Shell::instance();
+    app::Shell *shell = &this->shell();
     busca_ = dm_->localizaProjetos(titulo, shell->CodPessoaLogada);
     {
         const QSignalBlocker b(gridLocaliza_);

@@ -1,7 +1,6 @@
 #include "reports/ComprovanteRelatorio.h"
 
 #include "app/CriaLog.h"
-#include "app/Shell.h"
 #include "fb/Database.h"
 #include "fb/FbError.h"
 #include "fb/Query.h"
@@ -91,15 +90,13 @@ QString emiteComprovanteRelatorio(fb::Database &central, const print::ContextoEn
                                   const print::DadosComprovanteRelatorio &d, const print::SaidaComprovante &saida)
 {
     const print::Comprovante c = print::comprovanteRelatorio(d);
-    app::CRIALOG(central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + d.candidatura,
+    app::CRIALOG(ctx.shell, central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + d.candidatura,
                  2);
     const QString pasta = saida.pasta.isEmpty() ? platform::suiteFolder() : saida.pasta;
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("comprovante-relatorio-%1.pdf").arg(ctx.codProjeto));
     print::gravaPdf(c, arquivo);
     if (saida.abre)
         saida.abre(arquivo);
-    else if (app::Shell *shell = app::Shell::instance())
-        shell->ExecFile(arquivo);
     return arquivo;
 }
 

@@ -23,11 +23,6 @@ namespace reports {
 
 namespace {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
-
 EditorRelatorio::Definicao definicao()
 {
     EditorRelatorio::Definicao d;

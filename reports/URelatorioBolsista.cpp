@@ -25,11 +25,6 @@ namespace reports {
 
 namespace {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
-
 constexpr int MinimoPalavrasResumo = 300;
 
 EditorRelatorio::Definicao definicao()

@@ -34,11 +34,6 @@ namespace transfer {
 
 namespace {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
-
 const QString TipoGuardaChuva = QStringLiteral("Projeto \"Guarda-Chuva\"");
 
 // The user's projects, one row per project and modality.
@@ -205,7 +200,7 @@ void TFEnvioProjetos::log(const QString &linha)
 void TFEnvioProjetos::atividade(const QString &texto, int tipo)
 {
     if (!atividades_)
-        atividades_ = std::make_unique<AtividadesEnvio>(DBReitoria);
+        atividades_ = std::make_unique<AtividadesEnvio>(&shell(), DBReitoria);
     atividades_->registra(texto, tipo);
 }
 
@@ -270,7 +265,7 @@ void TFEnvioProjetos::CONECTARREITORIA()
 {
     app::Shell &s = shell();
     DBReitoria.disconnect(); // connected anew at every press
-    app::abreReitoria(DBReitoria, this);
+    app::abreReitoria(shell(), DBReitoria, this);
     Memo1->clear();
     s.ConectaLocal();
     const QString perfil = s.PerfilUsuario.trimmed();
@@ -384,7 +379,7 @@ EnvioProjeto &TFEnvioProjetos::envio()
         envio_->linhaLog = [this](const QString &l) { log(l); };
         envio_->atividade = [this](const QString &t) { atividade(t); };
         if (!atividades_)
-            atividades_ = std::make_unique<AtividadesEnvio>(DBReitoria);
+            atividades_ = std::make_unique<AtividadesEnvio>(&shell(), DBReitoria);
         atividades_->junta(true);
         const Linha &l = CDSProjetos.at(atual_);
         envio_->inicia(l.COD_PROJETO, codProjetoImp, editalAtual);
@@ -410,15 +405,13 @@ void TFEnvioProjetos::concluiEnvio()
     reciboPendente_.clear();
     if (tipo.isEmpty())
         return;
-    print::ContextoEnvio ctx = print::ContextoEnvio::doUsuario();
+    print::ContextoEnvio ctx = print::ContextoEnvio::doUsuario(shell());
     ctx.codProjeto = codProjetoImp;
     ctx.codEdital = editalAtual;
     ctx.codPeriodo = periodoAtual;
     ctx.numEdital = numEdital;
     ctx.modalidade = modalidade;
-    print::SaidaComprovante saida;
-    saida.pasta = pastaComprovantes;
-    saida.abre = abreComprovante;
+    const print::SaidaComprovante saida = print::saidaComprovante(shell(), pastaComprovantes, abreComprovante);
     const print::ResultadoComprovante r = tipo == QLatin1String("OUTROS")
                                               ? print::PROTOCOLOOUTROS(DBReitoria, ctx, saida)
                                               : print::VERIFICAPROTOCOLO(DBReitoria, ctx, tipo, saida);

@@ -30,15 +30,6 @@
 
 namespace transfer {
 
-namespace {
-
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
-
-} // namespace
-
 TFRecebeProjetos::TFRecebeProjetos(QWidget *parent)
     : app::ChildWindow(parent)
 {
@@ -101,7 +92,7 @@ void TFRecebeProjetos::log(const QString &linha, bool embranco)
 
 void TFRecebeProjetos::atividade(const QString &texto)
 {
-    app::CRIALOG(DBReitoria, 0, texto, 2);
+    app::CRIALOG(&shell(), DBReitoria, 0, texto, 2);
 }
 
 void TFRecebeProjetos::mostraLista()
@@ -176,7 +167,7 @@ void TFRecebeProjetos::conecta()
     app::Shell &s = shell();
     Memo1->clear();
     DBReitoria.disconnect(); // connected anew at every press
-    app::abreReitoria(DBReitoria, this);
+    app::abreReitoria(shell(), DBReitoria, this);
     log(QStringLiteral("Conectando Servidor Reitoria"), false);
     s.ConectaLocal();
     aplicaExclusoesCentrais(DBReitoria, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
@@ -249,7 +240,7 @@ void TFRecebeProjetos::recebe()
         }
         RecebeProjeto r(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada, professor_);
         r.linhaLog = [this](const QString &linha) { Memo1->appendPlainText(linha); };
-        AtividadesEnvio atividades(DBReitoria);
+        AtividadesEnvio atividades(&shell(), DBReitoria);
         recebeComAtividades(r, atividades, l.COD_PROJETO);
         if (!r.relatoriosSemPlano().isEmpty())
             app::message(QStringLiteral("Os relatórios destes Planos de Trabalho foram mantidos, mas o plano não veio "

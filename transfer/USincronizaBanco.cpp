@@ -32,11 +32,6 @@ namespace transfer {
 
 namespace {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
-
 const QString kTabelaVerificacao = QStringLiteral("Atualizando: Tabela de Verificação de Pendências");
 
 } // namespace
@@ -135,7 +130,7 @@ void TFSincronizaBD::sincroniza()
                               q.field(QStringLiteral("CHAVE")).asString().trimmed(),
                               q.field(QStringLiteral("DATA")).asDateTime()});
         }
-        app::CRIALOG(DBReitoria0, 0, QStringLiteral("Início Atualização Tabelas do Sistema."), 2);
+        app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Início Atualização Tabelas do Sistema."), 2);
         Gauge1->setRange(0, qMax<int>(1, int(lista.size())));
         Gauge1->setValue(0);
         Memo1->clear();
@@ -151,7 +146,7 @@ void TFSincronizaBD::sincroniza()
             Gauge1->setValue(0);
             Gauge2->setValue(0);
             Memo1->appendPlainText(QStringLiteral("Atualização Concluída com Êxito!"));
-            app::CRIALOG(DBReitoria0, 0, QStringLiteral("Atualização Tabelas do Sistema - concluído com êxito."), 2);
+            app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Atualização Tabelas do Sistema - concluído com êxito."), 2);
             parado();
             BitBtn2Click();
             return;
@@ -175,12 +170,12 @@ void TFSincronizaBD::conecta()
 {
     app::Shell &s = shell();
     if (!DBReitoria0.connected()) {
-        app::INICIABD(DBReitoria0, QStringLiteral("BD_REITORIA"));
+        app::INICIABD(&shell(), DBReitoria0, QStringLiteral("BD_REITORIA"));
         // the status bar tells of the connection as it is being made
         s.setPanelText(0, QString());
         s.setPanelText(2, QStringLiteral("Reitoria On"));
         try {
-            app::AguardeConectandoReitoria(DBReitoria0, this);
+            app::AguardeConectandoReitoria(shell(), DBReitoria0, this);
         } catch (...) {
             s.setPanelText(2, QStringLiteral("Reitoria Off"));
             throw;
@@ -204,8 +199,8 @@ void TFSincronizaBD::fechaReitoria()
 {
     if (!DBReitoria0.connected())
         return;
-    if (app::Shell *s = app::Shell::instance())
-        s->setPanelText(2, QStringLiteral("Reitoria Off"));
+    if (temShell())
+        shell().setPanelText(2, QStringLiteral("Reitoria Off"));
     try {
         if (IBTransaction1().active())
             IBTransaction1().rollback();

@@ -4,6 +4,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
+#include "app/ChildWindow.h"
 #include "app/ErrorReport.h"
 #include "app/MessageService.h"
 #include "app/OutlookBar.h"
@@ -117,7 +118,7 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
     resize(1000, 700);
     if (app::screenSize() == QSize(800, 600))
         setWindowState(windowState() | Qt::WindowMaximized);
-    app::SUPORTEONLINE(PopupMenu1());
+    app::SUPORTEONLINE(*this, PopupMenu1());
     app::installErrorHandler();
     onCapturaTela = [] { app::CapturaTela(); };
     panels_[1]->setText(QStringLiteral(" Local Off"));
@@ -470,6 +471,8 @@ QWidget *TFormPrincipal::openWindow(const QString &command)
         QWidget *w = it->create(*this);
         if (!w)
             return nullptr;
+        if (auto *janela = qobject_cast<app::ChildWindow *>(w))
+            janela->setShell(*this);
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (!qobject_cast<QDialog *>(w)) {
             const QSize designed = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
