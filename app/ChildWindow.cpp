@@ -11,9 +11,12 @@
 
 namespace app {
 
+// A window made outside any main window (by a menu command's factory that
+// gives it no parent) starts as the application's main window's, until the
+// main window that opens it takes it in.
 ChildWindow::ChildWindow(QWidget *parent)
     : QWidget(parent)
-    , shell_(Shell::of(parent))
+    , shell_(parent ? Shell::of(parent) : Shell::instance())
 {
     installErrorHandler();
 }

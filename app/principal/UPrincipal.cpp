@@ -137,6 +137,13 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
 TFormPrincipal::~TFormPrincipal()
 {
     qApp->removeEventFilter(this);
+    // The working windows still open go first, while the main window they
+    // reach is whole.
+    QList<QPointer<app::ChildWindow>> janelas;
+    for (app::ChildWindow *janela : findChildren<app::ChildWindow *>())
+        janelas << janela;
+    for (const QPointer<app::ChildWindow> &janela : janelas)
+        delete janela.data();
     if (app::Shell::instance() == this)
         app::Shell::setInstance(nullptr);
 }
