@@ -51,14 +51,6 @@ private:
     app::TFrame1 *panel_;
 };
 
-app::Shell &shell()
-{
-    app::Shell *s = app::Shell::instance();
-    if (!s)
-        throw std::logic_error("ativação sem a janela principal");
-    return *s;
-}
-
 // Longest text a parameter carries (single-byte character set).
 constexpr qsizetype kMaxTextoDigitado = 32765;
 
@@ -327,11 +319,10 @@ void INSERE(fb::Database &central, const QString &table, int codPessoa, fb::Tran
     }
 }
 
-void INSERE(fb::Database &central, const QString &table, int codPessoa)
+void INSERE(app::Shell &s, fb::Database &central, const QString &table, int codPessoa)
 {
     if (!kTabelasVinculo.contains(table))
         throw std::invalid_argument("INSERE: tabela fora das tabelas de vínculo: " + table.toStdString());
-    app::Shell &s = shell();
     s.ConectaLocal();
     fb::ScopedTransaction local(s.DBLocal0());
     INSERE(central, table, codPessoa, local);
@@ -339,16 +330,16 @@ void INSERE(fb::Database &central, const QString &table, int codPessoa)
 }
 
 // The activation proper, over a connected central database.
-static void ativa(fb::Database &central, const QString &usuario, const QString &senha, int cdModulo, QWidget *host)
+static void ativa(app::Shell &s, fb::Database &central, const QString &usuario, const QString &senha, int cdModulo,
+                  QWidget *host)
 {
-    app::Shell &s = shell();
     Aguarde aguarde(s, QStringLiteral("Aguarde ..."), host);
     s.setPanelText(0, QString());
 
     const int codPessoa = pessoaDaSenhaCentral(central, usuario, senha, cdModulo);
     if (codPessoa < 0) {
         app::message(QStringLiteral("Senha ou Usuário não conferem, verifique e tente novamente"));
-        app::CRIALOG(central, 0, QStringLiteral("Usuário ou senha incorretos - ") + usuarioParaLog(usuario),
+        app::CRIALOG(&s, central, 0, QStringLiteral("Usuário ou senha incorretos - ") + usuarioParaLog(usuario),
                      kTipoLogAtivacao);
         aguarde.remove();
         throw app::SilentAbort();
@@ -383,18 +374,18 @@ static void ativa(fb::Database &central, const QString &usuario, const QString &
     }
     tr.commit();
 
-    app::CRIALOG(central, 0, QStringLiteral("Alteração de senha concluída com sucesso - USUÁRIO: ") + usuario,
+    app::CRIALOG(&s, central, 0, QStringLiteral("Alteração de senha concluída com sucesso - USUÁRIO: ") + usuario,
                  kTipoLogAtivacao);
     central.disconnect();
     aguarde.remove();
 }
 
-void ALTERASENHA(fb::Database &central, const QString &usuario, const QString &senha, int cdModulo, QWidget *host)
+void ALTERASENHA(app::Shell &s, fb::Database &central, const QString &usuario, const QString &senha, int cdModulo,
+                 QWidget *host)
 {
-    app::Shell &s = shell();
     if (!central.connected()) {
-        app::INICIABD(central, QStringLiteral("BD_REITORIA"));
-        app::AguardeConectandoReitoria(central, host);
+        app::INICIABD(&s, central, QStringLiteral("BD_REITORIA"));
+        app::AguardeConectandoReitoria(s, central, host);
         if (s.ModuloInativo == 1) {
             s.closeMainWindow();
             throw app::SilentAbort();
@@ -402,7 +393,7 @@ void ALTERASENHA(fb::Database &central, const QString &usuario, const QString &s
     }
 
     try {
-        ativa(central, usuario, senha, cdModulo, host);
+        ativa(s, central, usuario, senha, cdModulo, host);
     } catch (const app::SilentAbort &) {
         throw;
     } catch (...) {

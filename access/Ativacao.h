@@ -7,6 +7,10 @@
 
 class QWidget;
 
+namespace app {
+class Shell;
+}
+
 namespace fb {
 class Database;
 class Transaction;
@@ -31,15 +35,17 @@ inline const QStringList kTabelasVinculo = {QStringLiteral("PROF_PROFESSOR"), QS
 //
 // The typed user name and password only reach the central database as parameters; a text the
 // connection's character set cannot carry simply matches no user. The password is never logged.
-void ALTERASENHA(fb::Database &central, const QString &usuario, const QString &senha, int cdModulo, QWidget *host);
+void ALTERASENHA(app::Shell &shell, fb::Database &central, const QString &usuario, const QString &senha, int cdModulo,
+                 QWidget *host);
 
 // Copies every central row of `table` with COD_PESSOA = codPessoa into the local table of the
 // same name, through the local transaction `local` (not committed here). `table` must be one of
 // kTabelasVinculo (anything else throws std::invalid_argument: table names never come from the
 // user); every central column must be a column of the local table (fb::Error naming it otherwise).
 void INSERE(fb::Database &central, const QString &table, int codPessoa, fb::Transaction &local);
-// The same in a local transaction of its own, committed when every row is written.
-void INSERE(fb::Database &central, const QString &table, int codPessoa);
+// The same in a local transaction of its own (of the shell's local database), committed when
+// every row is written.
+void INSERE(app::Shell &shell, fb::Database &central, const QString &table, int codPessoa);
 
 // Called after every row the activation writes locally, with the table's name (for watching a
 // long activation).

@@ -27,6 +27,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+namespace acesso {
+
 namespace {
 
 const QString kTipos[] = {QStringLiteral("Bolsista"), QStringLiteral("Pesquisador"), QStringLiteral("Extensão")};
@@ -61,9 +63,9 @@ QLineEdit *caixa(const QString &name, int maxLength, const QRect &geometry, QWid
 
 } // namespace
 
-TFReqSenha::TFReqSenha(fb::Database &central, QWidget *host)
-    : QDialog(host ? host : (app::Shell::instance() ? app::Shell::instance()->mainWidget() : nullptr),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TFReqSenha::TFReqSenha(app::Shell &shell, fb::Database &central, QWidget *host)
+    : QDialog(host ? host : shell.mainWidget(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , shell_(shell)
     , central_(central)
     , host_(host)
 {
@@ -125,15 +127,12 @@ TFReqSenha::~TFReqSenha() = default;
 
 void TFReqSenha::FormShow()
 {
-    app::Shell *shell = app::Shell::instance();
     PageControl1->tabBar()->hide();
-    if (shell)
-        shell->setPanelText(0, QString());
-    app::TFrame1 *aguarde = shell ? shell->AguardeProcessando(QStringLiteral("Aguarde ..."), host_) : nullptr;
+    shell_.setPanelText(0, QString());
+    app::TFrame1 *aguarde = shell_.AguardeProcessando(QStringLiteral("Aguarde ..."), host_);
     setFixedSize(616, 372);
     novoRegistro();
-    if (shell)
-        shell->DestroiAguardeProcessando(aguarde);
+    shell_.DestroiAguardeProcessando(aguarde);
 }
 
 void TFReqSenha::novoRegistro()
@@ -250,11 +249,10 @@ void TFReqSenha::BtEnviarClick()
 
 void TFReqSenha::enviaRequisicao()
 {
-    app::Shell *shell = app::Shell::instance();
-    app::TFrame1 *aguarde = shell ? shell->AguardeProcessando(QStringLiteral("Aguarde..."), host_) : nullptr;
+    app::TFrame1 *aguarde = shell_.AguardeProcessando(QStringLiteral("Aguarde..."), host_);
     const auto tiraAguarde = [&] {
-        if (shell && aguarde)
-            shell->DestroiAguardeProcessando(aguarde);
+        if (aguarde)
+            shell_.DestroiAguardeProcessando(aguarde);
         aguarde = nullptr;
     };
     fb::Transaction &tr = central_.defaultTransaction();
@@ -303,7 +301,7 @@ void TFReqSenha::enviaRequisicao()
             pendente = false;
         }
 
-        app::CRIALOG(central_, 0, QStringLiteral("Requisição de SENHA - Requisitante: ") + EdNome->text(), 9);
+        app::CRIALOG(&shell_, central_, 0, QStringLiteral("Requisição de SENHA - Requisitante: ") + EdNome->text(), 9);
 
         tiraAguarde();
         app::message(QStringLiteral("Após a Verificação do Pedido\rUma Nova Senha Estará Sendo Enviada para o "
@@ -363,3 +361,5 @@ void TFReqSenha::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace acesso

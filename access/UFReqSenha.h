@@ -11,9 +11,15 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace app {
+class Shell;
+}
+
 namespace fb {
 class Database;
 }
+
+namespace acesso {
 
 // The password request: a user who forgot the password, or a new user,
 // files a request for one at the university. The request becomes a row of
@@ -31,7 +37,7 @@ class Database;
 class TFReqSenha : public QDialog {
     Q_OBJECT
 public:
-    TFReqSenha(fb::Database &central, QWidget *host);
+    TFReqSenha(app::Shell &shell, fb::Database &central, QWidget *host);
     ~TFReqSenha() override;
 
     // The CPF check digits: eleven digits whose tenth and eleventh are the
@@ -70,7 +76,10 @@ private:
     bool camposPreenchidos();
     void enviaRequisicao();
 
+    app::Shell &shell_;
     fb::Database &central_;
     QPointer<QWidget> host_;
     QButtonGroup *tipos_ = nullptr;
 };
+
+} // namespace acesso

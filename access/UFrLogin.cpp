@@ -34,14 +34,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
+namespace acesso {
+
 const QString TFrLogin::kSiteOnLine = QStringLiteral("http://www.zuv.edu.br/bolsistas");
 
 namespace {
-
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
 
 // A typed text that can be compared with the stored names and passwords at
 // all: one the database's character set holds, no longer than the columns.
@@ -64,6 +63,7 @@ int tamanhoNomeUsuario(fb::Database &local)
 
 TFrLogin::TFrLogin(QWidget *principal)
     : QDialog(principal)
+    , shell_(app::Shell::of(principal))
 {
     setObjectName(QStringLiteral("FrLogin"));
     setWindowTitle(QStringLiteral("Login"));
@@ -131,7 +131,7 @@ TFrLogin::TFrLogin(QWidget *principal)
     // Creation: the error handler, the configuration check, and the login
     // given on the command line.
     app::installErrorHandler();
-    if (!app::VERIFICAFIREBIRD())
+    if (!app::VERIFICAFIREBIRD(shell()))
         return;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3) {
@@ -182,6 +182,13 @@ bool TFrLogin::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+app::Shell &TFrLogin::shell() const
+{
+    if (!shell_)
+        throw std::logic_error("login fora da janela principal");
+    return *shell_;
+}
+
 void TFrLogin::BitBtn1Click()
 {
     reject();
@@ -191,22 +198,22 @@ void TFrLogin::BitBtn1Click()
 void TFrLogin::BLoginClick()
 {
     app::Shell &s = shell();
-    app::INICIABD(s.DBLocal0(), QStringLiteral("BD_PESQUISADOR"));
+    app::INICIABD(&s, s.DBLocal0(), QStringLiteral("BD_PESQUISADOR"));
     ativou_ = false;
     try {
         if (RadioLogar->isChecked()) {
             tentativa();
         } else {
             if (!DBReitoria0.connected()) {
-                app::INICIABD(DBReitoria0, QStringLiteral("BD_REITORIA"));
-                app::AguardeConectandoReitoria(DBReitoria0, this);
+                app::INICIABD(&shell(), DBReitoria0, QStringLiteral("BD_REITORIA"));
+                app::AguardeConectandoReitoria(shell(), DBReitoria0, this);
                 if (s.ModuloInativo == 1) {
                     s.closeMainWindow();
                     return;
                 }
             }
             if (!reqSenha_)
-                reqSenha_ = new TFReqSenha(DBReitoria0, this);
+                reqSenha_ = new TFReqSenha(shell(), DBReitoria0, this);
             reqSenha_->exec();
             delete reqSenha_.data();
         }
@@ -359,7 +366,7 @@ void TFrLogin::tentativa()
         const auto ativar = [&] {
             ativou_ = true;
             try {
-                acesso::ALTERASENHA(DBReitoria0, usuario, senha, property("tag").toInt(), this);
+                acesso::ALTERASENHA(shell(), DBReitoria0, usuario, senha, property("tag").toInt(), this);
             } catch (...) {
                 verificaLimite();
                 throw;
@@ -404,3 +411,5 @@ void TFrLogin::sincronizar()
             }
     }
 }
+
+} // namespace acesso

@@ -10,12 +10,19 @@ class QPushButton;
 class QRadioButton;
 class QGroupBox;
 
+namespace app {
+class Shell;
+}
+
+namespace acesso {
+
 // The login window: identifies the user against the local database,
 // activates users the machine does not know yet, leads to the password
 // request, and applies the user's permissions to the main window.
 class TFrLogin : public QDialog {
     Q_OBJECT
 public:
+    // Made by the main window `principal`, whose services it uses.
     explicit TFrLogin(QWidget *principal);
     ~TFrLogin() override;
 
@@ -45,6 +52,7 @@ protected:
     void done(int result) override;
 
 private:
+    app::Shell &shell() const;
     void tentativa();
     void verificaLimite();
     bool linhaDoModulo();
@@ -56,4 +64,7 @@ private:
     bool ativou_ = false; // an activation ran during this press of "OK"
     bool linhaDeComando_ = false;
     QPointer<QDialog> reqSenha_;
+    app::Shell *shell_;
 };
+
+} // namespace acesso

@@ -7,15 +7,28 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+#include <stdexcept>
+
 namespace app {
 
+// A window made outside any main window (by a menu command's factory that
+// gives it no parent) starts as the application's main window's, until the
+// main window that opens it takes it in.
 ChildWindow::ChildWindow(QWidget *parent)
     : QWidget(parent)
+    , shell_(parent ? Shell::of(parent) : Shell::instance())
 {
     installErrorHandler();
 }
 
 ChildWindow::~ChildWindow() = default;
+
+Shell &ChildWindow::shell() const
+{
+    if (!shell_)
+        throw std::logic_error("janela fora da janela principal: " + objectName().toStdString());
+    return *shell_;
+}
 
 void ChildWindow::showEvent(QShowEvent *event)
 {
@@ -23,7 +36,7 @@ void ChildWindow::showEvent(QShowEvent *event)
     if (aberta_)
         return;
     aberta_ = true;
-    if (Shell *s = Shell::instance()) {
+    if (Shell *s = shell_) {
         barraVisivel_ = s->sideBarVisible();
         topoVisivel_ = s->topPanelVisible();
         s->TravaForm(false);
@@ -38,7 +51,7 @@ void ChildWindow::closeEvent(QCloseEvent *event)
     }
     if (!fechada_) {
         fechada_ = true;
-        Shell *s = Shell::instance();
+        Shell *s = shell_;
         if (s && aberta_) {
             // What the window hid while open comes back first, so that the
             // window's own steps (a refresh of the permissions) have the last word.
@@ -60,7 +73,7 @@ void ChildWindow::closeEvent(QCloseEvent *event)
         } else {
             runHandler([this] { aoFechar(); });
         }
-        if (s = Shell::instance(); s) {
+        if (s) {
             s->COMITA();
             s->TravaForm(true);
         }

@@ -24,11 +24,20 @@ namespace app {
 //   panel over itself.
 //
 // A window's "Fechar" button only calls close().
+//
+// The window reaches the main window through shell(): the main window it is
+// created in (its parent), or the one that takes it in (setShell).
 class ChildWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ChildWindow(QWidget *parent = nullptr);
     ~ChildWindow() override;
+
+    // The services of the window's main window. Throws std::logic_error for a
+    // window that no main window has taken in.
+    Shell &shell() const;
+    bool temShell() const { return shell_ != nullptr; }
+    void setShell(Shell &shell) { shell_ = &shell; }
 
     // Escape closes the window (off unless the window asks for it).
     void setFechaComEsc(bool fecha) { fechaComEsc_ = fecha; }
@@ -51,6 +60,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    Shell *shell_ = nullptr;
     bool fechaComEsc_ = false;
     bool capturaTela_ = true;
     bool aberta_ = false;

@@ -28,8 +28,9 @@ namespace {
 // The wait panel of the connection, replaced during a download.
 class Panel {
 public:
-    Panel(const QString &text, QWidget *host)
-        : host_(host)
+    Panel(Shell &shell, const QString &text, QWidget *host)
+        : shell_(shell)
+        , host_(host)
     {
         show(text);
     }
@@ -37,25 +38,24 @@ public:
     void show(const QString &text)
     {
         remove();
-        if (Shell *s = Shell::instance())
-            panel_ = s->AguardeProcessando(text, host_ ? host_ : s->mainWidget());
+        panel_ = shell_.AguardeProcessando(text, host_ ? host_ : shell_.mainWidget());
     }
     void remove()
     {
-        if (panel_ && Shell::instance())
-            Shell::instance()->DestroiAguardeProcessando(panel_);
+        if (panel_)
+            shell_.DestroiAguardeProcessando(panel_);
         panel_ = nullptr;
     }
 
 private:
+    Shell &shell_;
     QWidget *host_;
     TFrame1 *panel_ = nullptr;
 };
 
-void endApplication()
+void endApplication(Shell &shell)
 {
-    if (Shell *s = Shell::instance())
-        s->closeMainWindow();
+    shell.closeMainWindow();
     QCoreApplication::quit();
 }
 
@@ -76,7 +76,7 @@ bool nomeDeArquivoSimples(const QString &name)
 // digest before anything is written: a damaged download or a name pointing
 // elsewhere is never written nor started. The file is its owner's alone.
 // Whatever happens, the application ends.
-void downloadUpdate(const QByteArray &file, const QString &publishedMd5, const QString &name, Panel &panel)
+void downloadUpdate(Shell &shell, const QByteArray &file, const QString &publishedMd5, const QString &name, Panel &panel)
 {
     panel.show(QStringLiteral("Aguarde Baixando Atualizações ...\rServidor REITORIA-ZUV"));
     if (!nomeDeArquivoSimples(name)) {
@@ -85,7 +85,7 @@ void downloadUpdate(const QByteArray &file, const QString &publishedMd5, const Q
                                "arquivo simples. A atualização não foi instalada.")
                     .arg(name),
                 Icon::Error);
-        endApplication();
+        endApplication(shell);
         return;
     }
     if (md5Hex(file) != publishedMd5) {
@@ -93,7 +93,7 @@ void downloadUpdate(const QByteArray &file, const QString &publishedMd5, const Q
         message(QStringLiteral("O arquivo de atualização recebido da Reitoria não confere com o MD5 publicado. "
                                "A atualização não foi instalada; tente novamente mais tarde."),
                 Icon::Error);
-        endApplication();
+        endApplication(shell);
         return;
     }
     const QString target = QDir(platform::applicationFolder()).filePath(name);
@@ -104,17 +104,15 @@ void downloadUpdate(const QByteArray &file, const QString &publishedMd5, const Q
     if (!written)
         message(QStringLiteral("Arquivo já está aberto!"));
     panel.remove();
-    endApplication();
+    endApplication(shell);
     QThread::msleep(1000);
 #ifdef Q_OS_WIN
-    if (Shell *s = Shell::instance())
-        s->ExecFile(target);
+    shell.ExecFile(target);
 #else
     // Here an application file is a program to run, not a document to open.
     platform::keepDescriptorsFromChildren();
     if (!QProcess::startDetached(target, {}, platform::applicationFolder()))
-        if (Shell *s = Shell::instance())
-            s->ExecFile(target);
+        shell.ExecFile(target);
 #endif
 }
 
@@ -137,35 +135,32 @@ QString applicationDigest()
     return digest;
 }
 
-void AguardeConectandoReitoria(fb::Database &db, QWidget *host)
+void AguardeConectandoReitoria(Shell &shell, fb::Database &db, QWidget *host)
 {
-    Shell *shell = Shell::instance();
-    Panel panel(QStringLiteral("Aguarde Conectando ...\rServidor REITORIA-ZUV"), host);
+    Panel panel(shell, QStringLiteral("Aguarde Conectando ...\rServidor REITORIA-ZUV"), host);
     db.connect();
     fb::Query q(db, QStringLiteral("Select * From GER_MODULO Where COD_MODULO=2"));
     q.open();
     if (q.eof()) {
-        if (shell)
-            shell->ModuloInativo = 1;
+        shell.ModuloInativo = 1;
         panel.remove();
         message(QStringLiteral("Este módulo não esta ativo\re será finalizado"));
-        if (shell)
-            shell->closeMainWindow();
+        shell.closeMainWindow();
         return;
     }
     const QString md5 = q.field(QStringLiteral("MD5")).asString();
     const int versao = q.field(QStringLiteral("VERSAO")).asInt();
     const int revisao = q.field(QStringLiteral("REVISAO")).asInt();
-    const int versaoReitoria = shell ? shell->VersaoReitoria : 6;
-    const int revisaoReitoria = shell ? shell->RevisaoReitoria : 1;
+    const int versaoReitoria = shell.VersaoReitoria;
+    const int revisaoReitoria = shell.RevisaoReitoria;
 
     const auto offerUpdate = [&](const QString &question) {
         if (ask(question)) {
             const QByteArray file = q.field(QStringLiteral("ARQUIVO")).asBytes();
-            downloadUpdate(file, md5, q.field(QStringLiteral("NOME_EXECUTAVEL")).asString().trimmed(), panel);
+            downloadUpdate(shell, file, md5, q.field(QStringLiteral("NOME_EXECUTAVEL")).asString().trimmed(), panel);
         } else {
             panel.remove();
-            endApplication();
+            endApplication(shell);
         }
         throw SilentAbort();
     };
@@ -174,8 +169,8 @@ void AguardeConectandoReitoria(fb::Database &db, QWidget *host)
         offerUpdate(QStringLiteral("Versão de Sistema corrompida ou incorreta - Deseja Atualizar?"));
     if (versao == versaoReitoria && revisao == revisaoReitoria)
         return;
-    const int versaoModulo = shell ? shell->VersaoModulo : 6;
-    const int revisaoModulo = shell ? shell->RevisaoModulo : 1;
+    const int versaoModulo = shell.VersaoModulo;
+    const int revisaoModulo = shell.RevisaoModulo;
     offerUpdate(QStringLiteral("Versão do Banco de Dados Local é Incompatível com o Sistema.\r\r"
                                "Versão do Sistema Local: (%1)  -  Revisão (%2)\r"
                                "Atualizar para a Versão (%3)  -  Revisão (%4)\r\r"
@@ -200,9 +195,8 @@ namespace {
 
 // A module the university made inactive: the main window closes and the
 // operation is abandoned.
-void abandonaSeInativo()
+void abandonaSeInativo(Shell &s)
 {
-    Shell &s = *Shell::instance();
     if (s.ModuloInativo == 1) {
         s.closeMainWindow();
         throw SilentAbort();
@@ -211,36 +205,35 @@ void abandonaSeInativo()
 
 } // namespace
 
-void abreReitoria(fb::Database &db, QWidget *host)
+void abreReitoria(Shell &shell, fb::Database &db, QWidget *host)
 {
-    INICIABD(db, QStringLiteral("BD_REITORIA"));
-    AguardeConectandoReitoria(db, host);
-    abandonaSeInativo();
+    INICIABD(&shell, db, QStringLiteral("BD_REITORIA"));
+    AguardeConectandoReitoria(shell, db, host);
+    abandonaSeInativo(shell);
 }
 
-void conectaReitoria(fb::Database &db, QWidget *host, bool limpaPrimeiroPainel)
+void conectaReitoria(Shell &s, fb::Database &db, QWidget *host, bool limpaPrimeiroPainel)
 {
     if (db.connected())
         return;
-    Shell &s = *Shell::instance();
-    INICIABD(db, QStringLiteral("BD_REITORIA"));
+    INICIABD(&s, db, QStringLiteral("BD_REITORIA"));
     if (limpaPrimeiroPainel)
         s.setPanelText(0, QString());
     s.setPanelText(2, QStringLiteral(" Reitoria On"));
     try {
-        AguardeConectandoReitoria(db, host);
+        AguardeConectandoReitoria(s, db, host);
     } catch (...) {
         s.setPanelText(2, QStringLiteral(" Reitoria Off"));
         throw;
     }
-    abandonaSeInativo();
+    abandonaSeInativo(s);
 }
 
-void desconectaReitoria(fb::Database &db)
+void desconectaReitoria(Shell &shell, fb::Database &db)
 {
     if (!db.connected())
         return;
-    Shell::instance()->setPanelText(2, QStringLiteral(" Reitoria Off"));
+    shell.setPanelText(2, QStringLiteral(" Reitoria Off"));
     db.disconnect();
 }
 

@@ -19,10 +19,9 @@
 
 namespace app {
 
-QString activeFormName()
+QString activeFormName(Shell *shell)
 {
     QWidget *w = QApplication::activeWindow();
-    Shell *shell = Shell::instance();
     if (!w && shell)
         w = shell->mainWidget();
     if (!w)
@@ -58,7 +57,7 @@ QHash<QString, int> logColumnLengths(fb::Database &db)
 
 } // namespace
 
-LinhaLog linhaLog(fb::Database &db, int projeto, const QString &mensagem, int tipo)
+LinhaLog linhaLog(Shell *shell, fb::Database &db, int projeto, const QString &mensagem, int tipo)
 {
     // The volume serial keeps its last good reading when the disk cannot be read.
     static QString lastSerial;
@@ -75,7 +74,6 @@ LinhaLog linhaLog(fb::Database &db, int projeto, const QString &mensagem, int ti
         QMutexLocker lock(&serialMutex);
         serial = lastSerial;
     }
-    Shell *shell = Shell::instance();
     // Every text keeps its start and no more than its column holds: a long
     // message never costs the log row.
     const QHash<QString, int> lengths = logColumnLengths(db);
@@ -91,7 +89,7 @@ LinhaLog linhaLog(fb::Database &db, int projeto, const QString &mensagem, int ti
     l.usuario = corta("NM_USUARIONET", generic.networkUserName);
     l.so = corta("NM_SO", system.platformText);
     l.hd = corta("NUM_SERIEHD", serial);
-    l.descricao = corta("DESCRICAOLOG", QStringLiteral("Formulário: ") + activeFormName() + QStringLiteral(" -- ") + mensagem);
+    l.descricao = corta("DESCRICAOLOG", QStringLiteral("Formulário: ") + activeFormName(shell) + QStringLiteral(" -- ") + mensagem);
     return l;
 }
 
@@ -102,9 +100,9 @@ QString textoInsercaoLog()
                           "(:CDPESSOA, :CDPROJETO, :TIPOPERMISSAO, :PC, :USUARIO, :SO, :HD, :DATA, :TIPOLOG, :DESCRICAO)");
 }
 
-void CRIALOG(fb::Database &db, int projeto, const QString &mensagem, int tipo)
+void CRIALOG(Shell *shell, fb::Database &db, int projeto, const QString &mensagem, int tipo)
 {
-    const LinhaLog l = linhaLog(db, projeto, mensagem, tipo);
+    const LinhaLog l = linhaLog(shell, db, projeto, mensagem, tipo);
     const QDateTime agora = DATAHORA(db);
     fb::Query q(db, db.defaultTransaction());
     q.setSql(textoInsercaoLog());

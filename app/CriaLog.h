@@ -10,11 +10,15 @@ class Database;
 
 namespace app {
 
+class Shell;
+
 // Writes one activity-log row into the database of the connection, with
 // the server's time and this machine's facts, and commits retaining the
 // connection's default transaction so the row stays whatever the caller
-// does afterwards. Database errors reach the caller.
-void CRIALOG(fb::Database &db, int projeto, const QString &mensagem, int tipo);
+// does afterwards. The row names the person, the profile and the active
+// window of the main window `shell` (none without one). Database errors
+// reach the caller.
+void CRIALOG(Shell *shell, fb::Database &db, int projeto, const QString &mensagem, int tipo);
 
 // The values of one activity-log row as CRIALOG writes it (person, project,
 // profile, machine facts, type, "Formulário: ... -- " text), read when the
@@ -25,12 +29,13 @@ struct LinhaLog {
     int tipo = 0;
     QString perfil, pc, usuario, so, hd, descricao;
 };
-LinhaLog linhaLog(fb::Database &db, int projeto, const QString &mensagem, int tipo);
+LinhaLog linhaLog(Shell *shell, fb::Database &db, int projeto, const QString &mensagem, int tipo);
 // The insert of GER_LOG that CRIALOG runs, with its parameters (the time is :DATA).
 QString textoInsercaoLog();
 
 // Component name of the window active now ("FormPrincipal",
-// "FEnvioProjetos", ...): the active child of the main window when there is one.
-QString activeFormName();
+// "FEnvioProjetos", ...): the active child of the main window `shell` when
+// there is one; the main window itself when no window is active.
+QString activeFormName(Shell *shell);
 
 } // namespace app

@@ -49,7 +49,7 @@ QStringList userAndWindowLines()
             QStringLiteral("Nome: ") + (s ? s->panelText(4) : QString()),
             QStringLiteral("Caminho do Sistema: ") + platform::applicationFolder(),
             QStringLiteral("Controle: ") + (focus ? focus->objectName() : QString()),
-            QStringLiteral("Formulário: ") + activeFormName()};
+            QStringLiteral("Formulário: ") + activeFormName(s)};
 }
 
 // A report file that cannot be removed stops the report.
@@ -85,7 +85,7 @@ void writeScreenshot()
 
 void mailReport(const QString &subject, const QStringList &lines)
 {
-    const MailOutcome outcome = sendSupportMail(subject, lines);
+    const mail::MailOutcome outcome = mail::sendSupportMail(subject, lines);
     if (outcome.sent)
         message(QStringLiteral("Mensagem Enviada com Sucesso!!!"));
     else

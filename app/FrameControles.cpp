@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+namespace app {
+
 namespace {
 
 constexpr int kButtonLeft = 12;
@@ -44,3 +46,5 @@ TFrameCtrl::TFrameCtrl(QWidget *parent)
     BtPesquisar = addButton(GroupBox2, "BtPesquisar", QStringLiteral("Procurar"), 0);
     BtFechar = addButton(GroupBox2, "BtFechar", QStringLiteral("Fechar"), 1);
 }
+
+} // namespace app

@@ -5,6 +5,8 @@
 class QGroupBox;
 class QPushButton;
 
+namespace app {
+
 // The bar of editing buttons a working window embeds: "Novo", "Alterar",
 // "Excluir", "Cancelar" and "Salvar" in one group, "Procurar" and "Fechar"
 // in the other below it. It has no behaviour of its own: the window attaches
@@ -25,3 +27,5 @@ public:
     QPushButton *BtPesquisar = nullptr;
     QPushButton *BtFechar = nullptr;
 };
+
+} // namespace app

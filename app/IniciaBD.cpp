@@ -28,21 +28,24 @@ platform::ServerProbe &probe()
     return p;
 }
 
-// Shows the wait panel for as long as the object lives.
+// Shows the wait panel of the main window `shell` (none without one) for as
+// long as the object lives.
 class PanelGuard {
 public:
-    PanelGuard(const QString &text, QWidget *host)
+    PanelGuard(Shell *shell, const QString &text, QWidget *host)
+        : shell_(shell)
     {
-        if (Shell *s = Shell::instance())
-            panel_ = s->AguardeProcessando(text, host ? host : s->mainWidget());
+        if (shell_)
+            panel_ = shell_->AguardeProcessando(text, host ? host : shell_->mainWidget());
     }
     ~PanelGuard()
     {
-        if (panel_ && Shell::instance())
-            Shell::instance()->DestroiAguardeProcessando(panel_);
+        if (panel_)
+            shell_->DestroiAguardeProcessando(panel_);
     }
 
 private:
+    Shell *shell_;
     TFrame1 *panel_ = nullptr;
 };
 
@@ -71,7 +74,7 @@ void closeServerCheck()
     probe().close();
 }
 
-void INICIABD(fb::Database &db, const QString &section)
+void INICIABD(Shell *shell, fb::Database &db, const QString &section)
 {
     const QString key = config::unpackKeyFor(section);
     db.disconnect();
@@ -98,7 +101,7 @@ void INICIABD(fb::Database &db, const QString &section)
     if (tipo == u"REDE") {
         bool reached = false;
         {
-            PanelGuard panel(QStringLiteral("Conectando na Reitoria"), QApplication::activeWindow());
+            PanelGuard panel(shell, QStringLiteral("Conectando na Reitoria"), QApplication::activeWindow());
             bool tunnel = false;
             if (compactar == u"S")
                 tunnel = platform::startDetachedCommand(QStringLiteral("ZeBedee 3051:") + ip + QStringLiteral(":3050"));
@@ -136,13 +139,12 @@ void INICIABD(fb::Database &db, const QString &section)
     db.setParams(params);
 }
 
-bool VERIFICAFIREBIRD()
+bool VERIFICAFIREBIRD(Shell &shell)
 {
     if (QFileInfo::exists(configFilePath()))
         return true;
     message(QStringLiteral("Erro - Arquivo \"%1\" não encontrado - Reinstale o Sistema!").arg(kConfigFileName));
-    if (Shell *s = Shell::instance())
-        s->closeMainWindow();
+    shell.closeMainWindow();
     return false;
 }
 

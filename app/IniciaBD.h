@@ -8,6 +8,8 @@ class Database;
 
 namespace app {
 
+class Shell;
+
 inline const QString kConfigFileName = QStringLiteral("kebocfg.ini");
 
 // Full path of "kebocfg.ini" in the application folder.
@@ -16,14 +18,15 @@ QString configFilePath();
 // Configures a connection from its section of "kebocfg.ini": closes it,
 // sets its database name and its four parameters, and, for a network
 // connection, checks that the server answers (starting the compressing
-// tunnel first when asked). Does not connect. A missing file or an absent
+// tunnel first when asked; meanwhile the main window `shell`, when there is
+// one, shows its wait panel). Does not connect. A missing file or an absent
 // server shows its message and throws SilentAbort; a packed value that
 // cannot be unpacked throws the unpacking error.
-void INICIABD(fb::Database &db, const QString &section);
+void INICIABD(Shell *shell, fb::Database &db, const QString &section);
 
 // The start-up check of the configuration file: when it is missing, says so
 // and closes the main window. Returns false in that case.
-bool VERIFICAFIREBIRD();
+bool VERIFICAFIREBIRD(Shell &shell);
 
 // The port the server check uses for an IP value, and the host to reach:
 // 3051 when the tunnel was started, else 3050, unless the IP names its

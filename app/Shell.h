@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace fb {
@@ -15,8 +16,9 @@ namespace app {
 class TFrame1;
 
 // What every working window reaches of the main window: the login state and
-// the shell operations. The main window implements it; windows get it from
-// Shell::instance().
+// the shell operations. The main window implements it and hands it to the
+// windows it opens (ChildWindow::shell()); a window passes it on to the data
+// modules and helpers that need it.
 class Shell {
 public:
     virtual ~Shell();
@@ -59,35 +61,39 @@ public:
     // Opens (creating it at most once) the working window of a menu command
     // ("AtualizarTabelasdoSistema1", ...); nullptr when there is none.
     virtual QWidget *openWindow(const QString &command) = 0;
+    // Shows and hides the menu commands by every permission row of the
+    // logged-in person, as the local database holds them now.
+    virtual void AtualizaMenus() = 0;
 
     // The main window itself, and closing it (which ends the application).
     virtual QWidget *mainWidget() = 0;
     virtual void closeMainWindow() = 0;
 
+    // The shell of the main window an object lives in: the first of the
+    // object and its parents that is one; nullptr outside a main window.
+    static Shell *of(const QObject *object);
+
+    // The application's main window, for the start of the application and
+    // the error report of last resort; everything else is handed its shell.
     static Shell *instance();
     static void setInstance(Shell *shell);
 };
 
-// The wait panel over a window for as long as the guard lives (also when
-// the work fails); remove() takes it away earlier.
+// The wait panel over a window, shown by the window's main window, for as
+// long as the guard lives (also when the work fails); remove() takes it away
+// earlier. Outside a main window there is no panel.
 class PainelAguarde {
 public:
-    PainelAguarde(const QString &texto, QWidget *host)
-        : panel_(Shell::instance()->AguardeProcessando(texto, host))
-    {
-    }
+    PainelAguarde(const QString &texto, QWidget *host);
+    PainelAguarde(Shell &shell, const QString &texto, QWidget *host);
     ~PainelAguarde() { remove(); }
     PainelAguarde(const PainelAguarde &) = delete;
     PainelAguarde &operator=(const PainelAguarde &) = delete;
-    void remove()
-    {
-        if (panel_)
-            Shell::instance()->DestroiAguardeProcessando(panel_);
-        panel_ = nullptr;
-    }
+    void remove();
 
 private:
-    TFrame1 *panel_;
+    Shell *shell_;
+    TFrame1 *panel_ = nullptr;
 };
 
 // The size of the screen the application runs on; tests may pretend another.

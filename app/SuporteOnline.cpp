@@ -127,7 +127,7 @@ QString arquivoDeAjuda()
 #endif
 }
 
-void SUPORTEONLINE(QMenu *popupMenu1)
+void SUPORTEONLINE(Shell &shell, QMenu *popupMenu1)
 {
     if (!popupMenu1)
         return;
@@ -135,19 +135,17 @@ void SUPORTEONLINE(QMenu *popupMenu1)
         QAction *entrada = popupMenu1->addAction(a.nome);
         const QString linha = linhaDeComando(a);
         entrada->setData(linha);
-        connectAction(entrada, &QAction::triggered, popupMenu1, [linha] { CLICK(linha); });
+        connectAction(entrada, &QAction::triggered, popupMenu1, [&shell, linha] { CLICK(shell, linha); });
     }
 }
 
-void CLICK(const QString &commandLine)
+void CLICK(Shell &shell, const QString &commandLine)
 {
     // The activity log, in the local database configured anew.
     try {
-        if (Shell *shell = Shell::instance()) {
-            INICIABD(shell->DBLocal0(), QStringLiteral("BD_PESQUISADOR"));
-            shell->ConectaLocal();
-            CRIALOG(shell->DBLocal0(), 0, QStringLiteral("Suporte OnLine"), 10);
-        }
+        INICIABD(&shell, shell.DBLocal0(), QStringLiteral("BD_PESQUISADOR"));
+        shell.ConectaLocal();
+        CRIALOG(&shell, shell.DBLocal0(), 0, QStringLiteral("Suporte OnLine"), 10);
     } catch (...) {
         // The log is not worth stopping the support for.
     }

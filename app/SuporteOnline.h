@@ -7,6 +7,8 @@ class QMenu;
 
 namespace app {
 
+class Shell;
+
 // Remote support: the attendants listed in "suporte.ini" in the application
 // folder, each reached by starting the VNC-based support program that
 // connects out to the attendant's viewer.
@@ -43,17 +45,17 @@ QString linhaDeComando(const Atendente &a);
 // "help/Help.hlp" elsewhere.
 QString arquivoDeAjuda();
 
-// Builds the support menu: one entry per attendant, captioned with its
-// name, carrying its command line as the action's data; choosing an entry
-// runs CLICK with that command line.
-void SUPORTEONLINE(QMenu *popupMenu1);
+// Builds the support menu of the main window `shell`: one entry per
+// attendant, captioned with its name, carrying its command line as the
+// action's data; choosing an entry runs CLICK with that command line.
+void SUPORTEONLINE(Shell &shell, QMenu *popupMenu1);
 
 // The action of every entry of the support menu: logs "Suporte OnLine" into
-// the local database (errors ignored), ends a support connection already
+// the main window's local database (errors ignored), ends a support connection already
 // running, and starts the support program with the command line, without
 // waiting for it. A missing "suporte.ini" is reported; a support program
 // missing or failing to start shows nothing (the reason is added to the
 // error file "erro.txt" of the application folder).
-void CLICK(const QString &commandLine);
+void CLICK(Shell &shell, const QString &commandLine);
 
 } // namespace app

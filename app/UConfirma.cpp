@@ -11,28 +11,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace app {
+
 namespace {
 
 // The one confirmation dialog; cleared when the dialog is destroyed.
 QPointer<TFConfirma> fConfirma;
 
-void setConfirmado(bool value)
-{
-    if (app::Shell *shell = app::Shell::instance())
-        shell->Confirmado = value;
-}
-
-bool confirmado()
-{
-    app::Shell *shell = app::Shell::instance();
-    return shell && shell->Confirmado;
-}
-
 } // namespace
 
 TFConfirma::TFConfirma(QWidget *owner)
-    : QDialog(owner ? owner : (app::Shell::instance() ? app::Shell::instance()->mainWidget() : nullptr),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , shell_(Shell::of(owner))
 {
     setObjectName(QStringLiteral("FConfirma"));
     setWindowTitle(QStringLiteral("Confirmação"));
@@ -79,6 +69,12 @@ TFConfirma::TFConfirma(QWidget *owner)
 }
 
 TFConfirma::~TFConfirma() = default;
+
+void TFConfirma::setConfirmado(bool value)
+{
+    if (shell_)
+        shell_->Confirmado = value;
+}
 
 TFConfirma *TFConfirma::existente()
 {
@@ -129,13 +125,14 @@ void TFConfirma::preenche(const QStringList &lines)
 
 bool TFConfirma::confirmar(const QStringList &lines, QWidget *owner, const QString &caption)
 {
-    TFConfirma *d = obter(owner);
-    setConfirmado(false);
+    QPointer<TFConfirma> d = obter(owner);
+    Shell *shell = d->shell_;
+    d->setConfirmado(false);
     if (!caption.isEmpty())
         d->setWindowTitle(caption);
     d->preenche(lines);
     d->exec();
-    return confirmado();
+    return shell && shell->Confirmado;
 }
 
 void TFConfirma::avisar(const QStringList &lines, const QString &caption, QWidget *owner)
@@ -145,7 +142,7 @@ void TFConfirma::avisar(const QStringList &lines, const QString &caption, QWidge
     d->BConfirma->setEnabled(true);
     d->BConfirma->setText(QStringLiteral("Ok"));
     d->SpeedButton1->setVisible(true);
-    setConfirmado(false);
+    d->setConfirmado(false);
     d->setWindowTitle(caption);
     d->preenche(lines);
     d->exec();
@@ -177,3 +174,5 @@ void TFConfirma::showEvent(QShowEvent *event)
             Qt::QueuedConnection);
     }
 }
+
+} // namespace app

@@ -10,9 +10,13 @@ class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace app {
+
+class Shell;
+
 // The confirmation dialog: a text of several lines and an explicit choice
 // before "Prosseguir". Its notice form only asks the user to acknowledge
-// the text. The answer is left in the main window's Confirmado: true when
+// the text. The answer is left in the Confirmado of the owner's main window: true when
 // the confirm button was pressed, false otherwise. The dialog is destroyed
 // when it closes, so every use starts from a new one.
 class TFConfirma : public QDialog {
@@ -54,6 +58,11 @@ protected:
 private:
     void preenche(const QStringList &lines);
     void centraNoDono();
+    void setConfirmado(bool value);
+
+    Shell *shell_;
 
     QButtonGroup *choices_ = nullptr;
 };
+
+} // namespace app

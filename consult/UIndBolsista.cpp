@@ -31,12 +31,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace consult {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
+namespace {
 
 constexpr int kTipoLog = 18;
 constexpr int kMaxHoras = 40;
@@ -207,7 +204,7 @@ void TFIndBolsista::showEvent(QShowEvent *ev)
     // this window, or the window itself.
     QWidget *moldura = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
     if (moldura->parentWidget()) {
-        mantem_ = new consult::MantemNaArea(moldura);
+        mantem_ = new MantemNaArea(moldura);
         mantem_->ajusta();
     }
 }
@@ -243,12 +240,12 @@ bool TFIndBolsista::eventFilter(QObject *obj, QEvent *ev)
 
 void TFIndBolsista::aoFechar()
 {
-    app::desconectaReitoria(DBReitoria0);
+    app::desconectaReitoria(shell(), DBReitoria0);
 }
 
 void TFIndBolsista::conecta()
 {
-    app::conectaReitoria(DBReitoria0, this, true);
+    app::conectaReitoria(shell(), DBReitoria0, this, true);
 }
 
 void TFIndBolsista::BitBtn1Click()
@@ -275,7 +272,7 @@ void TFIndBolsista::BitBtn1Click()
         cbProjeto->setEnabled(true);
         cbPlano->setEnabled(true);
     }
-    app::CRIALOG(DBReitoria0, 0,
+    app::CRIALOG(&shell(), DBReitoria0, 0,
                  QStringLiteral("Início - Indicação de Bolsista  Pesquisador Nº: ") + QString::number(s.CodPessoaLogada),
                  kTipoLog);
 }
@@ -293,7 +290,7 @@ void TFIndBolsista::escolheProjeto()
     BtConfirmar->hide();
     if (cbProjeto->currentIndex() < 0) {
         app::message(kForaDoPrazo, app::Icon::Warning, app::Buttons::Ok, app::kAppTitle, this);
-        app::CRIALOG(DBReitoria0, 0,
+        app::CRIALOG(&shell(), DBReitoria0, 0,
                      QStringLiteral("Início - Indicação de Bolsista fora do prazo Pesquisador Nº: ")
                          + QString::number(s.CodPessoaLogada),
                      kTipoLog);
@@ -456,7 +453,7 @@ void TFIndBolsista::BtConfirmarClick()
         }
         tr.commit();
     }
-    app::CRIALOG(DBReitoria0, p.codProjeto,
+    app::CRIALOG(&shell(), DBReitoria0, p.codProjeto,
                  QStringLiteral("Indicação de Bolsista - Pesquisador Nº: ") + QString::number(s.CodPessoaLogada)
                      + QStringLiteral(" Projeto ") + QString::number(p.codProjeto) + QStringLiteral(" Plano ")
                      + QString::number(p.codPlano) + QStringLiteral(" Bolsista ") + QString::number(aluno),
@@ -540,3 +537,5 @@ void TFIndBolsista::mostraCargaHoraria(int horas)
 {
     edCargaHoraria->setText(QString::number(horas));
 }
+
+} // namespace consult

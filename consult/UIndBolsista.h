@@ -17,8 +17,8 @@ class QTableWidget;
 class QTabWidget;
 
 namespace consult {
+
 class MantemNaArea;
-}
 
 // "Indicação de Bolsista": during the nomination period of a call, the
 // advisor names the student who holds the scholarship granted to each of
@@ -105,7 +105,9 @@ private:
     void imprimeComprovante(const Plano &p, const QString &bolsista, int horas);
 
     QList<Plano> planos_;
-    consult::MantemNaArea *mantem_ = nullptr;
+    MantemNaArea *mantem_ = nullptr;
     bool preenchendo_ = false;   // choices being filled by the window itself
     bool horasDigitadas_ = false; // the user typed the hours since the plan was chosen
 };
+
+} // namespace consult

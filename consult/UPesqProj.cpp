@@ -30,12 +30,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace consult {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
+namespace {
 
 QLabel *rotulo(const QString &texto, QWidget *pai)
 {
@@ -179,12 +176,12 @@ TFPesqProj::~TFPesqProj() = default;
 
 void TFPesqProj::aoFechar()
 {
-    app::desconectaReitoria(DBReitoria0);
+    app::desconectaReitoria(shell(), DBReitoria0);
 }
 
 void TFPesqProj::conecta()
 {
-    app::conectaReitoria(DBReitoria0, this);
+    app::conectaReitoria(shell(), DBReitoria0, this);
 }
 
 void TFPesqProj::CONECTARREITORIA()
@@ -223,7 +220,7 @@ void TFPesqProj::CONECTARREITORIA()
         }
         BtRecurso->setVisible(!q.eof());
     }
-    app::CRIALOG(DBReitoria0, 0,
+    app::CRIALOG(&shell(), DBReitoria0, 0,
                  QStringLiteral("Verificação Situação de Projetos Pesquisador Nº: ") + QString::number(s.CodPessoaLogada),
                  18);
 }
@@ -332,7 +329,7 @@ void TFPesqProj::VISUALIZAR()
         if (!limite_.isValid() || agora > limite_) {
             fb::Query media(DBReitoria0, QStringLiteral("Select * From RESULTADO_MEDIA_NOTAS_PLANO(:COD_EDITAL, "
                                                         ":COD_TIPOAVALIACAO, :COD_PLANO, :COD_PESQUISADOR)"));
-            const print::Listagem l = consult::listagemAvaliacao(notas, edital, impressao, [&media](const fb::Query &g) {
+            const print::Listagem l = listagemAvaliacao(notas, edital, impressao, [&media](const fb::Query &g) {
                 media.close();
                 media.setInt(QStringLiteral("COD_EDITAL"), g.field(QStringLiteral("COD_EDITAL")).asInt());
                 media.setInt(QStringLiteral("COD_TIPOAVALIACAO"), g.field(QStringLiteral("COD_TIPOAVALIACAO")).asInt());
@@ -340,13 +337,13 @@ void TFPesqProj::VISUALIZAR()
                 media.setInt(QStringLiteral("COD_PESQUISADOR"), g.field(QStringLiteral("COD_PESQUISADOR")).asInt());
                 media.open();
                 if (media.eof())
-                    return consult::ResultadoPlano{};
-                return consult::ResultadoPlano{media.field(QStringLiteral("RESULTADO")).asString(),
+                    return ResultadoPlano{};
+                return ResultadoPlano{media.field(QStringLiteral("RESULTADO")).asString(),
                                                media.field(QStringLiteral("MENSAGEM")).asString()};
             });
             aguarde.remove();
             mostra(print::documento(l), print::Zoom::LarguraPagina);
-            app::CRIALOG(DBReitoria0, 0,
+            app::CRIALOG(&shell(), DBReitoria0, 0,
                          QStringLiteral("Verificação Situação de Projetos - Término ") + QStringLiteral(" - ")
                              + QString::number(p.codProjeto) + QString::number(s.CodPessoaLogada),
                          18);
@@ -362,7 +359,7 @@ void TFPesqProj::VISUALIZAR()
             c.setInt(QStringLiteral("CDPESSOA"), s.CodPessoaLogada);
             c.setInt(QStringLiteral("CDPROJETO"), p.codProjeto);
             c.open();
-            const print::Listagem l = consult::listagemClassificacao(c, edital, impressao, mostraClassificacao_);
+            const print::Listagem l = listagemClassificacao(c, edital, impressao, mostraClassificacao_);
             aguarde.remove();
             mostra(print::documento(l), print::Zoom::LarguraPagina);
         }
@@ -450,9 +447,9 @@ void TFPesqProj::ENVIARECURSO()
         tr.commit();
     }
     if (substituiu)
-        app::CRIALOG(DBReitoria0, p.codProjeto, QStringLiteral("Altera Protocolo Existente - RECURSO"), 21);
+        app::CRIALOG(&shell(), DBReitoria0, p.codProjeto, QStringLiteral("Altera Protocolo Existente - RECURSO"), 21);
 
-    consult::DadosRecurso d;
+    DadosRecurso d;
     d.protocolo = protocolo;
     d.momento = momento;
     d.versaoModulo = s.VersaoModulo;
@@ -472,8 +469,8 @@ void TFPesqProj::ENVIARECURSO()
             d.cpf = q.field(QStringLiteral("CPF")).asString();
         }
     }
-    mostra(print::documento(consult::comprovanteRecurso(d)), print::Zoom::Cem);
-    app::CRIALOG(DBReitoria0, p.codProjeto, QStringLiteral("Encaminhado Recurso - Protocolo: ") + protocolo, 21);
+    mostra(print::documento(comprovanteRecurso(d)), print::Zoom::Cem);
+    app::CRIALOG(&shell(), DBReitoria0, p.codProjeto, QStringLiteral("Encaminhado Recurso - Protocolo: ") + protocolo, 21);
 }
 
 // Deactivates the last earlier appeal of the project, call and plan and
@@ -526,3 +523,5 @@ QString TFPesqProj::gravaRecurso(fb::Transaction &tr, const LinhaProjeto &p, int
     }
     return protocolo;
 }
+
+} // namespace consult

@@ -21,6 +21,8 @@ namespace fb {
 class Transaction;
 }
 
+namespace consult {
+
 // "Informações Projetos de Pesquisa": the advisor's projects that were
 // assessed in a call, with their classification while the call's
 // classification period runs and every assessor's opinion once it has
@@ -88,3 +90,5 @@ private:
     QDateTime limite_;         // end of the classification period of the last call read
     bool mostraClassificacao_ = true; // the mean and position, as the last row left them
 };
+
+} // namespace consult

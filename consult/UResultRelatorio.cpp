@@ -17,19 +17,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace consult {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
+namespace {
 
 // Whether the grades are printed, as the last row that decided it left it.
 bool mostraNotas = false;
 
 } // namespace
-
-namespace consult {
 
 print::Listagem listagemResultadoRelatorios(fb::Query &q, const QString &impressao)
 {
@@ -78,8 +73,6 @@ print::Listagem listagemResultadoRelatorios(fb::Query &q, const QString &impress
     return l;
 }
 
-} // namespace consult
-
 TFResultRelatorio::TFResultRelatorio(QWidget *parent)
     : app::ChildWindow(parent)
 {
@@ -119,7 +112,7 @@ TFResultRelatorio::~TFResultRelatorio() = default;
 
 void TFResultRelatorio::aoFechar()
 {
-    app::desconectaReitoria(DBReitoria0);
+    app::desconectaReitoria(shell(), DBReitoria0);
 }
 
 void TFResultRelatorio::VISUALIZARESULTADO()
@@ -130,27 +123,29 @@ void TFResultRelatorio::VISUALIZARESULTADO()
                      app::Icon::Warning, app::Buttons::YesNo, app::kAppTitle, this)
         != app::Answer::Yes)
         return;
-    app::conectaReitoria(DBReitoria0, this);
+    app::conectaReitoria(shell(), DBReitoria0, this);
     fb::Query q(DBReitoria0, QStringLiteral("Select * From EXIBE_RESULTADO_RELATORIOS(:COD_PESSOA)"));
     {
         app::PainelAguarde aguarde = this->aguarde(QStringLiteral("Aguarde ..."));
         q.setInt(QStringLiteral("COD_PESSOA"), s.CodPessoaLogada);
         q.open();
-        app::CRIALOG(DBReitoria0, 0, QStringLiteral("Verificação Situação de Relatórios - Entrada"), 18);
+        app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Verificação Situação de Relatórios - Entrada"), 18);
     }
     if (q.eof()) {
         app::message(QStringLiteral("Período para visualização dos resultados fora de prazo! \rSem Relatórios avaliados "
                                     "no período"),
                      app::Icon::Warning, app::Buttons::Ok, app::kAppTitle, this);
-        app::CRIALOG(DBReitoria0, 0, QStringLiteral("Verificação Situação de Relatórios - Período Inválido"), 18);
+        app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Verificação Situação de Relatórios - Período Inválido"), 18);
         throw app::SilentAbort();
     }
     const QString impressao = app::DATAHORA(DBReitoria0).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    const print::Listagem l = consult::listagemResultadoRelatorios(q, impressao);
+    const print::Listagem l = listagemResultadoRelatorios(q, impressao);
     const print::Documento d = print::documento(l);
     if (imprime)
         imprime(d, print::Zoom::LarguraPagina);
     else
         print::mostraPreview(d, print::Zoom::LarguraPagina, this);
-    app::CRIALOG(DBReitoria0, 0, QStringLiteral("Verificação Situação de Relatórios - Impressão"), 18);
+    app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Verificação Situação de Relatórios - Impressão"), 18);
 }
+
+} // namespace consult

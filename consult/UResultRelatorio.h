@@ -13,6 +13,8 @@ namespace fb {
 class Query;
 }
 
+namespace consult {
+
 // "Resultados Avaliação Relatórios de Bolsistas": prints the results of
 // the assessments of the holders' reports that concern the user, while the
 // university shows them.
@@ -35,8 +37,6 @@ public:
 protected:
     void aoFechar() override;
 };
-
-namespace consult {
 
 // The report listing from the rows of EXIBE_RESULTADO_RELATORIOS: a page
 // per work plan with its heading (holder and final result), a block per

@@ -177,12 +177,19 @@ QString gravaEAbre(const Comprovante &c, const SaidaComprovante &saida, const QS
     gravaPdf(c, arquivo);
     if (saida.abre)
         saida.abre(arquivo);
-    else if (app::Shell *shell = app::Shell::instance())
-        shell->ExecFile(arquivo);
     return arquivo;
 }
 
 } // namespace
+
+SaidaComprovante saidaComprovante(app::Shell &shell, const QString &pasta,
+                                  const std::function<void(const QString &)> &abre)
+{
+    SaidaComprovante saida{pasta, abre};
+    if (!saida.abre)
+        saida.abre = [&shell](const QString &arquivo) { shell.ExecFile(arquivo); };
+    return saida;
+}
 
 ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx, const QString &tipo,
                                        const SaidaComprovante &saida)
@@ -266,7 +273,7 @@ ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx
     r.protocoloEnvio = d.protocolo;
     // A first event sending has no sending number: the log names the one
     // number of its receipt.
-    app::CRIALOG(central, ctx.codProjeto,
+    app::CRIALOG(ctx.shell, central, ctx.codProjeto,
                  QStringLiteral("COMPROVANTE DE ENVIO - ") + (d.envio.isEmpty() ? d.protocolo : d.envio), 2);
     r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-%1.pdf").arg(ctx.codProjeto));
     return r;
@@ -305,7 +312,7 @@ ResultadoComprovante PROTOCOLOOUTROS(fb::Database &central, const ContextoEnvio 
     ResultadoComprovante r;
     r.comprovante = comprovanteProjeto(d);
     r.protocoloEnvio = d.envio;
-    app::CRIALOG(central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - Pesquisa Outros") + d.envio, 2);
+    app::CRIALOG(ctx.shell, central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - Pesquisa Outros") + d.envio, 2);
     r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-%1.pdf").arg(ctx.codProjeto));
     return r;
 }
@@ -363,8 +370,8 @@ DadosComprovanteRelatorio preparaComprovanteRelatorio(fb::Database &central, fb:
 QString emiteComprovanteRelatorio(fb::Database &central, const ContextoEnvio &ctx, const DadosComprovanteRelatorio &d,
                                   const SaidaComprovante &saida)
 {
-    app::CRIALOG(central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + d.candidatura,
-                 2);
+    app::CRIALOG(ctx.shell, central, ctx.codProjeto,
+                 QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + d.candidatura, 2);
     return gravaEAbre(comprovanteRelatorio(d), saida, QStringLiteral("comprovante-relatorio-%1.pdf").arg(ctx.codProjeto));
 }
 
@@ -404,7 +411,7 @@ ResultadoComprovante PROTOCOLOPARECER(fb::Database &central, const ContextoEnvio
     ResultadoComprovante r;
     r.comprovante = comprovanteParecer(d);
     r.protocoloEnvio = d.protocolo;
-    app::CRIALOG(central, ctx.codProjeto,
+    app::CRIALOG(ctx.shell, central, ctx.codProjeto,
                  QStringLiteral("COMPROVANTE DE ENVIO - Parecer Relatório - Protocolo: ") + d.protocolo, 1);
     r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-parecer%1.pdf").arg(ctx.codProjeto));
     return r;

@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace app {
+class Shell;
+}
+
 namespace fb {
 class Database;
 }
@@ -27,11 +31,16 @@ QString linhaVersao(int versao, int revisao);
 QString textoModalidade(int modalidade);
 
 // Where a receipt goes: the folder (the suite folder when empty) and how
-// it is opened once written (the main window's ExecFile when not set).
+// it is opened once written (not at all when not set).
 struct SaidaComprovante {
     QString pasta;
     std::function<void(const QString &)> abre;
 };
+
+// A window's receipts: into `pasta`, opened by `abre` when set, else by the
+// main window (ExecFile).
+SaidaComprovante saidaComprovante(app::Shell &shell, const QString &pasta,
+                                  const std::function<void(const QString &)> &abre);
 
 // What a receipt step did: the receipt as printed, the file written and
 // the numbers registered.

@@ -26,14 +26,13 @@ constexpr int kTentativas = 3600;
 
 } // namespace
 
-ContextoEnvio ContextoEnvio::doUsuario()
+ContextoEnvio ContextoEnvio::doUsuario(app::Shell &shell)
 {
     ContextoEnvio c;
-    if (app::Shell *shell = app::Shell::instance()) {
-        c.codPessoa = shell->CodPessoaLogada;
-        c.versaoModulo = shell->VersaoModulo;
-        c.revisaoModulo = shell->RevisaoModulo;
-    }
+    c.shell = &shell;
+    c.codPessoa = shell.CodPessoaLogada;
+    c.versaoModulo = shell.VersaoModulo;
+    c.revisaoModulo = shell.RevisaoModulo;
     return c;
 }
 

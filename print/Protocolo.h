@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QString>
 
+namespace app {
+class Shell;
+}
+
 namespace fb {
 class Database;
 class Error;
@@ -29,9 +33,10 @@ struct ContextoEnvio {
     qint32 codPessoa = 0;  // the user
     quint8 versaoModulo = 6;
     quint8 revisaoModulo = 1;
+    app::Shell *shell = nullptr; // the main window the activity log names (none when not set)
 
     // The user and the module's version taken from the main window.
-    static ContextoEnvio doUsuario();
+    static ContextoEnvio doUsuario(app::Shell &shell);
 };
 
 // Registers a protocol in the central GER_PROTOCOLO (COD_PROJETO, period

@@ -31,12 +31,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace producao {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
+namespace {
 
 constexpr int LarguraCaixa = 48;
 
@@ -162,7 +159,7 @@ void TFProdCientifica::showEvent(QShowEvent *ev)
 
 void TFProdCientifica::aoFechar()
 {
-    app::desconectaReitoria(DBReitoria0);
+    app::desconectaReitoria(shell(), DBReitoria0);
 }
 
 void TFProdCientifica::montaLinhas()
@@ -284,7 +281,7 @@ void TFProdCientifica::confirma()
 
 void TFProdCientifica::conecta()
 {
-    app::conectaReitoria(DBReitoria0, this, true);
+    app::conectaReitoria(shell(), DBReitoria0, this, true);
 }
 
 namespace {
@@ -349,7 +346,7 @@ void TFProdCientifica::envia()
         ProgressBar1->setMaximum(int(lista.size()));
     }
     s.Confirmado = false;
-    if (!TFConfirma::confirmar({QStringLiteral("Atenção: Toda a sua \"Produção Científica\" na Reitoria será substituída "
+    if (!app::TFConfirma::confirmar({QStringLiteral("Atenção: Toda a sua \"Produção Científica\" na Reitoria será substituída "
                                                "pela existente nesta máquina.")},
                                this)) {
         Memo1->appendPlainText(QStringLiteral("Envio finalizado pelo Professor"));
@@ -392,7 +389,7 @@ void TFProdCientifica::envia()
                                              r.field(QStringLiteral("PONTOS_ANO3")).asInt()};
         }
     }
-    app::CRIALOG(DBReitoria0, 0, QStringLiteral("Produção Científica - Protocolo: ") + protocolo, 3);
+    app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Produção Científica - Protocolo: ") + protocolo, 3);
     Memo1->appendPlainText(QStringLiteral("\r\nProcedimentos de Envio Finalizados\r\n*******"));
     const QString pasta = pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes;
     ultimoComprovante = QDir(pasta).filePath(QStringLiteral("comprovante.pdf"));
@@ -420,7 +417,7 @@ void TFProdCientifica::recebe()
         }
     }
     s.Confirmado = false;
-    if (!TFConfirma::confirmar({QStringLiteral("Atenção: Toda a sua \"Produção Científica Local\" será substituída pela "
+    if (!app::TFConfirma::confirmar({QStringLiteral("Atenção: Toda a sua \"Produção Científica Local\" será substituída pela "
                                                "encontrada no Servidor da Reitoria.")},
                                this)) {
         Memo1->appendPlainText(QStringLiteral("Recebimento finalizado pelo Professor"));
@@ -436,6 +433,8 @@ void TFProdCientifica::recebe()
     }
     Memo1->appendPlainText(QStringLiteral(" - Concluído"));
     Memo1->appendPlainText(QStringLiteral("\r\nProcedimentos de Recebimento Finalizados\r\n*******"));
-    app::CRIALOG(DBReitoria0, 0, QStringLiteral("Produção Científica"), 2);
+    app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Produção Científica"), 2);
     ProgressBar1->setValue(0);
 }
+
+} // namespace producao

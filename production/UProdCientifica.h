@@ -16,6 +16,8 @@ class QRadioButton;
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace producao {
+
 // "Produção Científica - Currículo": how many items of each kind of
 // scientific production the professor made in each of the last three
 // years, with his degree; saved locally, and exchanged whole with the
@@ -74,3 +76,5 @@ private:
     QVBoxLayout *layoutLinhas_ = nullptr;
     bool montado_ = false;
 };
+
+} // namespace producao

@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-class TFInsereEventos;
-
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,6 +13,8 @@ class QPushButton;
 class QTableWidget;
 
 namespace projects {
+
+class TFInsereEventos;
 
 // The minimum attendance takes whole percentages of up to three digits.
 inline constexpr int TamanhoFrequencia = 3;

@@ -119,7 +119,7 @@ void AbaPlanos::encerraEdicao()
 
 void AbaPlanos::confirmaPlano()
 {
-    app::Shell *shell = app::Shell::instance();
+    app::Shell *shell = app::Shell::of(janela_);
     if (edTituloPlano->text().trimmed().isEmpty()) {
         // without a title the panel closes and nothing changes
         encerraEdicao();
@@ -175,7 +175,7 @@ void AbaPlanos::alteraPlano()
     if (i < 0 || i >= dm_.CDSPlanoTrabalho.size())
         return;
     const LinhaPlanoTrabalho &p = dm_.CDSPlanoTrabalho.at(i);
-    app::Shell *shell = app::Shell::instance();
+    app::Shell *shell = app::Shell::of(janela_);
     const ProjetoDosPlanos proj = projeto();
     const QVariantMap r = dm_.alteracaoPermitida(proj.codProjeto, proj.codProjetoImp, p.COD_PLANO, proj.codPessoa);
     if (proj.codProjetoImp != 0) {
@@ -218,7 +218,7 @@ void AbaPlanos::excluiPlano()
 
 void AbaPlanos::visualizaPlano()
 {
-    app::Shell *shell = app::Shell::instance();
+    app::Shell *shell = app::Shell::of(janela_);
     app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), janela_);
     const int i = gridPlanos->currentRow();
     const QByteArray arquivo =

@@ -17,7 +17,7 @@
 #include <QLocale>
 #include <QPushButton>
 
-using namespace projects;
+namespace projects {
 
 namespace {
 
@@ -245,3 +245,5 @@ void TFInsereEventos::gravaLinha(LinhaEvento &linha) const
     linha.TAXA = comTipoTaxa ? rxTipoTaxa->currentText() : QString();
     linha.VALOR = taxa ? valorDoTexto(edValor->text()) : 0;
 }
+
+} // namespace projects

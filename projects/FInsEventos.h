@@ -18,8 +18,6 @@ inline constexpr auto MensagemTerminoEventoAnterior = "Término do não pode ser
 // and its value.
 inline constexpr int TipoDataSemTaxa = 2;
 
-} // namespace projects
-
 // The fee value as the event-date grid and the dialog show it: ",0.00" in the
 // Brazilian locale ("0,00", "1.234,50").
 QString textoValorEvento(double valor);
@@ -69,3 +67,5 @@ private:
     int tipoTaxa_ = 0;
     bool avisando_ = false;
 };
+
+} // namespace projects

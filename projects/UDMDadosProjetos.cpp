@@ -169,7 +169,7 @@ QVariant valorDaColuna(const fb::Field &f)
 }
 
 TDMDadosProjetos::TDMDadosProjetos(QObject *parent)
-    : TDMDadosProjetos(app::Shell::instance()->DBLocal0(), app::Shell::instance()->IBTransact(), parent)
+    : TDMDadosProjetos(app::Shell::of(parent)->DBLocal0(), app::Shell::of(parent)->IBTransact(), parent)
 {
 }
 

@@ -44,7 +44,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace projects;
+namespace projects {
 
 namespace {
 
@@ -66,7 +66,7 @@ TFDadosProjetos::TFDadosProjetos(QWidget *parent)
     setObjectName(QStringLiteral("FDadosProjetos"));
     setWindowTitle(QStringLiteral("Inserção / Alteração Projetos"));
     setAttribute(Qt::WA_DeleteOnClose);
-    app::Shell::instance()->ConectaLocal();
+    shell().ConectaLocal();
     dm_ = new TDMDadosProjetos(this);
 
     auto *l = new QVBoxLayout(this);
@@ -192,7 +192,7 @@ QWidget *TFDadosProjetos::criaArvore()
     le->addWidget(lbEnviar_);
     app::connectAction(lbEnviar_, &QLabel::linkActivated, this, [this] {
         // The sending window takes the editor's place.
-        app::Shell *shell = app::Shell::instance();
+        app::Shell *shell = &this->shell();
         if (!shell->openWindow(QStringLiteral("GerarRecibo1")))
             return; // not available in this build
         close();
@@ -454,7 +454,7 @@ void TFDadosProjetos::RecarregaListas()
     dm_->esvaziaTabelas();
     dm_->novoQuestionario();
     for (AbaProjeto *aba : abasProjeto_)
-        aba->recarregaListas(codPessoa, app::Shell::instance()->CodPessoaLogada);
+        aba->recarregaListas(codPessoa, shell().CodPessoaLogada);
 }
 
 void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
@@ -466,7 +466,7 @@ void TFDadosProjetos::NovoProjeto(bool atividadeExtensao)
     codProjeto = 0;
     codProjetoImp = 0;
     codProjetoExtensao = 0;
-    codPessoa = app::Shell::instance()->CodPessoaLogada;
+    codPessoa = shell().CodPessoaLogada;
     modalidade = atividadeExtensao ? projects::ModalidadeExtensao : 0;
     bufferAnexo = QByteArray();
     LimpaForm();
@@ -535,7 +535,7 @@ void TFDadosProjetos::ProcuraArquivo()
 
 void TFDadosProjetos::VisualizaArquivo()
 {
-    app::Shell *shell = app::Shell::instance();
+    app::Shell *shell = &this->shell();
     app::TFrame1 *aguarde = shell->AguardeProcessando(QStringLiteral("Aguarde ..."), this);
     const QString escolhido = abaArquivo_->feArquivo->text().trimmed();
     if (!escolhido.isEmpty()) {
@@ -564,7 +564,7 @@ void TFDadosProjetos::showEvent(QShowEvent *ev)
         sub->showMaximized();
     else
         setWindowState(windowState() | Qt::WindowMaximized);
-    app::Shell::instance()->CtrlResize(this);
+    shell().CtrlResize(this);
 }
 
 bool TFDadosProjetos::podeFechar()
@@ -580,5 +580,7 @@ bool TFDadosProjetos::podeFechar()
 
 void TFDadosProjetos::aoFechar()
 {
-    app::Shell::instance()->setSideBarVisible(true);
+    shell().setSideBarVisible(true);
 }
+
+} // namespace projects

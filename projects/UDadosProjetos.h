@@ -35,7 +35,6 @@ class TDMDadosProjetos;
 struct DadosProjeto;
 struct DadosValidacao;
 struct ResultadoValidacao;
-} // namespace projects
 
 // "Inserção / Alteração Projetos": the professor's project editor. The
 // window holds the toolbar, the navigation tree and the two groups of tabs;
@@ -187,3 +186,5 @@ private:
 
     bool saidaRecusada_ = false;   // an exit check refused to let the focus go
 };
+
+} // namespace projects

@@ -37,7 +37,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-using namespace projects;
+namespace projects {
 
 void TFDadosProjetos::ligaAbas()
 {
@@ -92,7 +92,7 @@ void TFDadosProjetos::buscaCandidatos()
 {
     fb::Database &reitoria = dm_->DBReitoria();
     if (!reitoria.connected())
-        app::abreReitoria(reitoria, this);
+        app::abreReitoria(shell(), reitoria, this);
     app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
     dm_->buscaCandidatos(codPessoa, codProjetoImp);
 }
@@ -203,3 +203,5 @@ void TFDadosProjetos::saidaDeCampo(QObject *campo)
             app::message(r.mensagem, r.icone, app::Buttons::Ok, QString(), this);
     }
 }
+
+} // namespace projects

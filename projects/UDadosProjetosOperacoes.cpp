@@ -42,7 +42,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace projects;
+namespace projects {
 
 namespace {
 
@@ -102,7 +102,7 @@ DadosProjeto TFDadosProjetos::dadosProjeto() const
     d.codProjeto = codProjeto;
     d.codProjetoExtensao = codProjetoExtensao;
     d.codPessoa = codPessoa;
-    d.codPessoaLogada = app::Shell::instance()->CodPessoaLogada;
+    d.codPessoaLogada = shell().CodPessoaLogada;
     d.modalidade = modalidade;
     d.renovacao = estadoEditor_.renovacao();
     d.arquivo = bufferAnexo;
@@ -417,7 +417,7 @@ void TFDadosProjetos::Localizar()
 void TFDadosProjetos::Busca(const QString &titulo)
 {
     tituloBusca_ = titulo;
-    app::Shell *shell = app::Shell::instance();
+    app::Shell *shell = &this->shell();
     busca_ = dm_->localizaProjetos(titulo, shell->CodPessoaLogada);
     {
         const QSignalBlocker b(gridLocaliza_);
@@ -478,3 +478,5 @@ void TFDadosProjetos::AbreProjeto()
     PgPrincipal_->setTabEnabled(1, extensao);
     SelecionaNo(extensao ? 102 : 100);
 }
+
+} // namespace projects

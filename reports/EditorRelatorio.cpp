@@ -29,15 +29,6 @@
 
 namespace reports {
 
-namespace {
-
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
-
-} // namespace
-
 QString arquivoVisualizacaoRelatorio(qint64 codPessoa)
 {
     return platform::suiteFolder() + QString::number(codPessoa) + QStringLiteral("-RELATORIO.rtf");
@@ -315,7 +306,7 @@ void EditorRelatorio::envia(void (TDMEnvio::*envio)(int, int, int, int))
 TDMEnvio *EditorRelatorio::novoEnvio()
 {
     delete envio_.data();
-    envio_ = new TDMEnvio(this);
+    envio_ = new TDMEnvio(shell(), this);
     envio_->pastaComprovantes = pastaComprovantes;
     envio_->abreComprovante = abreComprovante;
     return envio_;

@@ -16,13 +16,14 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QVBoxLayout;
-class TDMEnvio;
 
 namespace fb {
 class Query;
 }
 
 namespace reports {
+
+class TDMEnvio;
 
 // What the report editor and the opinion editor share: the toolbar, the
 // list of the rows of their local routine with its hint, the pages below

@@ -15,12 +15,9 @@
 #include <QList>
 #include <QWidget>
 
-namespace {
+namespace reports {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
+namespace {
 
 // The periods in which each kind is sent.
 const QList<int> PeriodosRelatorio = {11, 12, 17, 18};
@@ -54,8 +51,9 @@ struct TDMEnvio::Relatorio {
     QString palavrasChave;
 };
 
-TDMEnvio::TDMEnvio(QWidget *editor)
+TDMEnvio::TDMEnvio(app::Shell &shell, QWidget *editor)
     : QObject(editor)
+    , shell_(shell)
     , editor_(editor)
 {
 }
@@ -70,7 +68,7 @@ void TDMEnvio::passo(const QString &nome)
 
 print::ContextoEnvio TDMEnvio::contexto() const
 {
-    print::ContextoEnvio ctx = print::ContextoEnvio::doUsuario();
+    print::ContextoEnvio ctx = print::ContextoEnvio::doUsuario(shell_);
     ctx.codProjeto = codProjetoImp;
     ctx.codEdital = editalAtual;
     ctx.codPeriodo = periodoAtual;
@@ -82,14 +80,14 @@ print::ContextoEnvio TDMEnvio::contexto() const
 void TDMEnvio::conecta()
 {
     DBReitoria.disconnect(); // configured anew at every period check
-    app::abreReitoria(DBReitoria, editor_);
+    app::abreReitoria(shell_, DBReitoria, editor_);
 }
 
 // ---- The period ----------------------------------------------------------------------
 
 bool TDMEnvio::VERIFICADATAS(int codEdital, int codProjetoImp_, int tipo)
 {
-    app::Shell &s = shell();
+    app::Shell &s = shell_;
     permitido = false;
     codProjetoImp = codProjetoImp_;
     conecta();
@@ -140,13 +138,13 @@ bool TDMEnvio::VERIFICADATAS(int codEdital, int codProjetoImp_, int tipo)
     // names them even when no period of this kind was found at all.
     const Permissao aviso = achou || todas.isEmpty() ? atual : todas.first();
     s.Confirmado = false;
-    TFConfirma::avisar({QStringLiteral("Atenção!"), QString(), QStringLiteral("Para o EDITAL ") + aviso.numero, QString(),
+    app::TFConfirma::avisar({QStringLiteral("Atenção!"), QString(), QStringLiteral("Para o EDITAL ") + aviso.numero, QString(),
                         aviso.nomeModalidade, QString(),
                         tipo == 1 ? QStringLiteral("O período de Envio de Relatórios está fora de Prazo.")
                                   : QStringLiteral("O período de Envio de Pareceres está fora de Prazo.")},
                        QStringLiteral("Fora do Prazo !"), editor_);
     s.Confirmado = false;
-    app::CRIALOG(DBReitoria, 0,
+    app::CRIALOG(&shell_, DBReitoria, 0,
                  QStringLiteral("Para o Edital \"") + aviso.numero
                      + QStringLiteral("\" o período para envio está Fora do Prazo!"),
                  1);
@@ -160,8 +158,8 @@ void TDMEnvio::ENVIARELATORIO(int codEdital, int codPessoa, int codProjetoImp_, 
     comprovantes.clear();
     if (!VERIFICADATAS(codEdital, codProjetoImp_, 1))
         return;
-    app::Shell &s = shell();
-    app::PainelAguarde aguarde(QStringLiteral("Aguarde Enviando Projetos"), editor_);
+    app::Shell &s = shell_;
+    app::PainelAguarde aguarde(shell_, QStringLiteral("Aguarde Enviando Projetos"), editor_);
     QList<Relatorio> relatorios;
     {
         fb::Query q(s.DBLocal0(), s.IBTransact());
@@ -203,7 +201,7 @@ void TDMEnvio::ENVIARELATORIO(int codEdital, int codPessoa, int codProjetoImp_, 
 
 void TDMEnvio::enviaRelatorio(const Relatorio &r)
 {
-    app::Shell &s = shell();
+    app::Shell &s = shell_;
     const print::ContextoEnvio ctx = contexto();
     print::DadosComprovanteRelatorio recibo;
     QDateTime agora;
@@ -237,7 +235,7 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
             tr.rollback();
             app::message(QStringLiteral("Erro de consistência do arquivo! Cancelando Envio, tente novamente."),
                          app::Icon::Warning, app::Buttons::Ok, app::kAppTitle, editor_);
-            app::CRIALOG(DBReitoria, codProjetoImp,
+            app::CRIALOG(&shell_, DBReitoria, codProjetoImp,
                          QStringLiteral("ERRO!!! Término Envio Relatório Projeto: ") + QString::number(codProjetoImp)
                              + QStringLiteral(" CRC: ") + crc.trimmed(),
                          1);
@@ -266,11 +264,9 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
         unidade.commit();
     }
 
-    print::SaidaComprovante saida;
-    saida.pasta = pastaComprovantes;
-    saida.abre = abreComprovante;
+    const print::SaidaComprovante saida = print::saidaComprovante(shell_, pastaComprovantes, abreComprovante);
     comprovantes << print::emiteComprovanteRelatorio(DBReitoria, ctx, recibo, saida);
-    app::CRIALOG(DBReitoria, 0, QStringLiteral("PROJ_RELATORIO - Finalizado envio Relatório"), 2);
+    app::CRIALOG(&shell_, DBReitoria, 0, QStringLiteral("PROJ_RELATORIO - Finalizado envio Relatório"), 2);
 }
 
 // ---- Opinions ------------------------------------------------------------------------
@@ -293,8 +289,8 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
     comprovantes.clear();
     if (!VERIFICADATAS(codEdital, codProjetoImp_, 2))
         return;
-    app::Shell &s = shell();
-    app::PainelAguarde aguarde(QStringLiteral("Aguarde Enviando Projetos"), editor_);
+    app::Shell &s = shell_;
+    app::PainelAguarde aguarde(shell_, QStringLiteral("Aguarde Enviando Projetos"), editor_);
     const QDateTime inicio = app::DATAHORA(DBReitoria);
     QStringList itens;
 
@@ -339,7 +335,7 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
             pareceres << p;
         }
     }
-    app::CRIALOG(DBReitoria, 0, QStringLiteral("Enviando PROJ_PARECERRELATORIO"), 2);
+    app::CRIALOG(&shell_, DBReitoria, 0, QStringLiteral("Enviando PROJ_PARECERRELATORIO"), 2);
 
     for (const Parecer &p : pareceres) {
         // an opinion is on a report the university holds
@@ -402,13 +398,13 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
         q.close();
         for (const QString &f : faltam) {
             itens << f;
-            app::CRIALOG(DBReitoria, codProjeto, f, 1);
+            app::CRIALOG(&shell_, DBReitoria, codProjeto, f, 1);
         }
     }
 
-    print::SaidaComprovante saida;
-    saida.pasta = pastaComprovantes;
-    saida.abre = abreComprovante;
+    const print::SaidaComprovante saida = print::saidaComprovante(shell_, pastaComprovantes, abreComprovante);
     comprovantes << print::PROTOCOLOPARECER(DBReitoria, contexto(), inicio, tituloProjeto, itens, saida).arquivo;
-    app::CRIALOG(DBReitoria, 0, QStringLiteral("Finalizado Envio PROJ_PARECERRELATORIO"), 2);
+    app::CRIALOG(&shell_, DBReitoria, 0, QStringLiteral("Finalizado Envio PROJ_PARECERRELATORIO"), 2);
 }
+
+} // namespace reports

@@ -11,9 +11,15 @@
 
 class QWidget;
 
+namespace app {
+class Shell;
+}
+
 namespace print {
 struct ContextoEnvio;
 }
+
+namespace reports {
 
 // The sending of reports and opinions to the central database, made afresh
 // for each click on "Enviar Relatório" or "Enviar Parecer" and owned by the
@@ -34,8 +40,9 @@ class TDMEnvio : public QObject {
     Q_OBJECT
 
 public:
-    // `editor`: the window the wait panel covers, and the owner.
-    explicit TDMEnvio(QWidget *editor);
+    // `shell`: the services of the editor's main window; `editor`: the window
+    // the wait panel covers, and the owner.
+    TDMEnvio(app::Shell &shell, QWidget *editor);
     ~TDMEnvio() override;
 
     // Whether a period of `tipo` (1 reports, 2 opinions) is open for the
@@ -76,5 +83,8 @@ private:
     print::ContextoEnvio contexto() const;
     void conecta();
 
+    app::Shell &shell_;
     QWidget *editor_ = nullptr;
 };
+
+} // namespace reports

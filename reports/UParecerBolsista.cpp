@@ -19,16 +19,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace reports {
+
 namespace {
 
-app::Shell &shell()
+EditorRelatorio::Definicao definicao()
 {
-    return *app::Shell::instance();
-}
-
-reports::EditorRelatorio::Definicao definicao()
-{
-    reports::EditorRelatorio::Definicao d;
+    EditorRelatorio::Definicao d;
     d.caption = QStringLiteral("Parecer Relatório de Bolsista");
     d.objectName = QStringLiteral("FParecerBolsista");
     d.rotina = QStringLiteral("PARECER_RELATORIO");
@@ -64,7 +61,7 @@ const QStringList TFParecerBolsista::Orientacao = {
 };
 
 TFParecerBolsista::TFParecerBolsista(QWidget *parent)
-    : reports::EditorRelatorio(definicao(), parent)
+    : EditorRelatorio(definicao(), parent)
 {
     // Page "Parecer", shown first
     auto *pagina = new QWidget(PageControl1);
@@ -138,7 +135,7 @@ void TFParecerBolsista::carregaLinha()
 
 void TFParecerBolsista::parecerAlterado()
 {
-    textoContadoAlterado(mmParecer, lbPalavras, QStringLiteral("PARECER"), reports::textoParecer);
+    textoContadoAlterado(mmParecer, lbPalavras, QStringLiteral("PARECER"), textoParecer);
 }
 
 void TFParecerBolsista::Visualizar()
@@ -154,7 +151,7 @@ bool TFParecerBolsista::GRAVA_PARECER()
     app::Shell &s = shell();
     app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
     // the editor's text without formatting (an RTF opinion is kept as the text shown)
-    const QString parecer = reports::textoParecer(tabela_->texto(l, QStringLiteral("PARECER")));
+    const QString parecer = textoParecer(tabela_->texto(l, QStringLiteral("PARECER")));
     const QString ruim = app::caractereInvalido(parecer);
     if (!ruim.isEmpty()) {
         aguarde.remove();
@@ -179,3 +176,5 @@ void TFParecerBolsista::Enviar()
 {
     envia(&TDMEnvio::ENVIAPARECER);
 }
+
+} // namespace reports

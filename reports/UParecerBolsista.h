@@ -9,11 +9,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace reports {
+
 // "Parecer Relatório de Bolsista": the advisor reads the reports of his
 // scholarship holders (abstract, keywords and document, read-only), writes
 // his opinion on each, saves it on this machine and sends it within the
 // call's opinion period.
-class TFParecerBolsista : public reports::EditorRelatorio {
+class TFParecerBolsista : public EditorRelatorio {
     Q_OBJECT
 
 public:
@@ -43,3 +45,5 @@ protected:
 private:
     void parecerAlterado();
 };
+
+} // namespace reports

@@ -21,18 +21,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace reports {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
+namespace {
 
 constexpr int MinimoPalavrasResumo = 300;
 
-reports::EditorRelatorio::Definicao definicao()
+EditorRelatorio::Definicao definicao()
 {
-    reports::EditorRelatorio::Definicao d;
+    EditorRelatorio::Definicao d;
     d.caption = QStringLiteral("Relatório de Bolsista");
     d.objectName = QStringLiteral("FRelatorioBolsista");
     d.rotina = QStringLiteral("RELATORIO_BOLSISTA");
@@ -50,7 +47,7 @@ reports::EditorRelatorio::Definicao definicao()
 } // namespace
 
 TFRelatorioBolsista::TFRelatorioBolsista(QWidget *parent)
-    : reports::EditorRelatorio(definicao(), parent)
+    : EditorRelatorio(definicao(), parent)
 {
     // Page "Relatório"
     auto *pagina = new QWidget(PageControl1);
@@ -121,7 +118,7 @@ void TFRelatorioBolsista::carregaLinha()
     BtVisualizar->setEnabled(!tabela_->bytes(l, QStringLiteral("ARQUIVO")).isEmpty()
                              || !texto("CAMINHO_ARQUIVO").trimmed().isEmpty());
     if (tabela_->inteiro(l, QStringLiteral("COD_RELATORIO")) >= 1) {
-        mmParecer->setPlainText(reports::textoParecer(texto("PARECER")));
+        mmParecer->setPlainText(textoParecer(texto("PARECER")));
         BtEnviar->setVisible(BtGravar->isEnabled());
     } else {
         mmParecer->clear();
@@ -210,10 +207,10 @@ bool TFRelatorioBolsista::GRAVA_RELATORIO()
         substitui = !armazenado
                     || app::ask(QStringLiteral("Foi anexado um novo arquivo, deseja salvá-lo e substuir o anterior?"),
                                 QString(), this);
-        if (substitui && !reports::leArquivo(escolhido, &documento))
+        if (substitui && !leArquivo(escolhido, &documento))
             return para(aberto);
         // opened once more: no other program may hold it
-        if (!reports::leArquivo(escolhido, nullptr))
+        if (!leArquivo(escolhido, nullptr))
             return para(aberto);
         if (substitui && documento.isEmpty())
             return para(QStringLiteral("Não foi anexado nenhum arquivo de relatório!"));
@@ -243,3 +240,5 @@ void TFRelatorioBolsista::Enviar()
 {
     envia(&TDMEnvio::ENVIARELATORIO);
 }
+
+} // namespace reports

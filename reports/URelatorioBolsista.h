@@ -7,11 +7,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace reports {
+
 // "Relatório de Bolsista": the scholarship holder writes the reports on his
 // work plans (abstract, keywords and an attached document), saves them on
 // this machine and sends them within the call's report period; the
 // advisor's opinion on each report shows read-only.
-class TFRelatorioBolsista : public reports::EditorRelatorio {
+class TFRelatorioBolsista : public EditorRelatorio {
     Q_OBJECT
 
 public:
@@ -42,3 +44,5 @@ private:
     void palavrasChaveAlteradas();
     void avisa(const QString &texto);
 };
+
+} // namespace reports

@@ -7,19 +7,20 @@
 
 namespace transfer {
 
-AtividadesEnvio::AtividadesEnvio(fb::Database &central)
-    : db_(central)
+AtividadesEnvio::AtividadesEnvio(app::Shell *shell, fb::Database &central)
+    : shell_(shell)
+    , db_(central)
 {
 }
 
 void AtividadesEnvio::registra(const QString &texto, int tipo)
 {
     if (!juntando_) {
-        app::CRIALOG(db_, 0, texto, tipo);
+        app::CRIALOG(shell_, db_, 0, texto, tipo);
         ++gravadas_;
         return;
     }
-    pendentes_ << app::linhaLog(db_, 0, texto, tipo);
+    pendentes_ << app::linhaLog(shell_, db_, 0, texto, tipo);
 }
 
 namespace {

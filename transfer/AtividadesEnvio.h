@@ -21,7 +21,8 @@ class LoteCentral;
 // commit each. Outside a project's sending every row is written at once.
 class AtividadesEnvio {
 public:
-    explicit AtividadesEnvio(fb::Database &central);
+    // `shell`: the main window the rows name (none when null).
+    AtividadesEnvio(app::Shell *shell, fb::Database &central);
 
     // From now on rows are collected until grava().
     void junta(bool sim) { juntando_ = sim; }
@@ -43,6 +44,7 @@ public:
     int gravadas() const { return gravadas_; }
 
 private:
+    app::Shell *shell_;
     fb::Database &db_;
     bool juntando_ = false;
     QList<app::LinhaLog> pendentes_;

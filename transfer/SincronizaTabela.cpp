@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace sincroniza {
+namespace transfer::sincroniza {
 
 Lote::Lote(fb::Transaction &tr, const Opcoes &opcoes)
     : tr_(tr)
@@ -287,4 +287,4 @@ bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, c
     return completa;
 }
 
-} // namespace sincroniza
+} // namespace transfer::sincroniza

@@ -12,7 +12,7 @@ class Query;
 class Transaction;
 } // namespace fb
 
-namespace sincroniza {
+namespace transfer::sincroniza {
 
 // How a copy commits and reports: a batch is committed when it holds
 // loteLinhas rows or is loteMs milliseconds old, whichever comes first.
@@ -93,4 +93,4 @@ void recarregaTabela(fb::Query &central, fb::Database &local, fb::Transaction &t
 // Runs f; an fb::Error escaping it comes out again with the table named.
 void comTabela(const QString &tabela, const std::function<void()> &f);
 
-} // namespace sincroniza
+} // namespace transfer::sincroniza

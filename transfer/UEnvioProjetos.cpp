@@ -31,12 +31,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace transfer {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
+namespace {
 
 const QString TipoGuardaChuva = QStringLiteral("Projeto \"Guarda-Chuva\"");
 
@@ -163,7 +160,7 @@ void TFEnvioProjetos::mostraLista()
     DBGrid1->setRowCount(int(CDSProjetos.size()));
     for (int i = 0; i < CDSProjetos.size(); ++i) {
         const Linha &p = CDSProjetos.at(i);
-        transfer::mostraMarca(DBGrid1, i, p.ENVIO);
+        mostraMarca(DBGrid1, i, p.ENVIO);
         DBGrid1->setItem(i, 1, new QTableWidgetItem(p.TIPOMODALIDADE));
         DBGrid1->setItem(i, 2, new QTableWidgetItem(p.TITULO));
         auto *tipo = new QTableWidgetItem(p.TIPOPROJETO);
@@ -187,7 +184,7 @@ void TFEnvioProjetos::alternaEnvio(int linha)
 
 bool TFEnvioProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == DBGrid1 && transfer::alternaPorTecla(DBGrid1, ev)) {
+    if (obj == DBGrid1 && alternaPorTecla(DBGrid1, ev)) {
         alternaEnvio(DBGrid1->currentRow());
         return true;
     }
@@ -204,7 +201,7 @@ void TFEnvioProjetos::log(const QString &linha)
 void TFEnvioProjetos::atividade(const QString &texto, int tipo)
 {
     if (!atividades_)
-        atividades_ = std::make_unique<transfer::AtividadesEnvio>(DBReitoria);
+        atividades_ = std::make_unique<AtividadesEnvio>(&shell(), DBReitoria);
     atividades_->registra(texto, tipo);
 }
 
@@ -218,7 +215,7 @@ void TFEnvioProjetos::aviso(const QStringList &linhas, const QString &titulo)
 {
     app::Shell &s = shell();
     s.Confirmado = false;
-    TFConfirma::avisar(linhas, titulo.isEmpty() ? QString(app::kAppTitle) : titulo, this);
+    app::TFConfirma::avisar(linhas, titulo.isEmpty() ? QString(app::kAppTitle) : titulo, this);
     s.Confirmado = false;
 }
 
@@ -269,7 +266,7 @@ void TFEnvioProjetos::CONECTARREITORIA()
 {
     app::Shell &s = shell();
     DBReitoria.disconnect(); // connected anew at every press
-    app::abreReitoria(DBReitoria, this);
+    app::abreReitoria(shell(), DBReitoria, this);
     Memo1->clear();
     s.ConectaLocal();
     const QString perfil = s.PerfilUsuario.trimmed();
@@ -342,7 +339,7 @@ void TFEnvioProjetos::ENVIAPROJETOS()
                 VERIFICAPERMISSAOEDITAL();
                 concluiEnvio();
             }
-        } catch (const transfer::EnvioRecusado &r) {
+        } catch (const EnvioRecusado &r) {
             // this project only: the others go on
             descartaEnvio();
             app::message(r.motivo, app::Icon::Warning, app::Buttons::Ok, QString(), this);
@@ -375,15 +372,15 @@ void TFEnvioProjetos::ENVIAPROJETOS()
     mostraLista();
 }
 
-transfer::EnvioProjeto &TFEnvioProjetos::envio()
+EnvioProjeto &TFEnvioProjetos::envio()
 {
     if (!envio_) {
         app::Shell &s = shell();
-        envio_ = std::make_unique<transfer::EnvioProjeto>(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada);
+        envio_ = std::make_unique<EnvioProjeto>(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada);
         envio_->linhaLog = [this](const QString &l) { log(l); };
         envio_->atividade = [this](const QString &t) { atividade(t); };
         if (!atividades_)
-            atividades_ = std::make_unique<transfer::AtividadesEnvio>(DBReitoria);
+            atividades_ = std::make_unique<AtividadesEnvio>(&shell(), DBReitoria);
         atividades_->junta(true);
         const Linha &l = CDSProjetos.at(atual_);
         envio_->inicia(l.COD_PROJETO, codProjetoImp, editalAtual);
@@ -395,7 +392,7 @@ void TFEnvioProjetos::concluiEnvio()
 {
     if (envio_) {
         // the sending's activity rows are committed with it
-        envio_->conclui([this](transfer::LoteCentral &lote) {
+        envio_->conclui([this](LoteCentral &lote) {
             if (atividades_)
                 atividades_->adicionaAoLote(lote, envio_->dataHora());
         });
@@ -409,15 +406,13 @@ void TFEnvioProjetos::concluiEnvio()
     reciboPendente_.clear();
     if (tipo.isEmpty())
         return;
-    print::ContextoEnvio ctx = print::ContextoEnvio::doUsuario();
+    print::ContextoEnvio ctx = print::ContextoEnvio::doUsuario(shell());
     ctx.codProjeto = codProjetoImp;
     ctx.codEdital = editalAtual;
     ctx.codPeriodo = periodoAtual;
     ctx.numEdital = numEdital;
     ctx.modalidade = modalidade;
-    print::SaidaComprovante saida;
-    saida.pasta = pastaComprovantes;
-    saida.abre = abreComprovante;
+    const print::SaidaComprovante saida = print::saidaComprovante(shell(), pastaComprovantes, abreComprovante);
     const print::ResultadoComprovante r = tipo == QLatin1String("OUTROS")
                                               ? print::PROTOCOLOOUTROS(DBReitoria, ctx, saida)
                                               : print::VERIFICAPROTOCOLO(DBReitoria, ctx, tipo, saida);
@@ -665,7 +660,7 @@ void TFEnvioProjetos::MENSAGEM()
 
 void TFEnvioProjetos::ENVIAPRINCIPAL()
 {
-    transfer::EnvioProjeto &e = envio();
+    EnvioProjeto &e = envio();
     e.ENVIAPRINCIPAL();
     codProjetoImp = e.codProjetoImp();
     CDSProjetos[atual_].COD_PROJETO_IMP = codProjetoImp;
@@ -677,7 +672,7 @@ void TFEnvioProjetos::ENVIAPRINCIPAL()
 
 void TFEnvioProjetos::ENVIA_PLANO()
 {
-    transfer::EnvioProjeto &e = envio();
+    EnvioProjeto &e = envio();
     e.ENVIA_PLANO();
     codPlanoImp = e.codPlanoImp();
 }
@@ -729,3 +724,5 @@ void TFEnvioProjetos::VERIFICAPROTOCOLO(const QString &tipo)
     // other research has its own receipt
     reciboPendente_ = modalidade == 4 && tipo == QLatin1String("S") ? QStringLiteral("OUTROS") : tipo;
 }
+
+} // namespace transfer

@@ -16,9 +16,9 @@ class QPushButton;
 class QTableWidget;
 
 namespace transfer {
+
 class AtividadesEnvio;
 class EnvioProjeto;
-}
 
 // "Envio de Dados à Reitoria": the user's local projects, ticked and sent
 // to the central database. For each ticked project the central database
@@ -105,7 +105,7 @@ public:
     QString ultimoComprovante;
 
     // The record transfer of the project being sent (started on demand).
-    transfer::EnvioProjeto &envio();
+    EnvioProjeto &envio();
 
 protected:
     void aoFechar() override;
@@ -126,10 +126,12 @@ private:
     QString tituloAtual() const;
 
     QHash<QString, std::function<void()>> operacoes_;
-    std::unique_ptr<transfer::EnvioProjeto> envio_;
+    std::unique_ptr<EnvioProjeto> envio_;
     // Activity rows of the project being sent, written together after it.
-    std::unique_ptr<transfer::AtividadesEnvio> atividades_;
+    std::unique_ptr<AtividadesEnvio> atividades_;
     void gravaAtividades();
     bool estadoEnvio_ = false;
     int atual_ = -1;
 };
+
+} // namespace transfer

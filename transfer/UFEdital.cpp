@@ -14,12 +14,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-namespace {
+namespace transfer {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
+namespace {
 
 QString consultaEditais(const QString &tabela)
 {
@@ -90,8 +87,8 @@ void TFEdital::BtConectaClick()
 {
     app::Shell &s = shell();
     Reitoria0.disconnect();
-    app::INICIABD(Reitoria0, QStringLiteral("BD_REITORIA"));
-    app::AguardeConectandoReitoria(Reitoria0, this);
+    app::INICIABD(&shell(), Reitoria0, QStringLiteral("BD_REITORIA"));
+    app::AguardeConectandoReitoria(shell(), Reitoria0, this);
     if (s.ModuloInativo == 1) {
         s.closeMainWindow();
         return;
@@ -122,7 +119,7 @@ void TFEdital::baixaPrograma(const Programa &p)
     }
     QLocal.close();
 
-    app::CRIALOG(Reitoria0, 0, p.logInicio, 2);
+    app::CRIALOG(&shell(), Reitoria0, 0, p.logInicio, 2);
 
     // The calls present go to the server as a "Not In" list of parameters
     // (0 alone when there are none) while the list fits in one statement.
@@ -177,7 +174,7 @@ void TFEdital::baixaPrograma(const Programa &p)
     }
     QReitoria.close();
 
-    app::CRIALOG(Reitoria0, 0, novos == 0 ? p.logNenhum : p.logConcluido, 2);
+    app::CRIALOG(&shell(), Reitoria0, 0, novos == 0 ? p.logNenhum : p.logConcluido, 2);
 }
 
 void TFEdital::BitBtn1Click()
@@ -193,3 +190,5 @@ void TFEdital::aoFechar()
     if (Reitoria0.connected())
         Reitoria0.disconnect();
 }
+
+} // namespace transfer

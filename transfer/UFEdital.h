@@ -10,6 +10,8 @@
 
 class QPushButton;
 
+namespace transfer {
+
 // "Download Editais": copies into the local database the calls of the
 // scientific-initiation programme (IC_EDITAL) and of the extension programme
 // (EXT_EDITAL) this machine does not have yet, each with its funding rows
@@ -65,3 +67,5 @@ protected:
 private:
     void baixaPrograma(const Programa &p);
 };
+
+} // namespace transfer

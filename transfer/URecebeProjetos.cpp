@@ -29,14 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
-
-} // namespace
+namespace transfer {
 
 TFRecebeProjetos::TFRecebeProjetos(QWidget *parent)
     : app::ChildWindow(parent)
@@ -100,7 +93,7 @@ void TFRecebeProjetos::log(const QString &linha, bool embranco)
 
 void TFRecebeProjetos::atividade(const QString &texto)
 {
-    app::CRIALOG(DBReitoria, 0, texto, 2);
+    app::CRIALOG(&shell(), DBReitoria, 0, texto, 2);
 }
 
 void TFRecebeProjetos::mostraLista()
@@ -109,7 +102,7 @@ void TFRecebeProjetos::mostraLista()
     DBGrid1->setRowCount(int(CDSProjetos.size()));
     for (int i = 0; i < CDSProjetos.size(); ++i) {
         const Linha &p = CDSProjetos.at(i);
-        transfer::mostraMarca(DBGrid1, i, p.RECEBE);
+        mostraMarca(DBGrid1, i, p.RECEBE);
         DBGrid1->setItem(i, 1, new QTableWidgetItem(QString::number(p.COD_PROJETO)));
         DBGrid1->setItem(i, 2, new QTableWidgetItem(p.DESCRICAO));
         DBGrid1->setItem(i, 3, new QTableWidgetItem(p.TITULO));
@@ -131,7 +124,7 @@ void TFRecebeProjetos::alternaRecebe(int linha)
 
 bool TFRecebeProjetos::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == DBGrid1 && transfer::alternaPorTecla(DBGrid1, ev)) {
+    if (obj == DBGrid1 && alternaPorTecla(DBGrid1, ev)) {
         alternaRecebe(DBGrid1->currentRow());
         return true;
     }
@@ -175,10 +168,10 @@ void TFRecebeProjetos::conecta()
     app::Shell &s = shell();
     Memo1->clear();
     DBReitoria.disconnect(); // connected anew at every press
-    app::abreReitoria(DBReitoria, this);
+    app::abreReitoria(shell(), DBReitoria, this);
     log(QStringLiteral("Conectando Servidor Reitoria"), false);
     s.ConectaLocal();
-    transfer::aplicaExclusoesCentrais(DBReitoria, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
+    aplicaExclusoesCentrais(DBReitoria, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
     const QString perfil = s.PerfilUsuario.trimmed();
     professor_ = perfil == QLatin1String("PESQ") || perfil == QLatin1String("EXT");
 
@@ -231,7 +224,7 @@ void TFRecebeProjetos::recebe()
             const QString titulo = q.field(QStringLiteral("TITULO")).asString();
             q.close();
             s.Confirmado = false;
-            const bool confirmado = TFConfirma::confirmar(
+            const bool confirmado = app::TFConfirma::confirmar(
                 {QStringLiteral("Atenção!"), QStringLiteral("O Projeto - ") + titulo + QStringLiteral(" - já existe nesta máquina."),
                  QString(),
                  QStringLiteral("A confirmação de recebimento implicará na substituição de todas as informações "
@@ -246,10 +239,10 @@ void TFRecebeProjetos::recebe()
             }
             atividade(QStringLiteral("Sobreposição de Arquivos Aceita"));
         }
-        transfer::RecebeProjeto r(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada, professor_);
+        RecebeProjeto r(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada, professor_);
         r.linhaLog = [this](const QString &linha) { Memo1->appendPlainText(linha); };
-        transfer::AtividadesEnvio atividades(DBReitoria);
-        transfer::recebeComAtividades(r, atividades, l.COD_PROJETO);
+        AtividadesEnvio atividades(&shell(), DBReitoria);
+        recebeComAtividades(r, atividades, l.COD_PROJETO);
         if (!r.relatoriosSemPlano().isEmpty())
             app::message(QStringLiteral("Os relatórios destes Planos de Trabalho foram mantidos, mas o plano não veio "
                                         "da Reitoria:\r") + r.relatoriosSemPlano().join(u'\r'),
@@ -267,3 +260,5 @@ void TFRecebeProjetos::recebe()
     CDSProjetos.clear();
     mostraLista();
 }
+
+} // namespace transfer

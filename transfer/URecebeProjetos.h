@@ -12,6 +12,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace transfer {
+
 // "Receber Projetos": the projects the central database offers the user
 // (GRID_RECEBE_PROJETOS), ticked and received whole into the local database,
 // replacing a copy already here once the user confirms. The deletions the
@@ -63,3 +65,5 @@ private:
     int tag_ = 0;
     bool professor_ = true;
 };
+
+} // namespace transfer

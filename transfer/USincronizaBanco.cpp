@@ -4,7 +4,6 @@
 #include "SincronizaTabela.h"
 #include "TextoEmLinha.h"
 
-#include "access/Permissoes.h"
 #include "app/AppIdentity.h"
 #include "app/Application.h"
 #include "app/ConectaReitoria.h"
@@ -29,12 +28,9 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-namespace {
+namespace transfer {
 
-app::Shell &shell()
-{
-    return *app::Shell::instance();
-}
+namespace {
 
 const QString kTabelaVerificacao = QStringLiteral("Atualizando: Tabela de Verificação de Pendências");
 
@@ -134,7 +130,7 @@ void TFSincronizaBD::sincroniza()
                               q.field(QStringLiteral("CHAVE")).asString().trimmed(),
                               q.field(QStringLiteral("DATA")).asDateTime()});
         }
-        app::CRIALOG(DBReitoria0, 0, QStringLiteral("Início Atualização Tabelas do Sistema."), 2);
+        app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Início Atualização Tabelas do Sistema."), 2);
         Gauge1->setRange(0, qMax<int>(1, int(lista.size())));
         Gauge1->setValue(0);
         Memo1->clear();
@@ -150,7 +146,7 @@ void TFSincronizaBD::sincroniza()
             Gauge1->setValue(0);
             Gauge2->setValue(0);
             Memo1->appendPlainText(QStringLiteral("Atualização Concluída com Êxito!"));
-            app::CRIALOG(DBReitoria0, 0, QStringLiteral("Atualização Tabelas do Sistema - concluído com êxito."), 2);
+            app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Atualização Tabelas do Sistema - concluído com êxito."), 2);
             parado();
             BitBtn2Click();
             return;
@@ -174,12 +170,12 @@ void TFSincronizaBD::conecta()
 {
     app::Shell &s = shell();
     if (!DBReitoria0.connected()) {
-        app::INICIABD(DBReitoria0, QStringLiteral("BD_REITORIA"));
+        app::INICIABD(&shell(), DBReitoria0, QStringLiteral("BD_REITORIA"));
         // the status bar tells of the connection as it is being made
         s.setPanelText(0, QString());
         s.setPanelText(2, QStringLiteral("Reitoria On"));
         try {
-            app::AguardeConectandoReitoria(DBReitoria0, this);
+            app::AguardeConectandoReitoria(shell(), DBReitoria0, this);
         } catch (...) {
             s.setPanelText(2, QStringLiteral("Reitoria Off"));
             throw;
@@ -203,8 +199,8 @@ void TFSincronizaBD::fechaReitoria()
 {
     if (!DBReitoria0.connected())
         return;
-    if (app::Shell *s = app::Shell::instance())
-        s->setPanelText(2, QStringLiteral("Reitoria Off"));
+    if (temShell())
+        shell().setPanelText(2, QStringLiteral("Reitoria Off"));
     try {
         if (IBTransaction1().active())
             IBTransaction1().rollback();
@@ -219,7 +215,7 @@ void TFSincronizaBD::fechaReitoria()
 void TFSincronizaBD::exclusoesCentrais()
 {
     app::Shell &s = shell();
-    transfer::aplicaExclusoesCentrais(DBReitoria0, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
+    aplicaExclusoesCentrais(DBReitoria0, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
 }
 
 void TFSincronizaBD::periodos()
@@ -403,7 +399,7 @@ bool TFSincronizaBD::tabelasListadas(const QList<Atualiza> &lista)
 
             // short texts travel in the rows: a blob read per row costs round trips
             fb::Query central(DBReitoria0);
-            transfer::abreComTextosEmLinha(central, QStringLiteral("Select *\n") + filtro,
+            abreComTextosEmLinha(central, QStringLiteral("Select *\n") + filtro,
                                            [&a](fb::Query &q) { q.setDateTime(QStringLiteral("DATA"), a.data); });
 
             mostraTabela(QStringLiteral("Atualizando: ") + a.tabela);
@@ -445,8 +441,7 @@ void TFSincronizaBD::marcaSincronizado()
 
 void TFSincronizaBD::MENUS()
 {
-    app::Shell &s = shell();
-    acesso::MENUS(s.DBLocal0(), s.CodPessoaLogada, qobject_cast<QMainWindow *>(s.mainWidget()));
+    shell().AtualizaMenus();
 }
 
 void TFSincronizaBD::BitBtn2Click()
@@ -485,3 +480,5 @@ void TFSincronizaBD::aoFechar()
         s.setPanelText(2, QStringLiteral("Reitoria Off"));
     }
 }
+
+} // namespace transfer

@@ -14,6 +14,8 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace transfer {
+
 // "Sincroniza Banco de Dados": brings the local copies of the reference
 // tables up to date from the central database, repeats the deletions
 // decided centrally, adds the user's missing profiles, refreshes TABELAS and
@@ -87,3 +89,5 @@ private:
     bool cancelar_ = false;
     bool fecharAoParar_ = false;
 };
+
+} // namespace transfer

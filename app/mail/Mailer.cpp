@@ -18,7 +18,7 @@
 #include <mutex>
 #include <new>
 
-namespace app {
+namespace mail {
 
 namespace {
 
@@ -180,12 +180,12 @@ MailOutcome sendSupportMail(const QString &subject, const QStringList &bodyLines
     if (!isPlainAddress(mailbox))
         return failure(QStringLiteral("o endereço de e-mail do suporte \"%1\" é inválido.").arg(mailbox));
 
-    mailaccount::Login login;
+    account::Login login;
     try {
-        login = mailaccount::builtInLogin();
+        login = account::builtInLogin();
         // The transfer starts here, so that the password SUPORTE/MAIL gives
         // is the one the login uses.
-        login.password = mailaccount::passwordFromConfiguration(folder + kConfiguration, login.password);
+        login.password = account::passwordFromConfiguration(folder + kConfiguration, login.password);
     } catch (const config::Error &e) {
         return failure(QStringLiteral("a conta de e-mail do suporte está danificada (%1).").arg(e.message()));
     }
@@ -265,4 +265,4 @@ MailOutcome sendSupportMail(const QString &subject, const QStringList &bodyLines
     return failure(QStringLiteral("%1 (%2; servidor %3).").arg(reasonOf(code, reply), technical, url));
 }
 
-} // namespace app
+} // namespace mail

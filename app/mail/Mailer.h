@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace app {
+namespace mail {
 
 struct MailOutcome {
     bool sent = false;
@@ -31,4 +31,4 @@ QString supportMailbox();
 // else the support mail server on port 25.
 QString supportSmtpUrl();
 
-} // namespace app
+} // namespace mail

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-namespace app::mailaccount {
+namespace mail::account {
 
 namespace {
 
@@ -64,4 +64,4 @@ QString passwordFromConfiguration(const QString &iniPath, const QString &passwor
     return password;
 }
 
-} // namespace app::mailaccount
+} // namespace mail::account

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The support mail account. Internal to the mailer.
-namespace app::mailaccount {
+namespace mail::account {
 
 struct Login {
     QString user;
@@ -21,4 +21,4 @@ Login builtInLogin();
 // nothing, and returns password, when the file does not exist.
 QString passwordFromConfiguration(const QString &iniPath, const QString &password);
 
-} // namespace app::mailaccount
+} // namespace mail::account

@@ -15,32 +15,36 @@
 #include "transfer/URecebeProjetos.h"
 #include "transfer/USincronizaBanco.h"
 
+namespace principal {
+
 void registraJanelas(TFormPrincipal &principal)
 {
-    principal.createLoginWindow = [](TFormPrincipal &p) { return new TFrLogin(&p); };
+    principal.createLoginWindow = [](TFormPrincipal &p) { return new acesso::TFrLogin(&p); };
     principal.registerWindow(QStringLiteral("DownloaddeEditais1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFEdital(&p); }});
+                             {[](TFormPrincipal &p) -> QWidget * { return new transfer::TFEdital(&p); }});
     principal.registerWindow(QStringLiteral("AtualizarTabelasdoSistema1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFSincronizaBD(&p); }});
+                             {[](TFormPrincipal &p) -> QWidget * { return new transfer::TFSincronizaBD(&p); }});
     principal.registerWindow(QStringLiteral("GerarRecibo1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFEnvioProjetos(&p); }});
+                             {[](TFormPrincipal &p) -> QWidget * { return new transfer::TFEnvioProjetos(&p); }});
     principal.registerWindow(QStringLiteral("ReceberProjetos1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFRecebeProjetos(&p); }, true});
+                             {[](TFormPrincipal &p) -> QWidget * { return new transfer::TFRecebeProjetos(&p); }, true});
     principal.registerWindow(QStringLiteral("ProduoCientfica1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFProdCientifica(&p); }});
+                             {[](TFormPrincipal &p) -> QWidget * { return new producao::TFProdCientifica(&p); }});
     principal.registerWindow(QStringLiteral("FDProjeto"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
+                             {[](TFormPrincipal &p) -> QWidget * { return new projects::TFDadosProjetos(&p); }, true});
     principal.registerWindow(QStringLiteral("IndicaodeBolsista1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFIndBolsista(&p); }});
+                             {[](TFormPrincipal &p) -> QWidget * { return new consult::TFIndBolsista(&p); }});
     principal.registerWindow(QStringLiteral("SituaodeProjetos1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFPesqProj(&p); }});
+                             {[](TFormPrincipal &p) -> QWidget * { return new consult::TFPesqProj(&p); }});
     principal.registerWindow(QStringLiteral("SituaodeRelatrio1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFResultRelatorio(&p); }});
+                             {[](TFormPrincipal &p) -> QWidget * { return new consult::TFResultRelatorio(&p); }});
     // The report and opinion editors: the main window's guard opens them
     // only when the local routine lists a row; they hide the side bar and
     // the top panel while open.
     principal.registerWindow(QStringLiteral("RelatriodeBolsista1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFRelatorioBolsista(&p); }, true, true});
+                             {[](TFormPrincipal &p) -> QWidget * { return new reports::TFRelatorioBolsista(&p); }, true, true});
     principal.registerWindow(QStringLiteral("ParecerRelatrioBolsista1"),
-                             {[](TFormPrincipal &p) -> QWidget * { return new TFParecerBolsista(&p); }, true, true});
+                             {[](TFormPrincipal &p) -> QWidget * { return new reports::TFParecerBolsista(&p); }, true, true});
 }
+
+} // namespace principal

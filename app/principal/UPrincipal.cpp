@@ -1,7 +1,10 @@
 #include "UPrincipal.h"
 
+#include "access/Permissoes.h"
+
 #include "app/AppIdentity.h"
 #include "app/Application.h"
+#include "app/ChildWindow.h"
 #include "app/ErrorReport.h"
 #include "app/MessageService.h"
 #include "app/OutlookBar.h"
@@ -31,6 +34,8 @@
 #include <QToolButton>
 
 #include <cmath>
+
+namespace principal {
 
 namespace {
 
@@ -113,7 +118,7 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
     resize(1000, 700);
     if (app::screenSize() == QSize(800, 600))
         setWindowState(windowState() | Qt::WindowMaximized);
-    app::SUPORTEONLINE(PopupMenu1());
+    app::SUPORTEONLINE(*this, PopupMenu1());
     app::installErrorHandler();
     onCapturaTela = [] { app::CapturaTela(); };
     panels_[1]->setText(QStringLiteral(" Local Off"));
@@ -132,6 +137,13 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
 TFormPrincipal::~TFormPrincipal()
 {
     qApp->removeEventFilter(this);
+    // The working windows still open go first, while the main window they
+    // reach is whole.
+    QList<QPointer<app::ChildWindow>> janelas;
+    for (app::ChildWindow *janela : findChildren<app::ChildWindow *>())
+        janelas << janela;
+    for (const QPointer<app::ChildWindow> &janela : janelas)
+        delete janela.data();
     if (app::Shell::instance() == this)
         app::Shell::setInstance(nullptr);
 }
@@ -406,6 +418,11 @@ void TFormPrincipal::setPanelText(int panel, const QString &text)
         panels_[panel]->setText(text);
 }
 
+void TFormPrincipal::AtualizaMenus()
+{
+    acesso::MENUS(DBLocal0_, CodPessoaLogada, this);
+}
+
 void TFormPrincipal::setSideBarVisible(bool visible)
 {
     sideBar_->setVisible(visible);
@@ -461,6 +478,8 @@ QWidget *TFormPrincipal::openWindow(const QString &command)
         QWidget *w = it->create(*this);
         if (!w)
             return nullptr;
+        if (auto *janela = qobject_cast<app::ChildWindow *>(w))
+            janela->setShell(*this);
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (!qobject_cast<QDialog *>(w)) {
             const QSize designed = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
@@ -606,3 +625,5 @@ bool TFormPrincipal::eventFilter(QObject *watched, QEvent *event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace principal

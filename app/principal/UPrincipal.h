@@ -21,6 +21,8 @@ namespace app {
 class OutlookBar;
 }
 
+namespace principal {
+
 // The main window: a multiple-document frame with the login state, the local
 // connection and the shell operations every working window uses.
 class TFormPrincipal : public QMainWindow, public app::Shell {
@@ -40,6 +42,7 @@ public:
     void registerWindow(const QString &command, WindowEntry entry);
     // Opens (creating it at most once) the window registered for a command.
     QWidget *openWindow(const QString &command) override;
+    void AtualizaMenus() override;
     QWidget *openedWindow(const QString &command) const;
 
     // The login window; until one is registered the toggle only changes state.
@@ -116,3 +119,5 @@ private:
     bool encerrado_ = false;
     bool jaExibida_ = false; // the side bar's groups open at the first showing only
 };
+
+} // namespace principal

@@ -27,8 +27,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QString());
     app::instalaGuardaTexto();
 
-    TFormPrincipal principal;
-    registraJanelas(principal);
+    principal::TFormPrincipal principal;
+    principal::registraJanelas(principal);
     // The login window exists from the start: it checks the configuration
     // and logs in when the user and password came on the command line.
     principal.criaLogin();

@@ -247,7 +247,7 @@ Resultado enviaComoAJanela(fb::Database &local, fb::Database &central, int n)
     trLocal.start();
     QElapsedTimer t;
     t.start();
-    transfer::AtividadesEnvio atividades(central);
+    transfer::AtividadesEnvio atividades(nullptr, central);
     {
         transfer::EnvioProjeto e(local, trLocal, central, kPessoa);
         QStringList log;
@@ -399,7 +399,7 @@ double primeiroDesenho(fb::Database &central, const Projeto &p, const QStringLis
     };
     // The activity rows of the sending, each with its server time and commit.
     for (const QString &a : atividades)
-        app::CRIALOG(central, 0, a, 2);
+        app::CRIALOG(nullptr, central, 0, a, 2);
     const int k = chave("PROJ_COD_PROJETO_GEN");
     umaLinha("PROJ_PROJETOS",
              {"COD_PROJETO", "TITULO", "SUBTITULO", "COD_PESSOA", "COD_INSTITUICAO", "DT_INICIO", "DT_TERMINO",
@@ -479,7 +479,7 @@ double recebeComoAJanela(fb::Database &local, fb::Database &central, int codCent
     tr.start();
     QElapsedTimer t;
     t.start();
-    transfer::AtividadesEnvio a(central);
+    transfer::AtividadesEnvio a(nullptr, central);
     transfer::RecebeProjeto r(local, tr, central, kPessoa, true);
     QStringList log;
     r.linhaLog = [&](const QString &l) { log << l; };

@@ -1,7 +1,7 @@
 // bench_sync: 50,000 changed central rows over three listed tables (accented
 // texts, nulls, dates, numerics, a blob) copied into a fresh local database:
 //   (a) the synchronisation's copy (opened as the window opens it, short
-//       texts in the rows; sincroniza::copiaTabela, batches of 500 rows or
+//       texts in the rows; transfer::sincroniza::copiaTabela, batches of 500 rows or
 //       1 s, the window's progress calls),
 //   (b) the floor: one select and one prepared insert per table, one
 //       transaction, the short texts in the rows,
@@ -154,12 +154,12 @@ void copiaSincronizacao(fb::Database &central, fb::Database &local)
         // as the window opens it: short texts in the rows
         fb::Query q(central);
         transfer::abreComTextosEmLinha(q, selecao(t), dataDeCorte);
-        sincroniza::Opcoes op;
+        transfer::sincroniza::Opcoes op;
         int gauge = 0;
         op.linha = [&](int n) { gauge = n; };
         op.lote = [](int) { QCoreApplication::processEvents(); };
         op.cancelado = [] { return false; };
-        sincroniza::copiaTabela(q, local, tr, QLatin1String(t.nome), QLatin1String(t.chave), op);
+        transfer::sincroniza::copiaTabela(q, local, tr, QLatin1String(t.nome), QLatin1String(t.chave), op);
     }
     central.defaultTransaction().commit();
 }
@@ -179,7 +179,7 @@ void copiaPiso(fb::Database &central, fb::Database &local)
             if (!transfer::ehEmLinha(c))
                 cols << c;
         fb::Query ins(local, tr);
-        ins.setSql(sincroniza::textoInsercao(QLatin1String(t.nome), cols));
+        ins.setSql(transfer::sincroniza::textoInsercao(QLatin1String(t.nome), cols));
         for (; !q.eof(); q.next()) {
             for (int i = 0; i < cols.size(); ++i)
                 transfer::poeDe(ins, QStringLiteral("V%1").arg(i), q, cols.at(i));

@@ -28,6 +28,8 @@
 #include <stdexcept>
 #include <utility>
 
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 namespace {
@@ -105,13 +107,13 @@ struct Scene {
         messages.login = &login;
         w.show();
         login.show();
-        app::INICIABD(w.DBLocal0(), QStringLiteral("BD_PESQUISADOR"));
+        app::INICIABD(&w, w.DBLocal0(), QStringLiteral("BD_PESQUISADOR"));
     }
 
     bool activate(const QString &usuario, const QString &senha)
     {
         try {
-            acesso::ALTERASENHA(reitoria, usuario, senha, 2, &login);
+            acesso::ALTERASENHA(w, reitoria, usuario, senha, 2, &login);
             return true;
         } catch (const app::SilentAbort &) {
             return false;
@@ -351,7 +353,7 @@ private slots:
         Scene s;
         fb::Database central(central_, testsupport::sysdba());
         central.connect();
-        acesso::INSERE(central, QStringLiteral("GER_BOLSISTA"), 10);
+        acesso::INSERE(s.w, central, QStringLiteral("GER_BOLSISTA"), 10);
 
         const QString select = QStringLiteral("SELECT * FROM GER_BOLSISTA ORDER BY OBS NULLS FIRST");
         QCOMPARE(rows(local_, select),
@@ -383,7 +385,7 @@ private slots:
         Scene s;
         fb::Database central(central_, testsupport::sysdba());
         central.connect();
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, acesso::INSERE(central, table, 1));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, acesso::INSERE(s.w, central, table, 1));
         QCOMPARE(localRows(local_), QStringList());
     }
 };

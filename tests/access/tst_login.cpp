@@ -28,6 +28,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using acesso::TFrLogin;
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 class TstLogin : public QObject {

@@ -27,6 +27,9 @@
 
 #include <memory>
 
+using acesso::TFrLogin;
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 using testsupport::rows;
 

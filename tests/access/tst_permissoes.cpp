@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using principal::TFormPrincipal;
+
 using acesso::Permissao;
 
 class TstPermissoes : public QObject {

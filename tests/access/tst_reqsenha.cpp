@@ -32,6 +32,9 @@
 #include <memory>
 #include <optional>
 
+using acesso::TFReqSenha;
+using principal::TFormPrincipal;
+
 namespace {
 
 // Records, with each message, how many wait panels the login window held
@@ -113,7 +116,7 @@ class TstReqSenha : public QObject {
 
     TFReqSenha *abre(fb::Database *db = nullptr)
     {
-        auto *w = new TFReqSenha(db ? *db : central(), &cena_->login);
+        auto *w = new TFReqSenha(cena_->principal, db ? *db : central(), &cena_->login);
         w->show();
         return w;
     }

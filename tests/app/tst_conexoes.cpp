@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 namespace {
@@ -143,7 +145,7 @@ private slots:
         s.pass = QStringLiteral("s3nh@");
         writeConfig(QStringLiteral("BD_PESQUISADOR"), s);
         fb::Database db(QStringLiteral("antigo.fdb"));
-        app::INICIABD(db, QStringLiteral("BD_PESQUISADOR"));
+        app::INICIABD(nullptr, db, QStringLiteral("BD_PESQUISADOR"));
         QCOMPARE(db.databaseName(), expectedName);
         QCOMPARE(db.params().toLines(), QStringList({"user_name=joão", "password=s3nh@", "lc_ctype=WIN1252",
                                                      "sql_role_name="}));
@@ -163,7 +165,7 @@ private slots:
         s.compactar = QStringLiteral("s"); // lower case: no tunnel
         writeConfig(QStringLiteral("BD_REITORIA"), s);
         fb::Database db;
-        app::INICIABD(db, QStringLiteral("BD_REITORIA"));
+        app::INICIABD(nullptr, db, QStringLiteral("BD_REITORIA"));
         QCOMPARE(db.databaseName(), s.ip + QStringLiteral(":/srv/central.fdb"));
         QCOMPARE(db.params().sqlRoleName, QStringLiteral("PESQUISA"));
         QCOMPARE(db.params().userName, QStringLiteral("SYSDBA"));
@@ -173,7 +175,7 @@ private slots:
         const quint16 closed = listening.serverPort();
         listening.close();
         writeConfig(QStringLiteral("BD_REITORIA"), s);
-        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::INICIABD(db, QStringLiteral("BD_REITORIA")));
+        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::INICIABD(nullptr, db, QStringLiteral("BD_REITORIA")));
         QCOMPARE(messages.texts(),
                  QStringList{"Erro - Conexão não encontrada. Entre em contato com o Administrador da Rede"});
         QCOMPARE(messages.shown[0].title, QStringLiteral("ERRO"));
@@ -204,10 +206,10 @@ private slots:
         writeConfig(QStringLiteral("BD_REITORIA"), s);
         fb::Database db;
         if (own3051) {
-            app::INICIABD(db, QStringLiteral("BD_REITORIA"));
+            app::INICIABD(&w, db, QStringLiteral("BD_REITORIA"));
             QVERIFY(messages.shown.isEmpty());
         } else {
-            QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::INICIABD(db, QStringLiteral("BD_REITORIA")));
+            QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::INICIABD(&w, db, QStringLiteral("BD_REITORIA")));
         }
         qputenv("PATH", oldPath);
         QCOMPARE(db.databaseName(), QStringLiteral("127.0.0.1:/srv/central.fdb"));
@@ -228,7 +230,7 @@ private slots:
         ScriptedMessages messages;
         fb::Database db;
         // No configuration file.
-        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::INICIABD(db, QStringLiteral("BD_PESQUISADOR")));
+        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::INICIABD(nullptr, db, QStringLiteral("BD_PESQUISADOR")));
         QCOMPARE(messages.texts(),
                  QStringList{"Erro - Arquivo de inicialização não encontrado - Verifique sua instalação"});
         QCOMPARE(messages.shown[0].icon, app::Icon::Warning);
@@ -238,7 +240,7 @@ private slots:
         s.caminho = QStringLiteral("/x.fdb");
         s.user = QString();
         writeConfig(QStringLiteral("BD_PESQUISADOR"), s);
-        QVERIFY_THROWS_EXCEPTION(config::UnpackError, app::INICIABD(db, QStringLiteral("BD_PESQUISADOR")));
+        QVERIFY_THROWS_EXCEPTION(config::UnpackError, app::INICIABD(nullptr, db, QStringLiteral("BD_PESQUISADOR")));
         QVERIFY(db.params().userName.isEmpty());
     }
 
@@ -265,7 +267,7 @@ private slots:
         ScriptedMessages messages;
         fb::Database db;
         try {
-            app::INICIABD(db, QStringLiteral("BD_REITORIA"));
+            app::INICIABD(nullptr, db, QStringLiteral("BD_REITORIA"));
             QFAIL("configured");
         } catch (const config::UnpackError &e) {
             QVERIFY2(e.message().contains(named), qPrintable(e.message()));
@@ -280,7 +282,7 @@ private slots:
     {
         QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {app::configFilePath()}), 0);
         fb::Database db;
-        QVERIFY_THROWS_EXCEPTION(config::Error, app::INICIABD(db, QStringLiteral("BD_PESQUISADOR")));
+        QVERIFY_THROWS_EXCEPTION(config::Error, app::INICIABD(nullptr, db, QStringLiteral("BD_PESQUISADOR")));
     }
 
     void verificaFirebird()
@@ -288,13 +290,13 @@ private slots:
         ScriptedMessages messages;
         TFormPrincipal w;
         w.show();
-        QVERIFY(!app::VERIFICAFIREBIRD());
+        QVERIFY(!app::VERIFICAFIREBIRD(w));
         QCOMPARE(messages.texts(), QStringList{"Erro - Arquivo \"kebocfg.ini\" não encontrado - Reinstale o Sistema!"});
         QVERIFY(!w.isVisible());
         messages.clear();
         writeConfig(QStringLiteral("BD_PESQUISADOR"), Section{});
         w.show();
-        QVERIFY(app::VERIFICAFIREBIRD());
+        QVERIFY(app::VERIFICAFIREBIRD(w));
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(w.isVisible());
     }
@@ -334,7 +336,7 @@ private slots:
         fb::Database db(path, testsupport::sysdba());
         bool aborted = false;
         try {
-            app::AguardeConectandoReitoria(db, &w);
+            app::AguardeConectandoReitoria(w, db, &w);
         } catch (const app::SilentAbort &) {
             aborted = true;
         }
@@ -368,7 +370,7 @@ private slots:
         const QString good = central(QStringLiteral("update-good.fdb"));
         setModuleRow(good, 6, 1, app::md5Hex(program), program, QStringLiteral("TALVO_Projetos_novo"));
         fb::Database db(good, testsupport::sysdba());
-        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::AguardeConectandoReitoria(db, &w));
+        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::AguardeConectandoReitoria(w, db, &w));
         QCOMPARE(messages.texts(), QStringList{"Versão de Sistema corrompida ou incorreta - Deseja Atualizar?"});
         QVERIFY(!w.isVisible());
         QFile written(dir_.filePath(QStringLiteral("TALVO_Projetos_novo")));
@@ -387,7 +389,7 @@ private slots:
         const QString bad = central(QStringLiteral("update-bad.fdb"));
         setModuleRow(bad, 6, 1, app::md5Hex("outro conteúdo"), program, QStringLiteral("TALVO_Projetos_ruim"));
         fb::Database db2(bad, testsupport::sysdba());
-        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::AguardeConectandoReitoria(db2, &w));
+        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::AguardeConectandoReitoria(w, db2, &w));
         QCOMPARE(messages.shown.size(), 2);
         QVERIFY(messages.shown[1].text.contains(QStringLiteral("não confere com o MD5")));
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("TALVO_Projetos_ruim"))));
@@ -422,7 +424,7 @@ private slots:
         TFormPrincipal w;
         w.show();
         fb::Database db(path, testsupport::sysdba());
-        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::AguardeConectandoReitoria(db, &w));
+        QVERIFY_THROWS_EXCEPTION(app::SilentAbort, app::AguardeConectandoReitoria(w, db, &w));
         QCOMPARE(messages.shown.size(), 2);
         QVERIFY2(messages.shown[1].text.contains(QStringLiteral("não é um nome de arquivo simples")),
                  qPrintable(messages.shown[1].text));
@@ -444,14 +446,14 @@ private slots:
         const QDateTime server = app::DATAHORA(db);
         QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 120);
 
-        app::CRIALOG(db, 0, QStringLiteral("Antes do login"), 2);
+        app::CRIALOG(&w, db, 0, QStringLiteral("Antes do login"), 2);
         w.CodPessoaLogada = 15;
         w.PerfilUsuario = QStringLiteral("PESQ");
         auto *child = new QWidget;
         child->setObjectName(QStringLiteral("FEnvioProjetos"));
         w.clientArea()->addSubWindow(child)->show();
         w.clientArea()->setActiveSubWindow(w.clientArea()->subWindowList().first());
-        app::CRIALOG(db, 321, QStringLiteral("PROJ_PROJETOS - Enviando"), 1);
+        app::CRIALOG(&w, db, 321, QStringLiteral("PROJ_PROJETOS - Enviando"), 1);
 
         // The rows are committed: another connection sees them.
         fb::Database other(path, testsupport::sysdba());

@@ -13,6 +13,10 @@
 #include <QRadioButton>
 #include <QTest>
 
+using app::TFConfirma;
+using app::TFrameCtrl;
+using principal::TFormPrincipal;
+
 namespace {
 
 // What the test saw of the dialog while it was shown.

@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+using principal::TFormPrincipal;
+
 class TstIcone : public QObject {
     Q_OBJECT
 

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using principal::TFormPrincipal;
+
 namespace {
 
 class Janela : public app::ChildWindow {

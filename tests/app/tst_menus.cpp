@@ -29,6 +29,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using acesso::TFrLogin;
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 class TstMenus : public QObject {

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 namespace {

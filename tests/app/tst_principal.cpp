@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using principal::TFormPrincipal;
+
 class TstPrincipal : public QObject {
     Q_OBJECT
 

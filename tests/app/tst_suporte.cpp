@@ -37,6 +37,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 namespace {
@@ -329,11 +331,11 @@ private slots:
         ScriptedMessages messages;
         TFormPrincipal w;
         const QString line = w.PopupMenu1()->actions().first()->data().toString();
-        app::CLICK(line);
+        app::CLICK(w, line);
         QTRY_COMPARE(started().size(), 1);
 
         QFile::remove(app::suporteIniPath());
-        app::CLICK(line);
+        app::CLICK(w, line);
         QVERIFY(!isRunning(started().first().pid));
         QCOMPARE(messages.texts(), QStringList{"Arquivo suporte.ini não encontrado"});
         QCOMPARE(messages.shown[0].icon, app::Icon::Warning);

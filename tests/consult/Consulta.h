@@ -29,6 +29,8 @@
 
 #include <memory>
 
+using principal::TFormPrincipal;
+
 namespace consulta {
 
 // A document as the user would see it printed.

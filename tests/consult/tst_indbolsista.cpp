@@ -32,6 +32,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using principal::TFormPrincipal;
+using consult::TFIndBolsista;
+
 using namespace indicacao;
 using testsupport::rows;
 

@@ -16,6 +16,9 @@
 #include <QPointer>
 #include <QTest>
 
+using principal::TFormPrincipal;
+using consult::TFIndBolsista;
+
 namespace {
 
 // Controls of the window that do not show whole: outside what holds them,

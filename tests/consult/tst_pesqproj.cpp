@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+using consult::TFPesqProj;
+
 using consulta::Impresso;
 
 class TstPesqProj : public QObject {

@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+using consult::TFPesqProj;
+
 using consulta::Impresso;
 
 class TstRecurso : public QObject {

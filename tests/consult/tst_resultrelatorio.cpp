@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using consult::TFResultRelatorio;
+
 using consulta::Impresso;
 
 class TstResultRelatorio : public QObject {

@@ -242,7 +242,7 @@ private slots:
         QFETCH(QString, expected);
         if (!variable.isNull())
             qputenv(mailbox ? "TALVO_SUPORTE_EMAIL" : "TALVO_SMTP_URL", variable);
-        QCOMPARE(mailbox ? app::supportMailbox() : app::supportSmtpUrl(), expected);
+        QCOMPARE(mailbox ? mail::supportMailbox() : mail::supportSmtpUrl(), expected);
     }
 
     void sendsReport_data()
@@ -276,7 +276,7 @@ private slots:
                                QStringLiteral("."),
                                QStringLiteral("Descrição do Erro: ") + QString(60, u'ç') + QStringLiteral(" fim  "),
                                QStringLiteral("Informações do Sistema Operacional")};
-        const app::MailOutcome outcome = app::sendSupportMail(subject, body);
+        const mail::MailOutcome outcome = mail::sendSupportMail(subject, body);
         QVERIFY2(outcome.sent, qPrintable(outcome.error));
         QVERIFY(outcome.error.isEmpty());
 
@@ -362,7 +362,7 @@ private slots:
         SmtpSink sink({.refuse = false, .auth = true});
         QVERIFY2(sink.running(), qPrintable(sink.error()));
         qputenv("TALVO_SMTP_URL", sink.url().toUtf8());
-        const app::MailOutcome outcome = app::sendSupportMail(kErrorSubject, {QStringLiteral("linha")});
+        const mail::MailOutcome outcome = mail::sendSupportMail(kErrorSubject, {QStringLiteral("linha")});
         QVERIFY2(outcome.sent, qPrintable(outcome.error));
 
         const QList<SmtpSink::Received> received = sink.received();
@@ -408,7 +408,7 @@ private slots:
         QVERIFY(port > 0);
         qputenv("TALVO_SMTP_URL", QByteArray("smtp://127.0.0.1:") + QByteArray::number(port));
 
-        const app::MailOutcome outcome = app::sendSupportMail(kErrorSubject, {QStringLiteral("linha")});
+        const mail::MailOutcome outcome = mail::sendSupportMail(kErrorSubject, {QStringLiteral("linha")});
         QVERIFY(!outcome.sent);
         QVERIFY2(outcome.error.contains(reason), qPrintable(outcome.error));
         QVERIFY(sink.received().isEmpty());
@@ -419,7 +419,7 @@ private slots:
     void hostNotFound()
     {
         qputenv("TALVO_SMTP_URL", "smtp://servidor-de-email.invalid:25");
-        const app::MailOutcome outcome = app::sendSupportMail(kErrorSubject, {QStringLiteral("linha")});
+        const mail::MailOutcome outcome = mail::sendSupportMail(kErrorSubject, {QStringLiteral("linha")});
         QVERIFY(!outcome.sent);
         QVERIFY2(outcome.error.startsWith(QStringLiteral("Não foi possível enviar o relatório ao suporte: "
                                                          "o servidor de e-mail não foi encontrado (")),

@@ -24,6 +24,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using app::TFConfirma;
+using principal::TFormPrincipal;
+using producao::TFProdCientifica;
+
 using testsupport::rows;
 
 class TstProdCientifica : public QObject {

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+using principal::TFormPrincipal;
+using projects::TFDadosProjetos;
+
 namespace testsupport {
 
 // Makes the main window over the local database for the person, registers

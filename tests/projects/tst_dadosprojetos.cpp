@@ -29,6 +29,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using principal::TFormPrincipal;
+using projects::TFDadosProjetos;
+
 namespace {
 
 QStringList textos(const QComboBox *c)

@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using principal::TFormPrincipal;
+using projects::TFDadosProjetos;
+
 class TstDadosProjetosArquivo : public QObject {
     Q_OBJECT
 

@@ -37,6 +37,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+using principal::TFormPrincipal;
+using projects::TFDadosProjetos;
+
 using testsupport::rows;
 
 namespace {

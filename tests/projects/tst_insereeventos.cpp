@@ -22,6 +22,10 @@
 #include <functional>
 #include <memory>
 
+using principal::TFormPrincipal;
+using projects::TFInsereEventos;
+using projects::textoValorEvento;
+
 using projects::LinhaEvento;
 
 Q_DECLARE_METATYPE(projects::LinhaEvento)

@@ -38,6 +38,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+using principal::TFormPrincipal;
+using projects::TFDadosProjetos;
+
 namespace {
 
 QString descricao(const QWidget *w)

@@ -35,6 +35,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using principal::TFormPrincipal;
+using projects::TFDadosProjetos;
+
 class TstRegrasEdicao : public QObject {
     Q_OBJECT
 

@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using principal::TFormPrincipal;
+using projects::TFDadosProjetos;
+
 namespace {
 
 const QString Pergunta = QStringLiteral("Atenção!!\rÉ Necessário conexão com o Servidor da Reitoria para atualizar "

@@ -33,6 +33,10 @@
 
 #include <memory>
 
+using app::TFConfirma;
+using principal::TFormPrincipal;
+using reports::TDMEnvio;
+
 namespace envioteste {
 
 using testsupport::rows;
@@ -227,7 +231,7 @@ public:
     // A sending module as the editors make one for each click.
     std::unique_ptr<TDMEnvio> modulo()
     {
-        auto m = std::make_unique<TDMEnvio>(editor.get());
+        auto m = std::make_unique<TDMEnvio>(*w, editor.get());
         m->pastaComprovantes = dir.filePath(QStringLiteral("kebo-%1").arg(n));
         QDir().mkpath(m->pastaComprovantes);
         m->abreComprovante = [this](const QString &a) { abertos << a; };

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using principal::TFormPrincipal;
+
 namespace testsupport {
 
 inline constexpr int Orientador = 1;

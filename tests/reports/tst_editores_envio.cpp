@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QTableView>
 
+using principal::TFormPrincipal;
+using reports::TFParecerBolsista;
+using reports::TFRelatorioBolsista;
+
 using envioteste::Edital;
 using envioteste::Joao;
 using envioteste::Rafael;

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using principal::TFormPrincipal;
+
 namespace {
 
 QString descricao(const QWidget *w)

@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QTextCursor>
 
+using principal::TFormPrincipal;
+using reports::TFParecerBolsista;
+
 using testsupport::palavras;
 using testsupport::rows;
 

@@ -24,6 +24,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using principal::TFormPrincipal;
+using reports::TDMEnvio;
+using reports::TFRelatorioBolsista;
+
 using testsupport::palavras;
 using testsupport::rows;
 

@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using acesso::TFrLogin;
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 class TstAcaoComErro : public QObject {

@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using principal::TFormPrincipal;
+using transfer::TFEdital;
+
 using testsupport::ScriptedMessages;
 
 namespace {

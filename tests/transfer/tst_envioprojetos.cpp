@@ -23,6 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using app::TFConfirma;
+using principal::TFormPrincipal;
+using transfer::TFEnvioProjetos;
+
 using testsupport::rows;
 
 class TstEnvioProjetos : public QObject {

@@ -30,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using acesso::TFrLogin;
+using principal::TFormPrincipal;
+
 using testsupport::ScriptedMessages;
 
 class TstFechamento : public QObject {

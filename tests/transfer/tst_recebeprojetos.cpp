@@ -23,6 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using app::TFConfirma;
+using principal::TFormPrincipal;
+using transfer::TFRecebeProjetos;
+
 using testsupport::rows;
 
 class TstRecebeProjetos : public QObject {

@@ -28,6 +28,10 @@
 
 #include <memory>
 
+using acesso::TFrLogin;
+using principal::TFormPrincipal;
+using transfer::TFSincronizaBD;
+
 using testsupport::ScriptedMessages;
 
 namespace {
