@@ -3,10 +3,10 @@
 // brings nothing, the rows become permanent when the window closes, and the
 // comparison holds with more calls on the machine than one "Not In" list takes.
 
+#include "AmbienteJanela.h"
 #include "AppFixture.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "transfer/UFEdital.h"
 
@@ -109,21 +109,18 @@ class TstEdital : public QObject {
     // The main window, with its local connection configured and the calls
     // window opened from its menu entry (which locks the menus).
     struct Session {
-        TFormPrincipal w;
+        std::unique_ptr<TFormPrincipal> w;
         QPointer<TFEdital> f;
-        Session(const QString &local)
+        Session(const QString &local) : w(testsupport::principal(local))
         {
-            w.DBLocal0().setDatabaseName(local);
-            w.DBLocal0().setParams(testsupport::sysdba());
-            w.registerWindow(QStringLiteral("DownloaddeEditais1"), {[](TFormPrincipal &) { return new TFEdital; }});
-            w.show();
-            f = qobject_cast<TFEdital *>(w.openWindow(QStringLiteral("DownloaddeEditais1")));
-            w.TravaForm(false);
+            w->registerWindow(QStringLiteral("DownloaddeEditais1"), {[](TFormPrincipal &) { return new TFEdital; }});
+            f = qobject_cast<TFEdital *>(w->openWindow(QStringLiteral("DownloaddeEditais1")));
+            w->TravaForm(false);
         }
         // The top-panel buttons and the side bar, which TravaForm switches.
         bool menusEnabled()
         {
-            return w.findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled() && w.sideBar()->isEnabled();
+            return w->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled() && w->sideBar()->isEnabled();
         }
     };
 
@@ -202,7 +199,7 @@ private slots:
         QCOMPARE(messages.shown[0].icon, app::Icon::Warning);
         QCOMPARE(logLines(), expectedLog(log));
 
-        fb::Database &local = s.w.DBLocal0();
+        fb::Database &local = s.w->DBLocal0();
         QCOMPARE(sorted(rows(local, kIcCalls)), expectIc);
         QCOMPARE(sorted(rows(local, kExtCalls)), expectExt);
         QCOMPARE(rows(local, kIcFunding), expectIcFunding);
@@ -256,7 +253,7 @@ private slots:
         s.f->BtConecta->click();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Download de Editais Concluído")});
         QCOMPARE(logLines(), expectedLog({kStartIc, kDoneIc, kStartExt, kDoneExt}));
-        fb::Database &local = s.w.DBLocal0();
+        fb::Database &local = s.w->DBLocal0();
         QCOMPARE(rows(local, kIcCalls), rows(central_, kIcCalls));
         QCOMPARE(rows(local, kExtCalls), rows(central_, kExtCalls));
         QCOMPARE(rows(local, kIcFunding), rows(central_, kIcFunding));
