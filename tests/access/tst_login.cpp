@@ -3,6 +3,7 @@
 // refusals and hostile input.
 
 #include "AppFixture.h"
+#include "Login.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -22,13 +23,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 using testsupport::ScriptedMessages;
+using testsupport::preencheLogin;
 
 class TstLogin : public QObject {
     Q_OBJECT
@@ -87,15 +88,6 @@ class TstLogin : public QObject {
         return out;
     }
 
-    // Types into the login window and presses OK.
-    static void login(TFrLogin &l, const QString &user, const QString &password)
-    {
-        l.EUser->setText(user);
-        l.EPass->setText(password);
-        l.RadioLogar->setChecked(true);
-        app::runHandler([&] { l.BLoginClick(); });
-    }
-
 private slots:
     void init()
     {
@@ -144,7 +136,7 @@ private slots:
                                                                         }});
         w.show();
         TFrLogin l(&w);
-        login(l, user, password);
+        preencheLogin(l, user, password);
         QCOMPARE(messages.texts(), QStringList{"O Usuário não existe nesta máquina. Iniciando a ativação"});
         QCOMPARE(messages.shown[0].icon, app::Icon::Information);
         QVERIFY(w.CodPessoaLogada > 0);
@@ -172,14 +164,14 @@ private slots:
         TFormPrincipal w;
         {
             TFrLogin first(&w);
-            login(first, QStringLiteral("joao"), QStringLiteral("joao123"));
+            preencheLogin(first, QStringLiteral("joao"), QStringLiteral("joao123"));
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         execCentral(QStringLiteral("UPDATE GER_USUARIO SET SENHA = 'nova456' WHERE NOME_USUARIO = 'joao'"));
         messages.clear();
         TFrLogin l(&w);
         messages.answers << app::Answer::No;
-        login(l, QStringLiteral("joao"), QStringLiteral("nova456"));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("nova456"));
         QCOMPARE(messages.texts(), QStringList{"Senha não confere. Deseja ativar outra Senha?"});
         QCOMPARE(messages.shown[0].icon, app::Icon::Error);
         QCOMPARE(l.EPass->text(), QString());
@@ -187,7 +179,7 @@ private slots:
 
         messages.clear();
         messages.answers << app::Answer::Yes;
-        login(l, QStringLiteral("joao"), QStringLiteral("nova456"));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("nova456"));
         QCOMPARE(messages.texts(), QStringList{"Senha não confere. Deseja ativar outra Senha?"});
         QCOMPARE(l.result(), int(QDialog::Accepted));
         QCOMPARE(countLocal(w, QStringLiteral("SELECT COUNT(*) FROM GER_USUARIO WHERE NOME_USUARIO = 'joao' AND SENHA = 'nova456'")), 1);
@@ -202,14 +194,14 @@ private slots:
         w.show();
         {
             TFrLogin first(&w);
-            login(first, QStringLiteral("joao"), QStringLiteral("joao123"));
+            preencheLogin(first, QStringLiteral("joao"), QStringLiteral("joao123"));
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         w.Logoff();
         messages.clear();
         messages.answers << app::Answer::No;
         TFrLogin l(&w);
-        login(l, QStringLiteral("joao"), QStringLiteral("joao123 "));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("joao123 "));
         QCOMPARE(messages.texts(), QStringList{"Senha não confere. Deseja ativar outra Senha?"});
         QVERIFY(l.result() != int(QDialog::Accepted));
         QCOMPARE(w.CodPessoaLogada, 0);
@@ -225,7 +217,7 @@ private slots:
         TFrLogin l(&w);
         for (int attempt = 1; attempt <= 4; ++attempt) {
             messages.clear();
-            login(l, QStringLiteral("ninguem"), QStringLiteral("x"));
+            preencheLogin(l, QStringLiteral("ninguem"), QStringLiteral("x"));
             QCOMPARE(l.tentativasFalhas(), attempt);
             QCOMPARE(w.isVisible(), attempt < 4);
         }
@@ -272,7 +264,7 @@ private slots:
         TFormPrincipal w;
         w.show();
         TFrLogin l(&w);
-        login(l, user, password);
+        preencheLogin(l, user, password);
         QCOMPARE(messages.texts(), texts);
         QVERIFY(l.result() != int(QDialog::Accepted));
         QVERIFY(w.isVisible());
@@ -287,13 +279,13 @@ private slots:
         TFormPrincipal w;
         {
             TFrLogin first(&w);
-            login(first, QStringLiteral("joao"), QStringLiteral("joao123"));
+            preencheLogin(first, QStringLiteral("joao"), QStringLiteral("joao123"));
         }
         execLocal(w, QStringLiteral("INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (2, 'PESQ', -1, 'S')"));
         w.Logoff();
         messages.clear();
         TFrLogin l(&w);
-        login(l, QStringLiteral("joao"), QStringLiteral("joao123"));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("joao123"));
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(l.result() != int(QDialog::Accepted));
         QVERIFY(reachable(w).isEmpty());
@@ -320,7 +312,7 @@ private slots:
         w.show();
         execLocal(w, change);
         TFrLogin l(&w);
-        login(l, QStringLiteral("joao"), QStringLiteral("joao123"));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("joao123"));
         QCOMPARE(messages.texts(), QStringList{text});
         QVERIFY(!w.isVisible());
     }

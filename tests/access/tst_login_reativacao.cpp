@@ -5,6 +5,7 @@
 // activates the user whole.
 
 #include "AppFixture.h"
+#include "Login.h"
 #include "PrivateServer.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
@@ -21,13 +22,13 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using testsupport::ScriptedMessages;
+using testsupport::preencheLogin;
 using testsupport::rows;
 
 namespace {
@@ -35,14 +36,6 @@ namespace {
 const QString kNaoExiste = QStringLiteral("O Usuário não existe nesta máquina. Iniciando a ativação");
 const QString kRecusa = QStringLiteral("Senha ou Usuário não conferem, verifique e tente novamente");
 const QString kLimite = QStringLiteral("Esgotadas tentativas de Login - Encerrando Aplicação");
-
-void login(TFrLogin &l, const QString &user, const QString &password)
-{
-    l.EUser->setText(user);
-    l.EPass->setText(password);
-    l.RadioLogar->setChecked(true);
-    app::runHandler([&] { l.BLoginClick(); });
-}
 
 void run(const QString &database, const QStringList &statements)
 {
@@ -120,7 +113,7 @@ private slots:
         w.show();
         {
             TFrLogin first(&w);
-            login(first, QStringLiteral("joana"), QStringLiteral("joana123"));
+            preencheLogin(first, QStringLiteral("joana"), QStringLiteral("joana123"));
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         w.Logoff();
@@ -129,7 +122,7 @@ private slots:
 
         messages.clear();
         TFrLogin l(&w);
-        login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
+        preencheLogin(l, QStringLiteral("joana"), QStringLiteral("joana123"));
         QCOMPARE(messages.texts(), texts);
         QCOMPARE(successLogs(central_), logsBefore + 1);
         QCOMPARE(l.result() == int(QDialog::Accepted), accepted);
@@ -140,7 +133,7 @@ private slots:
         }
         for (int attempt = 2; attempt <= 4; ++attempt) {
             messages.clear();
-            login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
+            preencheLogin(l, QStringLiteral("joana"), QStringLiteral("joana123"));
             QCOMPARE(l.tentativasFalhas(), attempt);
             QCOMPARE(w.isVisible(), attempt < 4);
         }
@@ -179,7 +172,7 @@ private slots:
         };
         messages.answers << app::Answer::Ok << app::Answer::No;
         TFrLogin l(&w);
-        login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
+        preencheLogin(l, QStringLiteral("joana"), QStringLiteral("joana123"));
         QVERIFY(l.result() != int(QDialog::Accepted));
         acesso::AoGravarLinha = nullptr;
         QVERIFY2(written >= 20 && written < 3001, qPrintable(QString::number(written)));
@@ -199,7 +192,7 @@ private slots:
         ini2.save(QDir(dir_.path()).filePath(QStringLiteral("kebocfg.ini")));
         messages.clear();
         w.show();
-        login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
+        preencheLogin(l, QStringLiteral("joana"), QStringLiteral("joana123"));
         QCOMPARE(messages.texts(), QStringList{kNaoExiste});
         QCOMPARE(l.result(), int(QDialog::Accepted));
         QCOMPARE(joanaHere(local_), QStringList({"1", "1", "1", "3001"}));
