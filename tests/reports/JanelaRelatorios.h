@@ -3,8 +3,8 @@
 // The local database of a scholarship holder and his advisor, and the main
 // window with a report or opinion editor open over it; shared by the
 // editors' tests.
+#include "AmbienteJanela.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -14,8 +14,6 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
-
-#include <memory>
 
 namespace testsupport {
 
@@ -66,18 +64,13 @@ inline void executa(const QString &local, const QString &sql)
     db.defaultTransaction().commit();
 }
 
-// The main window over the local database for the person, with the editor
-// of the command registered as the application registers it, opened.
+// The main window of the round for the person, with the editor of the
+// command opened as the application opens it (side bar and top panel hidden).
 template <typename Janela>
-Janela *abreJanela(std::unique_ptr<TFormPrincipal> &w, const QString &local, int pessoa, const QString &comando)
+Janela *abreEditorRelatorio(AmbienteJanela &ambiente, int pessoa, const QString &comando)
 {
-    w = std::make_unique<TFormPrincipal>();
-    w->DBLocal0().setDatabaseName(local);
-    w->DBLocal0().setParams(sysdba());
-    w->CodPessoaLogada = pessoa;
-    w->registerWindow(comando, {[](TFormPrincipal &p) -> QWidget * { return new Janela(&p); }, true, true});
-    w->show();
-    return qobject_cast<Janela *>(w->openWindow(comando));
+    ambiente.abrePrincipal(pessoa);
+    return ambiente.abre<Janela>(comando, {.hideSideBar = true, .hideTopPanel = true});
 }
 
 // n words ("palavra1 palavra2 ...").

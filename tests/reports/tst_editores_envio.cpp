@@ -4,6 +4,7 @@
 // editor. Each row shows as settled afterwards, with the university's
 // copies and the receipts.
 #include "EnvioFixture.h"
+#include "JanelaRelatorios.h"
 
 #include "reports/UParecerBolsista.h"
 #include "reports/URelatorioBolsista.h"
@@ -18,18 +19,7 @@
 using envioteste::Edital;
 using envioteste::Joao;
 using envioteste::Rafael;
-
-namespace {
-
-QString palavrasDe(int n)
-{
-    QStringList r;
-    for (int i = 1; i <= n; ++i)
-        r << QStringLiteral("palavra%1").arg(i);
-    return r.join(u' ');
-}
-
-} // namespace
+using testsupport::palavras;
 
 class TstEditoresEnvio : public QObject {
     Q_OBJECT
@@ -41,8 +31,7 @@ class TstEditoresEnvio : public QObject {
     Janela *abre(const QString &comando, int pessoa)
     {
         f_.w->CodPessoaLogada = pessoa;
-        f_.w->registerWindow(comando, {[](TFormPrincipal &p) -> QWidget * { return new Janela(&p); }, true, true});
-        auto *j = qobject_cast<Janela *>(f_.w->openWindow(comando));
+        auto *j = f_.abre<Janela>(comando, {.hideSideBar = true, .hideTopPanel = true});
         if (j) {
             j->pastaComprovantes = f_.dir.filePath(QStringLiteral("kebo-%1").arg(f_.n));
             QDir().mkpath(j->pastaComprovantes);
@@ -54,8 +43,7 @@ class TstEditoresEnvio : public QObject {
 private slots:
     void init()
     {
-        QString erro;
-        QVERIFY2(f_.prepara(erro), qPrintable(erro));
+        QVERIFY2(f_.preparaEnvio(), qPrintable(f_.erro));
         // the partial report and opinion periods of the call, here and at the university
         f_.periodos({11, 13});
         f_.local(QStringLiteral("update or insert into GER_EDITAL (COD_EDITAL, NUM_EDITAL, COD_MODALIDADE, ATIVO) "
@@ -89,7 +77,7 @@ private slots:
             QVERIFY(a.open(QIODevice::WriteOnly));
             a.write(doc);
         }
-        r->mmResumo->setPlainText(palavrasDe(320));
+        r->mmResumo->setPlainText(palavras(320));
         r->edPalavrasChave->setText(QStringLiteral("água; nascentes"));
         f_.msg->fileNames.enqueue(caminho);
         r->BtAnexar->click();
@@ -121,7 +109,7 @@ private slots:
         QPointer<TFParecerBolsista> p = abre<TFParecerBolsista>(QStringLiteral("ParecerRelatrioBolsista1"), Joao);
         QVERIFY(p);
         QCOMPARE(p->tabela()->inteiro(p->linhaAtual(), QStringLiteral("EDICAO")), 1);
-        QCOMPARE(p->mmResumo->toPlainText(), palavrasDe(320));
+        QCOMPARE(p->mmResumo->toPlainText(), palavras(320));
         p->mmParecer->setPlainText(QStringLiteral("Relatório consistente; o bolsista cumpriu o plano."));
         p->BtGravar->click();
         QVERIFY(!p->BtEnviar->isHidden());
