@@ -2,6 +2,7 @@
 // the row it stores, the fee refused to the date type that takes none, the
 // rows it drops, the end-date check, the lists it reads on showing and the
 // fee value's text.
+#include "AmbienteJanela.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -134,11 +135,8 @@ void TstInsereEventos::initTestCase()
 {
     QVERIFY(dir_.isValid());
     const QString local = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local.fdb"));
-    w_ = std::make_unique<TFormPrincipal>();
-    w_->DBLocal0().setDatabaseName(local);
-    w_->DBLocal0().setParams(testsupport::sysdba());
+    w_ = testsupport::principal(local);
     w_->ConectaLocal();
-    w_->show();
     dm_ = new projects::TDMDadosProjetos(w_.get());
     d_ = new TFInsereEventos(*dm_, w_.get());
 }
