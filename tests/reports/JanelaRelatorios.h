@@ -73,6 +73,15 @@ Janela *abreEditorRelatorio(AmbienteJanela &ambiente, int pessoa, const QString 
     return ambiente.abre<Janela>(comando, {.hideSideBar = true, .hideTopPanel = true});
 }
 
+// Closes the editor at the end of a case: a question it leaves is answered
+// No (the edits dropped), then the round ends.
+inline void fechaEditorRelatorio(AmbienteJanela &ambiente, QWidget *editor)
+{
+    ambiente.msg->answers.clear();
+    ambiente.msg->answers.enqueue(app::Answer::No);
+    ambiente.encerra(editor);
+}
+
 // n words ("palavra1 palavra2 ...").
 inline QString palavras(int n)
 {
@@ -95,6 +104,14 @@ inline QByteArray instalaAbridor(const QString &dir, const QString &registro)
     const QByteArray anterior = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(QDir(dir).filePath(QStringLiteral("bin"))));
     return anterior;
+}
+
+// The suite folder ("kebo") inside the test's folder and the desktop's
+// file opener replaced, writing into "abertos" there; the PATH it replaced.
+inline QByteArray preparaPastasDoEditor(AmbienteJanela &ambiente)
+{
+    qputenv("KEBO_DIR", QFile::encodeName(ambiente.dir.filePath(QStringLiteral("kebo"))));
+    return instalaAbridor(ambiente.dir.path(), ambiente.dir.filePath(QStringLiteral("abertos")));
 }
 
 } // namespace testsupport

@@ -66,8 +66,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(amb_.dir.isValid());
-        qputenv("KEBO_DIR", QFile::encodeName(amb_.dir.filePath(QStringLiteral("kebo"))));
-        path_ = testsupport::instalaAbridor(amb_.dir.path(), amb_.dir.filePath(QStringLiteral("abertos")));
+        path_ = testsupport::preparaPastasDoEditor(amb_);
     }
     void cleanupTestCase() { qputenv("PATH", path_); }
 
@@ -91,12 +90,7 @@ private slots:
         abre();
         linha(true);
     }
-    void cleanup()
-    {
-        amb_.msg->answers.clear();
-        amb_.msg->answers.enqueue(app::Answer::No);
-        amb_.encerra(f_);
-    }
+    void cleanup() { testsupport::fechaEditorRelatorio(amb_, f_); }
 
     // The window as it opens: the "Parecer" page first with the guidance
     // lines exactly, the three columns, the holder's report read-only.

@@ -105,8 +105,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(amb_.dir.isValid());
-        qputenv("KEBO_DIR", QFile::encodeName(amb_.dir.filePath(QStringLiteral("kebo"))));
-        path_ = testsupport::instalaAbridor(amb_.dir.path(), amb_.dir.filePath(QStringLiteral("abertos")));
+        path_ = testsupport::preparaPastasDoEditor(amb_);
     }
     void cleanupTestCase() { qputenv("PATH", path_); }
 
@@ -118,12 +117,7 @@ private slots:
         abre();
         plano(1);
     }
-    void cleanup()
-    {
-        amb_.msg->answers.clear();
-        amb_.msg->answers.enqueue(app::Answer::No); // a question left at the end drops the edits
-        amb_.encerra(f_);
-    }
+    void cleanup() { testsupport::fechaEditorRelatorio(amb_, f_); }
 
     // The window as it opens: its caption, the "Relatório" page first, the
     // two columns of the list, the rows not settled in red, the hint.
