@@ -5,6 +5,7 @@
 // a nomination the university refuses (the error report closes the window
 // and frees the main window).
 #include "AmbienteJanela.h"
+#include "Componentes.h"
 #include "Indicacao.h"
 #include "TestDatabases.h"
 
@@ -27,20 +28,13 @@
 #include <QTest>
 
 using namespace indicacao;
+using testsupport::itens;
 using testsupport::rows;
 
 namespace {
 
 const QString kCarga = QStringLiteral("A Carga Horária não pode ser Zero ou superior a 40 horas!");
 const QString kForaDoPrazo = QStringLiteral("O Período para Indicação de Bolsistas está Fora do Prazo!");
-
-QStringList itens(const QComboBox *c)
-{
-    QStringList r;
-    for (int i = 0; i < c->count(); ++i)
-        r << c->itemText(i);
-    return r;
-}
 
 QStringList linhas(const QTableWidget *t)
 {

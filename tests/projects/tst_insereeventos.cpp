@@ -3,6 +3,7 @@
 // rows it drops, the end-date check, the lists it reads on showing and the
 // fee value's text.
 #include "AmbienteJanela.h"
+#include "Componentes.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -28,14 +29,6 @@ using projects::LinhaEvento;
 Q_DECLARE_METATYPE(projects::LinhaEvento)
 
 namespace {
-
-QStringList textos(const QComboBox *c)
-{
-    QStringList r;
-    for (int i = 0; i < c->count(); ++i)
-        r << c->itemText(i);
-    return r;
-}
 
 QStringList textos(const projects::ListaOpcoes &lista)
 {
@@ -160,8 +153,8 @@ void TstInsereEventos::legendaEListas()
     QStringList datas, taxas;
     QString data, taxa;
     edita(linha, [&] {
-        datas = textos(d_->rxTipoData);
-        taxas = textos(d_->rxTipoTaxa);
+        datas = testsupport::itens(d_->rxTipoData);
+        taxas = testsupport::itens(d_->rxTipoTaxa);
         data = d_->rxTipoData->currentText();
         taxa = d_->rxTipoTaxa->currentText();
     });

@@ -1,6 +1,7 @@
 #include "Componentes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 
 namespace testsupport {
@@ -12,6 +13,14 @@ QPushButton *botao(const QWidget *janela, const QString &legenda)
             return b;
     qFatal("no button %s", qPrintable(legenda));
     return nullptr;
+}
+
+QStringList itens(const QComboBox *combo)
+{
+    QStringList r;
+    for (int i = 0; i < combo->count(); ++i)
+        r << combo->itemText(i);
+    return r;
 }
 
 void assenta()

@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
+class QComboBox;
 class QPushButton;
 class QWidget;
 
@@ -22,6 +24,9 @@ T *componente(const QObject *janela, const QString &nome)
 // The button of a window that shows the caption; a window without one
 // ends the test run, naming it.
 QPushButton *botao(const QWidget *janela, const QString &legenda);
+
+// The texts of a combo box's items, in order.
+QStringList itens(const QComboBox *combo);
 
 // Lets the layouts and the posted events settle.
 void assenta();
