@@ -102,9 +102,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(QStringList, uses);
-        ++round_;
-        const testsupport::Maquina maquina = testsupport::preparaMaquina(dir_.path(), round_);
-        const QString local = maquina.local, central = maquina.central;
+        testsupport::preparaMaquina(dir_.path(), ++round_);
 
         ScriptedMessages messages;
         TFormPrincipal w;
@@ -172,9 +170,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, text);
         QFETCH(QString, localRows);
-        ++round_;
-        const testsupport::Maquina maquina = testsupport::preparaMaquina(dir_.path(), round_);
-        const QString local = maquina.local, central = maquina.central;
+        const QString local = testsupport::preparaMaquina(dir_.path(), ++round_).local;
 
         ScriptedMessages messages;
         TFormPrincipal w;
