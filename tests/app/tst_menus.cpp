@@ -16,7 +16,6 @@
 #include "fb/Transaction.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -110,8 +109,7 @@ private slots:
         w.show();
         // The first login activates the user and runs the synchronisation,
         // whose closing refreshes the menus.
-        QCOMPARE(testsupport::entra(w, user, password), int(QDialog::Accepted));
-        QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
+        QVERIFY(testsupport::entraEAguarda(w, user, password));
         QVERIFY(unlocked(w));
 
         const QList<QObject *> commands = reachable(w);
@@ -176,8 +174,7 @@ private slots:
         TFormPrincipal w;
         registraJanelas(w);
         w.show();
-        QCOMPARE(testsupport::entra(w, user, password), int(QDialog::Accepted));
-        QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
+        QVERIFY(testsupport::entraEAguarda(w, user, password));
         if (!localRows.isEmpty()) {
             // plan 1 advised by joao (person 1), held by rafael (person 10)
             fb::Database db(local, testsupport::sysdba());

@@ -6,8 +6,10 @@
 #include "app/Application.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace testsupport {
 
@@ -34,6 +36,12 @@ int entra(TFormPrincipal &w, const QString &usuario, const QString &senha)
     preenche(l, usuario, senha);
     l.BLogin->click();
     return l.result();
+}
+
+bool entraEAguarda(TFormPrincipal &w, const QString &usuario, const QString &senha)
+{
+    return entra(w, usuario, senha) == QDialog::Accepted
+        && QTest::qWaitFor([&] { return w.clientArea()->subWindowList().isEmpty(); });
 }
 
 } // namespace testsupport

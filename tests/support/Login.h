@@ -16,4 +16,9 @@ void preencheLogin(TFrLogin &login, const QString &usuario, const QString &senha
 // "Logar" chosen; the login window's result.
 int entra(TFormPrincipal &w, const QString &usuario, const QString &senha);
 
+// The same, then waits for the windows the login opened (the first login's
+// synchronisation) to close; true when the login was accepted and the main
+// window holds no window any more.
+bool entraEAguarda(TFormPrincipal &w, const QString &usuario, const QString &senha);
+
 } // namespace testsupport

@@ -19,7 +19,6 @@
 #include "fb/Transaction.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -73,8 +72,7 @@ private slots:
         TFormPrincipal w;
         registraJanelas(w);
         w.show();
-        QCOMPARE(testsupport::entra(w, QStringLiteral("joao"), QStringLiteral("joao123")), int(QDialog::Accepted));
-        QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
+        QVERIFY(testsupport::entraEAguarda(w, QStringLiteral("joao"), QStringLiteral("joao123")));
         auto *send = w.findChild<QAction *>(QStringLiteral("GerarRecibo1"));
         QVERIFY(send->isVisible());
 
