@@ -3,6 +3,7 @@
 // refusals and hostile input.
 
 #include "AppFixture.h"
+#include "Executa.h"
 #include "Login.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
@@ -38,13 +39,7 @@ class TstLogin : public QObject {
     QString local_, central_;
     int round_ = 0;
 
-    void execCentral(const QString &sql)
-    {
-        fb::Database db(central_, testsupport::sysdba());
-        db.connect();
-        fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
+    void execCentral(const QString &sql) { testsupport::executa(central_, sql); }
 
     void execLocal(TFormPrincipal &w, const QString &sql)
     {

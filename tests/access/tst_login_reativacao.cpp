@@ -5,6 +5,7 @@
 // activates the user whole.
 
 #include "AppFixture.h"
+#include "Executa.h"
 #include "Login.h"
 #include "PrivateServer.h"
 #include "ScriptedMessages.h"
@@ -36,15 +37,6 @@ namespace {
 const QString kNaoExiste = QStringLiteral("O Usuário não existe nesta máquina. Iniciando a ativação");
 const QString kRecusa = QStringLiteral("Senha ou Usuário não conferem, verifique e tente novamente");
 const QString kLimite = QStringLiteral("Esgotadas tentativas de Login - Encerrando Aplicação");
-
-void run(const QString &database, const QStringList &statements)
-{
-    fb::Database db(database, testsupport::sysdba());
-    db.connect();
-    for (const QString &sql : statements)
-        fb::Query(db, sql).exec();
-    db.defaultTransaction().commit();
-}
 
 // Everything of joana (person 3, user 3) in the local database.
 QStringList joanaHere(const QString &local)
@@ -117,7 +109,7 @@ private slots:
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         w.Logoff();
-        run(local_, {localChange});
+        testsupport::executa(local_, localChange);
         const int logsBefore = successLogs(central_);
 
         messages.clear();
@@ -160,7 +152,7 @@ private slots:
                                    "VALUES (%1, 3, 1, 'PERFIL %1 %2')")
                         .arg(1000 + i)
                         .arg(QString(200, u'x'));
-        run(server.databaseName(central_), many);
+        testsupport::executa(server.databaseName(central_), many);
 
         ScriptedMessages messages;
         TFormPrincipal w;

@@ -6,6 +6,7 @@
 // read back from the rendered PDF.
 
 #include "AmbienteJanela.h"
+#include "Executa.h"
 #include "TestDatabases.h"
 
 #include "app/OutlookBar.h"
@@ -63,13 +64,7 @@ public:
 
     // The central database through the server.
     QStringList linhas(const QString &sql) const { return testsupport::rows(centralNome(), sql); }
-    void executa(const QString &sql) const
-    {
-        fb::Database db(centralNome(), testsupport::sysdba());
-        db.connect();
-        fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
+    void executa(const QString &sql) const { testsupport::executa(centralNome(), sql); }
 
     // Opens a window from the main menu, as the user does.
     template <typename Janela>

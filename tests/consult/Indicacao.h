@@ -7,6 +7,7 @@
 // nobody) and call 002 is in its nomination period.
 
 #include "AppFixture.h"
+#include "Executa.h"
 #include "TestDatabases.h"
 
 #include "fb/Query.h"
@@ -26,15 +27,7 @@ inline const QString kTituloProjeto = QStringLiteral("Hortas escolares e seguran
 inline const QString kTituloPlanoIndicado = QStringLiteral("Levantamento das hortas das escolas municipais");
 inline const QString kTituloPlanoLivre = QStringLiteral("Oficinas de alimentação saudável com as famílias");
 
-// Runs statements on a database (a file or a server name), committed.
-inline void executa(const QString &banco, const QStringList &sqls)
-{
-    fb::Database db(banco, testsupport::sysdba());
-    db.connect();
-    for (const QString &sql : sqls)
-        fb::Query(db, sql).exec();
-    db.defaultTransaction().commit();
-}
+using testsupport::executa;
 
 // Closes the nomination period of call 002 (it ended yesterday).
 inline QString fechaPeriodo()

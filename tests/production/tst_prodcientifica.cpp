@@ -3,6 +3,7 @@
 // the whole production with the university in both directions, with the
 // receipt of a sending.
 #include "AmbienteJanela.h"
+#include "Executa.h"
 #include "TestDatabases.h"
 
 #include "app/UConfirma.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+using testsupport::executa;
 using testsupport::rows;
 
 class TstProdCientifica : public QObject {
@@ -33,13 +35,6 @@ class TstProdCientifica : public QObject {
     const int ano_ = QDate::currentDate().year();
 
     QLineEdit *caixa(int tipo, int ano) { return f_->findChild<QLineEdit *>(QStringLiteral("ed%1_%2").arg(tipo).arg(ano)); }
-    void executa(const QString &banco, const QString &sql)
-    {
-        fb::Database db(banco, testsupport::sysdba());
-        db.connect();
-        fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
     void abre()
     {
         f_ = new TFProdCientifica(amb_.w.get());

@@ -8,6 +8,7 @@
 // messages recorded; the receipts kept in a folder of the test's own.
 
 #include "AmbienteJanela.h"
+#include "Executa.h"
 #include "TestDatabases.h"
 
 #include "app/Application.h"
@@ -67,13 +68,7 @@ public:
     // Statements on the central database, through the server, and on the
     // local one, in the main window's transaction (the files themselves are
     // AmbienteJanela's `central` and `local`).
-    void central(const QString &sql)
-    {
-        fb::Database db(centralNome(), testsupport::sysdba());
-        db.connect();
-        fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
+    void central(const QString &sql) { testsupport::executa(centralNome(), sql); }
     QStringList centralRows(const QString &sql)
     {
         fb::Database db(centralNome(), testsupport::sysdba());

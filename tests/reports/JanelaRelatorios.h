@@ -4,6 +4,7 @@
 // window with a report or opinion editor open over it; shared by the
 // editors' tests.
 #include "AmbienteJanela.h"
+#include "Executa.h"
 #include "TestDatabases.h"
 
 #include "fb/Query.h"
@@ -52,15 +53,6 @@ inline void preparaRelatorios(const QString &local)
                             "values (1, %1, %2, 'S')")
                  .arg(plano)
                  .arg(pessoa));
-    db.defaultTransaction().commit();
-}
-
-// Runs one statement on the database file.
-inline void executa(const QString &local, const QString &sql)
-{
-    fb::Database db(local, sysdba());
-    db.connect();
-    fb::Query(db, sql).exec();
     db.defaultTransaction().commit();
 }
 

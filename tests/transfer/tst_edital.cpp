@@ -5,6 +5,7 @@
 
 #include "AmbienteJanela.h"
 #include "AppFixture.h"
+#include "Executa.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 
@@ -68,16 +69,6 @@ class TstEdital : public QObject {
     QString local_, central_;
     int round_ = 0;
 
-    // Runs statements on a database of its own attachment and commits them.
-    static void execOn(const QString &path, const QStringList &sqls)
-    {
-        fb::Database db(path, testsupport::sysdba());
-        db.connect();
-        for (const QString &sql : sqls)
-            fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
-
     // Puts calls numbered from..to into a calls table, one prepared insert.
     static void insertCalls(const QString &path, const QString &table, int from, int to)
     {
@@ -132,8 +123,8 @@ private slots:
         local_ = m.local;
         central_ = m.central;
         // A call with a quote in its number, no ATIVO and no funding rows.
-        execOn(central_, {QStringLiteral("INSERT INTO IC_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) "
-                                         "VALUES (40, '010/2024 - Edital d''Água', NULL)")});
+        testsupport::executa(central_, {QStringLiteral("INSERT INTO IC_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) "
+                                                       "VALUES (40, '010/2024 - Edital d''Água', NULL)")});
     }
 
     void window()
@@ -177,7 +168,7 @@ private slots:
         for (int c : presentExt)
             present << QStringLiteral("INSERT INTO EXT_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) VALUES (%1, 'aqui %1', 'N')").arg(c);
         if (!present.isEmpty())
-            execOn(local_, present);
+            testsupport::executa(local_, present);
         const QStringList localIcBefore = rows(local_, kIcCalls);
         const QStringList localExtBefore = rows(local_, kExtCalls);
 
@@ -245,8 +236,11 @@ private slots:
             insertCalls(central_, table, 1000, 999 + count);
         }
         // Central calls the machine lacks, keys below, between and above the present ones.
-        execOn(central_, {QStringLiteral("INSERT INTO EXT_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) VALUES (5000, '050/2025 - PIBEX', 'S')"),
-                          QStringLiteral("INSERT INTO EXT_EDITALXFINANCIAMENTO (COD_EDITALXFIN, COD_EDITAL, COD_FINANCIAMENTO) VALUES (50, 5000, 2)")});
+        testsupport::executa(central_,
+                             {QStringLiteral("INSERT INTO EXT_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) VALUES (5000, "
+                                             "'050/2025 - PIBEX', 'S')"),
+                              QStringLiteral("INSERT INTO EXT_EDITALXFINANCIAMENTO (COD_EDITALXFIN, COD_EDITAL, "
+                                             "COD_FINANCIAMENTO) VALUES (50, 5000, 2)")});
 
         ScriptedMessages messages;
         Session s(local_);

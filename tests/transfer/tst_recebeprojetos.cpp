@@ -5,6 +5,7 @@
 // without a question, a present one only once the user confirms; the
 // scholarship holder's profile connects as holder.
 #include "AmbienteJanela.h"
+#include "Executa.h"
 #include "ProjetoCompleto.h"
 #include "TestDatabases.h"
 
@@ -33,13 +34,7 @@ class TstRecebeProjetos : public QObject {
     QList<QStringList> confirmacoes_;
     bool confirma_ = true;
 
-    void central(const QString &sql)
-    {
-        fb::Database db(amb_.central, testsupport::sysdba());
-        db.connect();
-        fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
+    void central(const QString &sql) { testsupport::executa(amb_.central, sql); }
 
     void local(const QString &sql)
     {
