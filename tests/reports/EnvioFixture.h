@@ -75,13 +75,7 @@ public:
         db.connect();
         return rows(db, sql);
     }
-    void local(const QString &sql)
-    {
-        fb::Query q(w->DBLocal0(), w->IBTransact());
-        q.setSql(sql);
-        q.exec();
-        w->IBTransact().commitRetaining();
-    }
+    void local(const QString &sql) { testsupport::executaLocal(*w, sql); }
     QStringList localRows(const QString &sql) { return rows(w->DBLocal0(), sql); }
 
     // Only these periods of the call open now.

@@ -4,6 +4,8 @@
 #include "TestDatabases.h"
 
 #include "app/UConfirma.h"
+#include "fb/Query.h"
+#include "fb/Transaction.h"
 
 namespace testsupport {
 
@@ -16,6 +18,14 @@ std::unique_ptr<TFormPrincipal> principal(const QString &local, int pessoa, cons
     w->PerfilUsuario = perfil;
     w->show();
     return w;
+}
+
+void executaLocal(TFormPrincipal &w, const QString &sql)
+{
+    fb::Query q(w.DBLocal0(), w.IBTransact());
+    q.setSql(sql);
+    q.exec();
+    w.IBTransact().commitRetaining();
 }
 
 AmbienteJanela::AmbienteJanela(const QString &nome)

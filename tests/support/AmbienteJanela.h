@@ -21,6 +21,10 @@ struct Modo {
     bool hideTopPanel = false;
 };
 
+// Runs a statement in the main window's local transaction and keeps it
+// (commit retaining), as the working windows keep their own work.
+void executaLocal(TFormPrincipal &w, const QString &sql);
+
 // Registers the window of a menu command as the application registers it
 // (shown the way `modo` says) and opens it from the main window.
 template <typename Janela>

@@ -74,13 +74,7 @@ class TstEnvioSimultaneo : public QObject {
         como(m, [&] { m.f->BitBtn1->click(); });
     }
 
-    void executa(Maquina &m, const QString &sql)
-    {
-        fb::Query q(m.w->DBLocal0(), m.w->IBTransact());
-        q.setSql(sql);
-        q.exec();
-        m.w->IBTransact().commitRetaining();
-    }
+    void executa(Maquina &m, const QString &sql) { testsupport::executaLocal(*m.w, sql); }
 
     QStringList central(const QString &sql) { return rows(amb_.central, sql); }
 

@@ -36,13 +36,7 @@ class TstRecebeProjetos : public QObject {
 
     void central(const QString &sql) { testsupport::executa(amb_.central, sql); }
 
-    void local(const QString &sql)
-    {
-        fb::Query q(amb_.w->DBLocal0(), amb_.w->IBTransact());
-        q.setSql(sql);
-        q.exec();
-        amb_.w->IBTransact().commitRetaining();
-    }
+    void local(const QString &sql) { testsupport::executaLocal(*amb_.w, sql); }
 
     void abre(int pessoa, const QString &perfil = QStringLiteral("PESQ"))
     {
