@@ -3,6 +3,8 @@
 // refusals and hostile input.
 
 #include "AppFixture.h"
+#include "Executa.h"
+#include "Login.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -22,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@ using acesso::TFrLogin;
 using principal::TFormPrincipal;
 
 using testsupport::ScriptedMessages;
+using testsupport::preencheLogin;
 
 class TstLogin : public QObject {
     Q_OBJECT
@@ -40,13 +42,7 @@ class TstLogin : public QObject {
     QString local_, central_;
     int round_ = 0;
 
-    void execCentral(const QString &sql)
-    {
-        fb::Database db(central_, testsupport::sysdba());
-        db.connect();
-        fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
+    void execCentral(const QString &sql) { testsupport::executa(central_, sql); }
 
     void execLocal(TFormPrincipal &w, const QString &sql)
     {
@@ -88,15 +84,6 @@ class TstLogin : public QObject {
                         if (b->isVisibleTo(&w))
                             out << b->objectName();
         return out;
-    }
-
-    // Types into the login window and presses OK.
-    static void login(TFrLogin &l, const QString &user, const QString &password)
-    {
-        l.EUser->setText(user);
-        l.EPass->setText(password);
-        l.RadioLogar->setChecked(true);
-        app::runHandler([&] { l.BLoginClick(); });
     }
 
 private slots:
@@ -147,7 +134,7 @@ private slots:
                                                                         }});
         w.show();
         TFrLogin l(&w);
-        login(l, user, password);
+        preencheLogin(l, user, password);
         QCOMPARE(messages.texts(), QStringList{"O Usuário não existe nesta máquina. Iniciando a ativação"});
         QCOMPARE(messages.shown[0].icon, app::Icon::Information);
         QVERIFY(w.CodPessoaLogada > 0);
@@ -175,14 +162,14 @@ private slots:
         TFormPrincipal w;
         {
             TFrLogin first(&w);
-            login(first, QStringLiteral("joao"), QStringLiteral("joao123"));
+            preencheLogin(first, QStringLiteral("joao"), QStringLiteral("joao123"));
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         execCentral(QStringLiteral("UPDATE GER_USUARIO SET SENHA = 'nova456' WHERE NOME_USUARIO = 'joao'"));
         messages.clear();
         TFrLogin l(&w);
         messages.answers << app::Answer::No;
-        login(l, QStringLiteral("joao"), QStringLiteral("nova456"));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("nova456"));
         QCOMPARE(messages.texts(), QStringList{"Senha não confere. Deseja ativar outra Senha?"});
         QCOMPARE(messages.shown[0].icon, app::Icon::Error);
         QCOMPARE(l.EPass->text(), QString());
@@ -190,7 +177,7 @@ private slots:
 
         messages.clear();
         messages.answers << app::Answer::Yes;
-        login(l, QStringLiteral("joao"), QStringLiteral("nova456"));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("nova456"));
         QCOMPARE(messages.texts(), QStringList{"Senha não confere. Deseja ativar outra Senha?"});
         QCOMPARE(l.result(), int(QDialog::Accepted));
         QCOMPARE(countLocal(w, QStringLiteral("SELECT COUNT(*) FROM GER_USUARIO WHERE NOME_USUARIO = 'joao' AND SENHA = 'nova456'")), 1);
@@ -205,14 +192,14 @@ private slots:
         w.show();
         {
             TFrLogin first(&w);
-            login(first, QStringLiteral("joao"), QStringLiteral("joao123"));
+            preencheLogin(first, QStringLiteral("joao"), QStringLiteral("joao123"));
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         w.Logoff();
         messages.clear();
         messages.answers << app::Answer::No;
         TFrLogin l(&w);
-        login(l, QStringLiteral("joao"), QStringLiteral("joao123 "));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("joao123 "));
         QCOMPARE(messages.texts(), QStringList{"Senha não confere. Deseja ativar outra Senha?"});
         QVERIFY(l.result() != int(QDialog::Accepted));
         QCOMPARE(w.CodPessoaLogada, 0);
@@ -228,7 +215,7 @@ private slots:
         TFrLogin l(&w);
         for (int attempt = 1; attempt <= 4; ++attempt) {
             messages.clear();
-            login(l, QStringLiteral("ninguem"), QStringLiteral("x"));
+            preencheLogin(l, QStringLiteral("ninguem"), QStringLiteral("x"));
             QCOMPARE(l.tentativasFalhas(), attempt);
             QCOMPARE(w.isVisible(), attempt < 4);
         }
@@ -275,7 +262,7 @@ private slots:
         TFormPrincipal w;
         w.show();
         TFrLogin l(&w);
-        login(l, user, password);
+        preencheLogin(l, user, password);
         QCOMPARE(messages.texts(), texts);
         QVERIFY(l.result() != int(QDialog::Accepted));
         QVERIFY(w.isVisible());
@@ -290,13 +277,13 @@ private slots:
         TFormPrincipal w;
         {
             TFrLogin first(&w);
-            login(first, QStringLiteral("joao"), QStringLiteral("joao123"));
+            preencheLogin(first, QStringLiteral("joao"), QStringLiteral("joao123"));
         }
         execLocal(w, QStringLiteral("INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (2, 'PESQ', -1, 'S')"));
         w.Logoff();
         messages.clear();
         TFrLogin l(&w);
-        login(l, QStringLiteral("joao"), QStringLiteral("joao123"));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("joao123"));
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(l.result() != int(QDialog::Accepted));
         QVERIFY(reachable(w).isEmpty());
@@ -323,7 +310,7 @@ private slots:
         w.show();
         execLocal(w, change);
         TFrLogin l(&w);
-        login(l, QStringLiteral("joao"), QStringLiteral("joao123"));
+        preencheLogin(l, QStringLiteral("joao"), QStringLiteral("joao123"));
         QCOMPARE(messages.texts(), QStringList{text});
         QVERIFY(!w.isVisible());
     }

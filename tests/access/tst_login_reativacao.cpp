@@ -5,6 +5,8 @@
 // activates the user whole.
 
 #include "AppFixture.h"
+#include "Executa.h"
+#include "Login.h"
 #include "PrivateServer.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
@@ -21,7 +23,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,7 @@ using acesso::TFrLogin;
 using principal::TFormPrincipal;
 
 using testsupport::ScriptedMessages;
+using testsupport::preencheLogin;
 using testsupport::rows;
 
 namespace {
@@ -38,23 +40,6 @@ namespace {
 const QString kNaoExiste = QStringLiteral("O Usuário não existe nesta máquina. Iniciando a ativação");
 const QString kRecusa = QStringLiteral("Senha ou Usuário não conferem, verifique e tente novamente");
 const QString kLimite = QStringLiteral("Esgotadas tentativas de Login - Encerrando Aplicação");
-
-void login(TFrLogin &l, const QString &user, const QString &password)
-{
-    l.EUser->setText(user);
-    l.EPass->setText(password);
-    l.RadioLogar->setChecked(true);
-    app::runHandler([&] { l.BLoginClick(); });
-}
-
-void run(const QString &database, const QStringList &statements)
-{
-    fb::Database db(database, testsupport::sysdba());
-    db.connect();
-    for (const QString &sql : statements)
-        fb::Query(db, sql).exec();
-    db.defaultTransaction().commit();
-}
 
 // Everything of joana (person 3, user 3) in the local database.
 QStringList joanaHere(const QString &local)
@@ -123,16 +108,16 @@ private slots:
         w.show();
         {
             TFrLogin first(&w);
-            login(first, QStringLiteral("joana"), QStringLiteral("joana123"));
+            preencheLogin(first, QStringLiteral("joana"), QStringLiteral("joana123"));
             QCOMPARE(first.result(), int(QDialog::Accepted));
         }
         w.Logoff();
-        run(local_, {localChange});
+        testsupport::executa(local_, localChange);
         const int logsBefore = successLogs(central_);
 
         messages.clear();
         TFrLogin l(&w);
-        login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
+        preencheLogin(l, QStringLiteral("joana"), QStringLiteral("joana123"));
         QCOMPARE(messages.texts(), texts);
         QCOMPARE(successLogs(central_), logsBefore + 1);
         QCOMPARE(l.result() == int(QDialog::Accepted), accepted);
@@ -143,7 +128,7 @@ private slots:
         }
         for (int attempt = 2; attempt <= 4; ++attempt) {
             messages.clear();
-            login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
+            preencheLogin(l, QStringLiteral("joana"), QStringLiteral("joana123"));
             QCOMPARE(l.tentativasFalhas(), attempt);
             QCOMPARE(w.isVisible(), attempt < 4);
         }
@@ -170,7 +155,7 @@ private slots:
                                    "VALUES (%1, 3, 1, 'PERFIL %1 %2')")
                         .arg(1000 + i)
                         .arg(QString(200, u'x'));
-        run(server.databaseName(central_), many);
+        testsupport::executa(server.databaseName(central_), many);
 
         ScriptedMessages messages;
         TFormPrincipal w;
@@ -182,7 +167,7 @@ private slots:
         };
         messages.answers << app::Answer::Ok << app::Answer::No;
         TFrLogin l(&w);
-        login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
+        preencheLogin(l, QStringLiteral("joana"), QStringLiteral("joana123"));
         QVERIFY(l.result() != int(QDialog::Accepted));
         acesso::AoGravarLinha = nullptr;
         QVERIFY2(written >= 20 && written < 3001, qPrintable(QString::number(written)));
@@ -202,7 +187,7 @@ private slots:
         ini2.save(QDir(dir_.path()).filePath(QStringLiteral("kebocfg.ini")));
         messages.clear();
         w.show();
-        login(l, QStringLiteral("joana"), QStringLiteral("joana123"));
+        preencheLogin(l, QStringLiteral("joana"), QStringLiteral("joana123"));
         QCOMPARE(messages.texts(), QStringList{kNaoExiste});
         QCOMPARE(l.result(), int(QDialog::Accepted));
         QCOMPARE(joanaHere(local_), QStringList({"1", "1", "1", "3001"}));

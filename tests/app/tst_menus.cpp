@@ -7,9 +7,8 @@
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "Janelas.h"
+#include "Login.h"
 #include "UPrincipal.h"
-
-#include "access/UFrLogin.h"
 
 #include "app/Application.h"
 #include "app/OutlookBar.h"
@@ -17,14 +16,12 @@
 #include "fb/Transaction.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -70,17 +67,6 @@ class TstMenus : public QObject {
 
     // Everything TravaForm switches is enabled again (a hidden menu entry
     // reads as disabled).
-    // Logs in through the login window; its result.
-    static int entra(TFormPrincipal &w, const QString &user, const QString &password)
-    {
-        TFrLogin l(&w);
-        l.EUser->setText(user);
-        l.EPass->setText(password);
-        l.RadioLogar->setChecked(true);
-        l.BLogin->click();
-        return l.result();
-    }
-
     static bool unlocked(TFormPrincipal &w)
     {
         for (QAction *top : w.menuBar()->actions()) {
@@ -118,9 +104,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(QStringList, uses);
-        ++round_;
-        const testsupport::Maquina maquina = testsupport::preparaMaquina(dir_.path(), round_);
-        const QString local = maquina.local, central = maquina.central;
+        testsupport::preparaMaquina(dir_.path(), ++round_);
 
         ScriptedMessages messages;
         TFormPrincipal w;
@@ -128,8 +112,7 @@ private slots:
         w.show();
         // The first login activates the user and runs the synchronisation,
         // whose closing refreshes the menus.
-        QCOMPARE(entra(w, user, password), int(QDialog::Accepted));
-        QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
+        QVERIFY(testsupport::entraEAguarda(w, user, password));
         QVERIFY(unlocked(w));
 
         const QList<QObject *> commands = reachable(w);
@@ -188,16 +171,13 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, text);
         QFETCH(QString, localRows);
-        ++round_;
-        const testsupport::Maquina maquina = testsupport::preparaMaquina(dir_.path(), round_);
-        const QString local = maquina.local, central = maquina.central;
+        const QString local = testsupport::preparaMaquina(dir_.path(), ++round_).local;
 
         ScriptedMessages messages;
         TFormPrincipal w;
         registraJanelas(w);
         w.show();
-        QCOMPARE(entra(w, user, password), int(QDialog::Accepted));
-        QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
+        QVERIFY(testsupport::entraEAguarda(w, user, password));
         if (!localRows.isEmpty()) {
             // plan 1 advised by joao (person 1), held by rafael (person 10)
             fb::Database db(local, testsupport::sysdba());

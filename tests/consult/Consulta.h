@@ -5,26 +5,21 @@
 // a given person, the windows opened from its menu, and what they print
 // read back from the rendered PDF.
 
-#include "AppFixture.h"
-#include "PrivateServer.h"
-#include "ScriptedMessages.h"
+#include "AmbienteJanela.h"
+#include "Executa.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "app/OutlookBar.h"
 
-#include "config/IniFile.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "print/Preview.h"
-#include "schema/SqlScript.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -57,72 +52,25 @@ inline Impresso impresso(const print::Documento &d, print::Zoom zoom, const QStr
     return i;
 }
 
-class Ambiente {
+class Ambiente : public testsupport::AmbienteJanela {
 public:
-    QTemporaryDir dir{testsupport::testTmpRoot() + QStringLiteral("/consulta-XXXXXX")};
-    std::unique_ptr<testsupport::PrivateServer> servidor;
-    QString central; // the file
-    std::unique_ptr<TFormPrincipal> w;
-    std::unique_ptr<testsupport::ScriptedMessages> msg;
-    int n = 0;
+    Ambiente() : AmbienteJanela(QStringLiteral("consulta")) {}
 
     // A fresh central database with the assessments, on the server, and the
     // main window of the person.
     void inicia(int pessoa, const QString &perfil = QStringLiteral("PESQ"))
     {
-        QVERIFY(dir.isValid());
-        if (!servidor) {
-            servidor = std::make_unique<testsupport::PrivateServer>();
-            QVERIFY2(servidor->running(), qPrintable(servidor->error()));
-        }
-        ++n;
-        central = testsupport::freshDatabase(schema::Kind::Central, dir.path(), QStringLiteral("central-%1.fdb").arg(n),
-                                             true);
-        {
-            fb::Database db(central, testsupport::sysdba());
-            db.connect();
-            QFile script(QStringLiteral(TALVO_SOURCE_DIR "/data/demo/demo-projetos.sql"));
-            QVERIFY(script.open(QIODevice::ReadOnly));
-            schema::runScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("demo-projetos.sql"));
-        }
-        const QString local = testsupport::freshDatabase(schema::Kind::Local, dir.path(), QStringLiteral("local-%1.fdb").arg(n));
-        qputenv("TALVO_APP_DIR", dir.path().toLocal8Bit());
-        config::IniFile ini;
-        testsupport::writeDatabaseSection(ini, QStringLiteral("BD_PESQUISADOR"), local);
-        testsupport::writeDatabaseSection(ini, QStringLiteral("BD_REITORIA"), central,
-                                          QStringLiteral("127.0.0.1/%1").arg(servidor->port()));
-        ini.save(dir.filePath(QStringLiteral("kebocfg.ini")));
-        testsupport::publishDigest(rede());
-        msg = std::make_unique<testsupport::ScriptedMessages>();
-        w = std::make_unique<TFormPrincipal>();
-        w->DBLocal0().setDatabaseName(local);
-        w->DBLocal0().setParams(testsupport::sysdba());
-        w->CodPessoaLogada = pessoa;
-        w->PerfilUsuario = perfil;
-        w->resize(1024, 768);
-        w->show();
-    }
-
-    void termina()
-    {
-        w.reset();
-        msg.reset();
+        QVERIFY2(prepara({.projetos = true, .servidor = true}), qPrintable(erro));
+        abrePrincipal(pessoa, perfil).resize(1024, 768);
     }
 
     // The central database through the server.
-    QString rede() const { return servidor->databaseName(central); }
-    QStringList linhas(const QString &sql) const { return testsupport::rows(rede(), sql); }
-    void executa(const QString &sql) const
-    {
-        fb::Database db(rede(), testsupport::sysdba());
-        db.connect();
-        fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
+    QStringList linhas(const QString &sql) const { return testsupport::rows(centralNome(), sql); }
+    void executa(const QString &sql) const { testsupport::executa(centralNome(), sql); }
 
     // Opens a window from the main menu, as the user does.
     template <typename Janela>
-    Janela *abre(const QString &comando)
+    Janela *abrePeloMenu(const QString &comando)
     {
         w->registerWindow(comando, {[](TFormPrincipal &p) -> QWidget * { return new Janela(&p); }});
         QAction *a = w->findChild<QAction *>(comando);

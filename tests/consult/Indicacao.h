@@ -6,13 +6,12 @@
 // scholarships (plan 40 with Beatriz nominated for 12 hours, plan 41 with
 // nobody) and call 002 is in its nomination period.
 
+#include "AppFixture.h"
+#include "Executa.h"
 #include "TestDatabases.h"
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "schema/SqlScript.h"
-
-#include <QFile>
 
 namespace indicacao {
 
@@ -28,29 +27,7 @@ inline const QString kTituloProjeto = QStringLiteral("Hortas escolares e seguran
 inline const QString kTituloPlanoIndicado = QStringLiteral("Levantamento das hortas das escolas municipais");
 inline const QString kTituloPlanoLivre = QStringLiteral("Oficinas de alimentação saudável com as famílias");
 
-// Runs statements on a database (a file or a server name), committed.
-inline void executa(const QString &banco, const QStringList &sqls)
-{
-    fb::Database db(banco, testsupport::sysdba());
-    db.connect();
-    for (const QString &sql : sqls)
-        fb::Query(db, sql).exec();
-    db.defaultTransaction().commit();
-}
-
-// A fresh demo central database in dir with the demo's projects loaded.
-inline QString centralDeDemonstracao(const QString &dir, const QString &nome)
-{
-    const QString caminho = testsupport::freshDatabase(schema::Kind::Central, dir, nome, true);
-    QFile f(QStringLiteral(TALVO_SOURCE_DIR "/data/demo/demo-projetos.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("demo-projetos.sql não encontrado");
-    fb::Database db(caminho, testsupport::sysdba());
-    db.connect();
-    schema::runScript(db, QString::fromUtf8(f.readAll()), QStringLiteral("demo-projetos.sql"));
-    db.disconnect();
-    return caminho;
-}
+using testsupport::executa;
 
 // Closes the nomination period of call 002 (it ended yesterday).
 inline QString fechaPeriodo()

@@ -4,19 +4,15 @@
 // replaced, the previous nominations of a student, the closed period, and
 // a nomination the university refuses (the error report closes the window
 // and frees the main window).
-#include "AppFixture.h"
+#include "AmbienteJanela.h"
+#include "Componentes.h"
 #include "Indicacao.h"
-#include "PrivateServer.h"
-#include "ScriptedMessages.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
 #include "app/ErrorReport.h"
 #include "app/OutlookBar.h"
-#include "config/Desempacota.h"
-#include "config/IniFile.h"
 #include "consult/UIndBolsista.h"
 
 #include "../print/LeituraPdf.h"
@@ -29,27 +25,19 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using principal::TFormPrincipal;
 using consult::TFIndBolsista;
 
 using namespace indicacao;
+using testsupport::itens;
 using testsupport::rows;
 
 namespace {
 
 const QString kCarga = QStringLiteral("A Carga Horária não pode ser Zero ou superior a 40 horas!");
 const QString kForaDoPrazo = QStringLiteral("O Período para Indicação de Bolsistas está Fora do Prazo!");
-
-QStringList itens(const QComboBox *c)
-{
-    QStringList r;
-    for (int i = 0; i < c->count(); ++i)
-        r << c->itemText(i);
-    return r;
-}
 
 QStringList linhas(const QTableWidget *t)
 {
@@ -68,12 +56,8 @@ QStringList linhas(const QTableWidget *t)
 class TstIndBolsista : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/indbolsista-XXXXXX")};
-    std::unique_ptr<testsupport::PrivateServer> server_;
-    int n_ = 0;
-    QString central_, centralName_, kebo_;
-    std::unique_ptr<TFormPrincipal> w_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("indbolsista")};
+    QString centralName_, kebo_;
     QPointer<TFIndBolsista> f_;
     QStringList abertos_;
 
@@ -95,68 +79,37 @@ class TstIndBolsista : public QObject {
         f_->BitBtn1->click();
         escolhe(f_->cbProjeto, kTituloProjeto);
         escolhe(f_->cbPlano, plano);
-        msg_->clear(); // the question
+        amb_.msg->clear(); // the question
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        server_ = std::make_unique<testsupport::PrivateServer>();
-        QVERIFY2(server_->running(), qPrintable(server_->error()));
-    }
-
     void init()
     {
-        ++n_;
-        central_ = centralDeDemonstracao(dir_.path(), QStringLiteral("central-%1.fdb").arg(n_));
-        centralName_ = server_->databaseName(central_);
-        const QString local = testsupport::freshDatabase(schema::Kind::Local, dir_.path(),
-                                                         QStringLiteral("local-%1.fdb").arg(n_));
-        config::IniFile ini;
-        testsupport::writeDatabaseSection(ini, QStringLiteral("BD_PESQUISADOR"), local);
-        testsupport::writeDatabaseSection(ini, QStringLiteral("BD_REITORIA"), central_,
-                                          QStringLiteral("127.0.0.1/%1").arg(server_->port()));
-        ini.save(dir_.filePath(QStringLiteral("kebocfg.ini")));
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::publishDigest(centralName_);
-        kebo_ = dir_.filePath(QStringLiteral("kebo-%1").arg(n_));
+        QVERIFY2(amb_.prepara({.projetos = true, .servidor = true}), qPrintable(amb_.erro));
+        centralName_ = amb_.centralNome();
+        kebo_ = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
         QDir().mkpath(kebo_);
         abertos_.clear();
-        msg_ = std::make_unique<testsupport::ScriptedMessages>();
-        w_ = std::make_unique<TFormPrincipal>();
-        w_->DBLocal0().setDatabaseName(local);
-        w_->DBLocal0().setParams(testsupport::sysdba());
-        w_->CodPessoaLogada = kJoao;
-        w_->PerfilUsuario = QStringLiteral("PESQ");
-        w_->registerWindow(QStringLiteral("IndicaodeBolsista1"),
-                           {[](TFormPrincipal &p) -> QWidget * { return new TFIndBolsista(&p); }});
-        w_->show();
-        QApplication::setActiveWindow(w_.get());
-        f_ = qobject_cast<TFIndBolsista *>(w_->openWindow(QStringLiteral("IndicaodeBolsista1")));
+        QApplication::setActiveWindow(&amb_.abrePrincipal(kJoao, QStringLiteral("PESQ")));
+        f_ = amb_.abre<TFIndBolsista>(QStringLiteral("IndicaodeBolsista1"));
         QVERIFY(f_);
         f_->pastaComprovantes = kebo_;
         f_->abreComprovante = [this](const QString &a) { abertos_ << a; };
     }
 
-    void cleanup()
-    {
-        delete f_.data();
-        w_.reset();
-        msg_.reset();
-    }
+    void cleanup() { amb_.encerra(f_); }
 
     // No to the question: nothing connected, nothing logged, nothing to choose.
     void respondeNao()
     {
-        msg_->answers.enqueue(app::Answer::No);
+        amb_.msg->answers.enqueue(app::Answer::No);
         f_->BitBtn1->click();
-        QCOMPARE(msg_->shown.size(), 1);
-        QCOMPARE(msg_->shown[0].text,
+        QCOMPARE(amb_.msg->shown.size(), 1);
+        QCOMPARE(amb_.msg->shown[0].text,
                  QStringLiteral("ATENÇÃO!!!\r\rVocê precisa estar conectado na Internet.\r\rEsta operação pode levar "
                                 "alguns minutos dependendo da velocidade da sua conexão\r\rDeseja Continuar !!"));
-        QCOMPARE(msg_->shown[0].title, app::kAppTitle);
-        QCOMPARE(msg_->shown[0].buttons, app::Buttons::YesNo);
+        QCOMPARE(amb_.msg->shown[0].title, app::kAppTitle);
+        QCOMPARE(amb_.msg->shown[0].buttons, app::Buttons::YesNo);
         QVERIFY(!f_->DBReitoria0.connected());
         QVERIFY(!f_->cbProjeto->isEnabled());
         QCOMPARE(logs(), QStringList{});
@@ -190,26 +143,26 @@ private slots:
 
         escolhe(f_->cbBolsista, QStringLiteral("Ana Letícia Sá Freire"));
         f_->BtConfirmar->click();
-        QCOMPARE(msg_->texts(), QStringList{kCarga});
+        QCOMPARE(amb_.msg->texts(), QStringList{kCarga});
 
         // two digits at most; 41 refused on leaving the box, and kept there
-        msg_->clear();
+        amb_.msg->clear();
         f_->edCargaHoraria->setFocus();
         f_->edCargaHoraria->clear();
         QTest::keyClicks(f_->edCargaHoraria, QStringLiteral("415"));
         QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("41"));
         f_->cbBolsista->setFocus();
         QCoreApplication::processEvents();
-        QCOMPARE(msg_->texts(), QStringList{kCarga});
+        QCOMPARE(amb_.msg->texts(), QStringList{kCarga});
         QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("41"));
         f_->BtConfirmar->click();
-        QCOMPARE(msg_->texts(), (QStringList{kCarga, kCarga}));
+        QCOMPARE(amb_.msg->texts(), (QStringList{kCarga, kCarga}));
         QCOMPARE(nomeacoes(), QStringList{"40|11|12|S"});
 
-        msg_->clear();
+        amb_.msg->clear();
         f_->edCargaHoraria->setText(QStringLiteral("40"));
         f_->BtConfirmar->click();
-        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
         QCOMPARE(nomeacoes(), (QStringList{"40|11|12|S", "41|13|40|S"}));
         QCOMPARE(rows(centralName_, "select COD_FINANCIAMENTO, DT_INI_ATIVIDADES - CURRENT_DATE, DT_FIM_ATIVIDADES - "
                                     "CURRENT_DATE from PROJ_BOLSISTAXPROJETO where COD_PLANOTRABALHO = 41"),
@@ -250,7 +203,7 @@ private slots:
         abrePlano(kTituloPlanoLivre);
         f_->edCargaHoraria->setText(QStringLiteral("10"));
         f_->BtConfirmar->click();
-        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("É necessário selecionar um Bolsista!")});
+        QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("É necessário selecionar um Bolsista!")});
         QCOMPARE(nomeacoes(), QStringList{"40|11|12|S"});
         QCOMPARE(abertos_, QStringList{});
     }
@@ -268,7 +221,7 @@ private slots:
         QCOMPARE(f_->edCargaHoraria->text(), QStringLiteral("0"));
         f_->edCargaHoraria->setText(QStringLiteral("20"));
         f_->BtConfirmar->click();
-        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
         QCOMPARE(nomeacoes(), (QStringList{"40|11|12|N", "40|13|20|S"}));
 
         escolhe(f_->cbProjeto, kTituloProjeto);
@@ -299,10 +252,10 @@ private slots:
         f_->BitBtn1->click();
         QCOMPARE(f_->cbProjeto->count(), 0);
         QVERIFY(f_->cbProjeto->isEnabled());
-        QCOMPARE(msg_->texts().size(), 1); // the question
+        QCOMPARE(amb_.msg->texts().size(), 1); // the question
         QTest::mouseClick(f_->cbProjeto, Qt::LeftButton);
-        QCOMPARE(msg_->texts().mid(1), QStringList{kForaDoPrazo});
-        QCOMPARE(msg_->shown.last().icon, app::Icon::Warning);
+        QCOMPARE(amb_.msg->texts().mid(1), QStringList{kForaDoPrazo});
+        QCOMPARE(amb_.msg->shown.last().icon, app::Icon::Warning);
         QCOMPARE(logs().value(1),
                  QStringLiteral("0|18|Formulário: FIndBolsista -- Início - Indicação de Bolsista fora do prazo "
                                 "Pesquisador Nº: 1"));
@@ -318,17 +271,17 @@ private slots:
         escolhe(f_->cbBolsista, QStringLiteral("Beatriz Conceição Lima"));
         f_->edCargaHoraria->setText(QStringLiteral("30"));
         executa(centralName_, {QStringLiteral("update PROJ_BOLSACONCEDIDA set ATIVO = 'N' where COD_PLANOTRABALHO = 41")});
-        QVERIFY(!w_->sideBar()->isEnabled());
-        msg_->clear();
-        msg_->answers << app::Answer::Ok << app::Answer::No;
+        QVERIFY(!amb_.w->sideBar()->isEnabled());
+        amb_.msg->clear();
+        amb_.msg->answers << app::Answer::Ok << app::Answer::No;
         f_->BtConfirmar->click();
-        QVERIFY(!msg_->texts().isEmpty());
-        QVERIFY2(msg_->texts().first().startsWith(QStringLiteral("Ocorreu o Seguinte Erro")),
-                 qPrintable(msg_->texts().join(u'\n')));
-        QVERIFY(msg_->texts().first().contains(kForaDoPrazo));
+        QVERIFY(!amb_.msg->texts().isEmpty());
+        QVERIFY2(amb_.msg->texts().first().startsWith(QStringLiteral("Ocorreu o Seguinte Erro")),
+                 qPrintable(amb_.msg->texts().join(u'\n')));
+        QVERIFY(amb_.msg->texts().first().contains(kForaDoPrazo));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f_.isNull());
-        QVERIFY(w_->sideBar()->isEnabled());
+        QVERIFY(amb_.w->sideBar()->isEnabled());
         QCOMPARE(nomeacoes(), QStringList{"40|11|12|S"});
         QCOMPARE(abertos_, QStringList{});
     }

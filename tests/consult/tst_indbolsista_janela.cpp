@@ -3,8 +3,7 @@
 // (1024 x 768 and the main window's own 1000 x 700) and after maximising and
 // restoring the window or the main window, it lies inside the client area,
 // none of its controls is cut or squeezed, and what the user typed stays.
-#include "ScriptedMessages.h"
-#include "UPrincipal.h"
+#include "AmbienteJanela.h"
 
 #include "consult/UIndBolsista.h"
 
@@ -62,12 +61,8 @@ private slots:
     void init()
     {
         msg_ = std::make_unique<testsupport::ScriptedMessages>();
-        w_ = std::make_unique<TFormPrincipal>();
-        w_->CodPessoaLogada = 1;
-        w_->registerWindow(QStringLiteral("IndicaodeBolsista1"),
-                           {[](TFormPrincipal &p) -> QWidget * { return new TFIndBolsista(&p); }});
-        w_->show();
-        f_ = qobject_cast<TFIndBolsista *>(w_->openWindow(QStringLiteral("IndicaodeBolsista1")));
+        w_ = testsupport::principal(QString(), 1); // no database: the window only lays itself out
+        f_ = testsupport::abreJanela<TFIndBolsista>(*w_, QStringLiteral("IndicaodeBolsista1"));
         QVERIFY(f_);
         sub_ = qobject_cast<QMdiSubWindow *>(f_->parentWidget());
         QVERIFY(sub_);

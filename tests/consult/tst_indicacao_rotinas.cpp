@@ -39,7 +39,7 @@ private slots:
     void init()
     {
         QVERIFY(dir_.isValid());
-        central_ = centralDeDemonstracao(dir_.path(), QStringLiteral("central-%1.fdb").arg(++n_));
+        central_ = testsupport::centralWithDemoProjects(dir_.path(), QStringLiteral("central-%1.fdb").arg(++n_));
     }
 
     // The advisor's granted plans in the period, with what the window

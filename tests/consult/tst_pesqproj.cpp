@@ -27,7 +27,7 @@ class TstPesqProj : public QObject {
     void abre()
     {
         impressos_.clear();
-        f_ = a_.abre<TFPesqProj>(QStringLiteral("SituaodeProjetos1"));
+        f_ = a_.abrePeloMenu<TFPesqProj>(QStringLiteral("SituaodeProjetos1"));
         QVERIFY(f_);
         f_->imprime = [this](const print::Documento &d, print::Zoom z) {
             impressos_ << consulta::impresso(d, z, a_.dir.path());
@@ -54,7 +54,7 @@ private slots:
     void cleanup()
     {
         delete f_.data();
-        a_.termina();
+        a_.encerra();
     }
 
     // The list, the marks and both listings, one for each call.

@@ -30,7 +30,7 @@ class TstRecurso : public QObject {
     // The appeal page of project 21, from the list.
     void paginaDoRecurso()
     {
-        f_ = a_.abre<TFPesqProj>(QStringLiteral("SituaodeProjetos1"));
+        f_ = a_.abrePeloMenu<TFPesqProj>(QStringLiteral("SituaodeProjetos1"));
         QVERIFY(f_);
         f_->imprime = [this](const print::Documento &d, print::Zoom z) {
             impressos_ << consulta::impresso(d, z, a_.dir.path());
@@ -60,7 +60,7 @@ private slots:
     void cleanup()
     {
         delete f_.data();
-        a_.termina();
+        a_.encerra();
     }
 
     void tresVezes()

@@ -26,7 +26,7 @@ class TstResultRelatorio : public QObject {
     {
         impressos_.clear();
         a_.inicia(pessoa);
-        f_ = a_.abre<TFResultRelatorio>(QStringLiteral("SituaodeRelatrio1"));
+        f_ = a_.abrePeloMenu<TFResultRelatorio>(QStringLiteral("SituaodeRelatrio1"));
         QVERIFY(f_);
         f_->imprime = [this](const print::Documento &d, print::Zoom z) {
             impressos_ << consulta::impresso(d, z, a_.dir.path());
@@ -41,7 +41,7 @@ private slots:
     void cleanup()
     {
         delete f_.data();
-        a_.termina();
+        a_.encerra();
     }
 
     // No: nothing connected, nothing logged; "Fechar" frees the main window.

@@ -2,12 +2,10 @@
 
 // The main window with the project editor open over a local database, as a
 // logged-in user would have it; shared by the editor's tests.
-#include "TestDatabases.h"
-#include "UPrincipal.h"
+#include "AmbienteJanela.h"
+#include "Componentes.h"
 
 #include "projects/UDadosProjetos.h"
-
-#include <QtGlobal>
 
 #include <memory>
 
@@ -16,28 +14,18 @@ using projects::TFDadosProjetos;
 
 namespace testsupport {
 
-// Makes the main window over the local database for the person, registers
-// the editor under "FDProjeto" and opens it.
+// Makes the main window over the local database for the person and opens
+// the editor from its "FDProjeto" command.
 inline TFDadosProjetos *abreEditor(std::unique_ptr<TFormPrincipal> &w, const QString &local, int pessoa = 2)
 {
-    w = std::make_unique<TFormPrincipal>();
-    w->DBLocal0().setDatabaseName(local);
-    w->DBLocal0().setParams(sysdba());
-    w->CodPessoaLogada = pessoa;
-    w->registerWindow(QStringLiteral("FDProjeto"),
-                      {[](TFormPrincipal &p) -> QWidget * { return new TFDadosProjetos(&p); }, true});
-    w->show();
-    return qobject_cast<TFDadosProjetos *>(w->openWindow(QStringLiteral("FDProjeto")));
+    w = principal(local, pessoa);
+    return abreJanela<TFDadosProjetos>(*w, QStringLiteral("FDProjeto"), {.hideSideBar = true});
 }
 
-// A component of a window by its name; a warning names a missing one.
-template <typename T>
-T *componente(const QObject *janela, const QString &nome)
+// The same in the round of a window test.
+inline TFDadosProjetos *abreEditor(AmbienteJanela &ambiente, int pessoa = 2)
 {
-    T *c = janela->findChild<T *>(nome);
-    if (!c)
-        qWarning("sem o componente %s", qPrintable(nome));
-    return c;
+    return abreEditor(ambiente.w, ambiente.local, pessoa);
 }
 
 } // namespace testsupport

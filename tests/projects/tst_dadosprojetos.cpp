@@ -34,14 +34,6 @@ using projects::TFDadosProjetos;
 
 namespace {
 
-QStringList textos(const QComboBox *c)
-{
-    QStringList r;
-    for (int i = 0; i < c->count(); ++i)
-        r << c->itemText(i);
-    return r;
-}
-
 } // namespace
 
 class TstDadosProjetos : public QObject {
@@ -129,7 +121,7 @@ void TstDadosProjetos::escolhasDoProfessor()
     QCOMPARE(campus->currentIndex(), 0);
     QCOMPARE(achar<QComboBox>(QStringLiteral("rxEdital"))->count(), 4);
     QCOMPARE(achar<QComboBox>(QStringLiteral("rxEdital"))->currentIndex(), -1);
-    QVERIFY(!textos(achar<QComboBox>(QStringLiteral("rxOrientadores"))).isEmpty());
+    QVERIFY(!testsupport::itens(achar<QComboBox>(QStringLiteral("rxOrientadores"))).isEmpty());
     QVERIFY(!achar<QLabel>(QStringLiteral("lbCoordenador"))->text().isEmpty());
 }
 

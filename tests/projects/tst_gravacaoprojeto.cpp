@@ -3,7 +3,6 @@
 // opened again field by field; the rows the save leaves for the sending; a
 // save that fails half way; deleting; altering a sent project and its plans.
 #include "JanelaEditor.h"
-#include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
 
@@ -32,7 +31,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -71,12 +69,8 @@ QStringList chaves(const QList<projects::Entrada> &lista)
 class TstGravacaoProjeto : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/gravacaoprojeto-XXXXXX")};
-    QString local_;
-    int n_ = 0;
-    std::unique_ptr<TFormPrincipal> w_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("gravacaoprojeto")};
     QPointer<TFDadosProjetos> f_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
 
     template <typename T>
     T *achar(const QString &nome)
@@ -88,13 +82,13 @@ class TstGravacaoProjeto : public QObject {
     void digita(const QString &campo, const QString &texto) { achar<QLineEdit>(campo)->setText(texto); }
     QString arquivo(const QString &nome, const QByteArray &conteudo)
     {
-        const QString caminho = dir_.filePath(nome);
+        const QString caminho = amb_.dir.filePath(nome);
         QFile f(caminho);
         f.open(QIODevice::WriteOnly);
         f.write(conteudo);
         return caminho;
     }
-    QStringList consulta(const QString &sql) { return rows(local_, sql); }
+    QStringList consulta(const QString &sql) { return rows(amb_.local, sql); }
 
     // The fields every project needs, the project file included.
     void preencheBasico(const QString &titulo)
@@ -105,7 +99,7 @@ class TstGravacaoProjeto : public QObject {
         digita(QStringLiteral("dtTermino"), QStringLiteral("28/02/2028"));
         achar<QPlainTextEdit>(QStringLiteral("mmResumo"))->setPlainText(QStringLiteral("Resumo do projeto."));
         digita(QStringLiteral("edPalavrasChave"), QStringLiteral("solo, água, clima"));
-        msg_->fileNames.enqueue(arquivo(QStringLiteral("projeto.rtf"), Rtf + " projeto"));
+        amb_.msg->fileNames.enqueue(arquivo(QStringLiteral("projeto.rtf"), Rtf + " projeto"));
         clica(QStringLiteral("BtProcuraArquivo"));
     }
     // A research project under the single-source edital 2, saved.
@@ -190,7 +184,7 @@ class TstGravacaoProjeto : public QObject {
     {
         clica(QStringLiteral("BtAddPlano"));
         digita(QStringLiteral("edTituloPlano"), titulo);
-        msg_->fileNames.enqueue(arquivo(titulo + QStringLiteral(".rtf"), Rtf + titulo.toUtf8()));
+        amb_.msg->fileNames.enqueue(arquivo(titulo + QStringLiteral(".rtf"), Rtf + titulo.toUtf8()));
         clica(QStringLiteral("BtProcuraArquivoPlano"));
         clica(QStringLiteral("BtConfirmaPlano"));
     }
@@ -217,18 +211,14 @@ private slots:
 
 void TstGravacaoProjeto::init()
 {
-    QVERIFY(dir_.isValid());
-    local_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local-%1.fdb").arg(++n_));
-    msg_ = std::make_unique<testsupport::ScriptedMessages>();
-    f_ = testsupport::abreEditor(w_, local_);
+    QVERIFY2(amb_.prepara({.referencias = true, .central = false}), qPrintable(amb_.erro));
+    f_ = testsupport::abreEditor(amb_);
     QVERIFY(f_);
 }
 
 void TstGravacaoProjeto::cleanup()
 {
-    delete f_.data();
-    w_.reset();
-    msg_.reset();
+    amb_.encerra(f_);
 }
 
 void TstGravacaoProjeto::pesquisaGravadaEReaberta()
@@ -243,8 +233,8 @@ void TstGravacaoProjeto::pesquisaGravadaEReaberta()
     clica(QStringLiteral("BtAddFonteFin"));
     escolhe(QStringLiteral("rxFinanciamento"), 0);
     clica(QStringLiteral("BtConfirmaTreeEdital"));
-    QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Financiamento já cadastrado para esse Edital")});
-    msg_->clear();
+    QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Financiamento já cadastrado para esse Edital")});
+    amb_.msg->clear();
     digita(QStringLiteral("edEditalExterno"), QStringLiteral("CNPq 12/2026"));
     preencheBasico(titulo);
     digita(QStringLiteral("edSubtitulo"), QStringLiteral("Subtítulo"));
@@ -289,12 +279,12 @@ void TstGravacaoProjeto::pesquisaGravadaEReaberta()
     clica(QStringLiteral("BtConfirmaRecurso"));
     QVERIFY(!f_->painelAberto);
     adicionaPlano(QStringLiteral("Plano A"));
-    QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+    QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
 
     QVERIFY(!f_->painelAberto);
     QVERIFY(achar<QToolButton>(QStringLiteral("BtGravar"))->isEnabled());
     clica(QStringLiteral("BtGravar"));
-    QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+    QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
     const projects::DadosProjeto antes = f_->dadosProjeto();
     QVERIFY(antes.codProjeto > 0);
@@ -318,12 +308,12 @@ void TstGravacaoProjeto::pesquisaGravadaEReaberta()
     // editor finds the saved project by title.
     achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
     QVERIFY(achar<QLineEdit>(QStringLiteral("edTitulo"))->text().isEmpty());
-    msg_->answers.enqueue(app::Answer::No);
+    amb_.msg->answers.enqueue(app::Answer::No);
     clica(QStringLiteral("BtFechar"));
     QCOMPARE(achar<QToolButton>(QStringLiteral("BtFechar"))->text(), QStringLiteral("Fechar"));
     clica(QStringLiteral("BtFechar"));
     QTRY_VERIFY(f_.isNull());
-    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    f_ = qobject_cast<TFDadosProjetos *>(amb_.w->openWindow(QStringLiteral("FDProjeto")));
     QVERIFY(f_);
     abre(QStringLiteral("rasos"));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
@@ -372,7 +362,7 @@ void TstGravacaoProjeto::extensaoComEventos()
     preencheExtensao(QStringLiteral("Curso de Verão"));
     clica(QStringLiteral("BtGravar"));
     // no document and no 'S' answer: the ethics question, answered Yes
-    QCOMPARE(msg_->texts(), QStringList{QString::fromUtf8(projects::MensagemConfirmaComite)});
+    QCOMPARE(amb_.msg->texts(), QStringList{QString::fromUtf8(projects::MensagemConfirmaComite)});
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
     const projects::DadosProjeto antes = f_->dadosProjeto();
     QVERIFY(antes.codProjetoExtensao > 0);
@@ -408,10 +398,10 @@ void TstGravacaoProjeto::extensaoComEventos()
 
     // a fraction stored for the attendance widens the field for that project only
     {
-        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        fb::Query q(amb_.w->DBLocal0(), amb_.w->IBTransact());
         q.setSql(QStringLiteral("update EXT_EVENTOS set FREQ_MINIMA = 62.5"));
         q.exec();
-        w_->IBTransact().commitRetaining();
+        amb_.w->IBTransact().commitRetaining();
     }
     abre(QStringLiteral("curso de ver"));
     QCOMPARE(achar<QLineEdit>(QStringLiteral("edFrequencia"))->text(), QStringLiteral("62,50"));
@@ -452,7 +442,7 @@ void TstGravacaoProjeto::falhaNoMeioNaoAlteraNada()
     const QStringList antes = retrato();
     {
         fb::Database ddl;
-        ddl.setDatabaseName(local_);
+        ddl.setDatabaseName(amb_.local);
         ddl.setParams(testsupport::sysdba());
         ddl.connect();
         fb::Transaction tr(ddl);
@@ -496,7 +486,7 @@ void TstGravacaoProjeto::excluir()
     const QStringList deFica = consulta("select count(*) from PROJ_PROJETOXQUESTIONARIO where COD_PROJETO = " + fica);
 
     abre(QStringLiteral("Sai"));
-    msg_->answers.enqueue(app::Answer::No);
+    amb_.msg->answers.enqueue(app::Answer::No);
     clica(QStringLiteral("BtExcluir"));
     QCOMPARE(consulta("select count(*) from PROJ_PROJETOS"), QStringList{"2"});
     clica(QStringLiteral("BtExcluir"));
@@ -510,15 +500,15 @@ void TstGravacaoProjeto::excluir()
 
     // A project already sent stays.
     {
-        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        fb::Query q(amb_.w->DBLocal0(), amb_.w->IBTransact());
         q.setSql(QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = 900"));
         q.exec();
-        w_->IBTransact().commitRetaining();
+        amb_.w->IBTransact().commitRetaining();
     }
     abre(QStringLiteral("Fica"));
-    msg_->clear();
+    amb_.msg->clear();
     f_->Excluir();
-    QCOMPARE(msg_->texts().last(),
+    QCOMPARE(amb_.msg->texts().last(),
              QStringLiteral("Projetos já enviados a Reitoria não podem ser excluídos localmente! \r"
                             "Entre em contato com a Reitoria"));
     QCOMPARE(consulta("select TITULO from PROJ_PROJETOS"), QStringList{"Fica"});
@@ -532,7 +522,7 @@ void TstGravacaoProjeto::projetoEnviadoEPlanos()
     clica(QStringLiteral("BtGravar"));
     {
         // as if sent; another advisor's plan and an implemented plan
-        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        fb::Query q(amb_.w->DBLocal0(), amb_.w->IBTransact());
         for (const char *sql :
              {"update PROJ_PROJETOS set COD_PROJETO_IMP = 500, ALTENV_IMP = 'N'",
               "update PROJ_PLANOTRABALHO set COD_PLANOTRABALHO_IMP = 700",
@@ -541,7 +531,7 @@ void TstGravacaoProjeto::projetoEnviadoEPlanos()
             q.setSql(QString::fromLatin1(sql));
             q.exec();
         }
-        w_->IBTransact().commitRetaining();
+        amb_.w->IBTransact().commitRetaining();
     }
     abre(QStringLiteral("Enviado"));
     // edital 2 is open: the project may be altered, not deleted
@@ -553,26 +543,26 @@ void TstGravacaoProjeto::projetoEnviadoEPlanos()
     QCOMPARE(grade->rowCount(), 2);
     const int deOutro = grade->item(0, 0)->text() == QLatin1String("Plano de outro") ? 0 : 1;
     grade->setCurrentCell(deOutro, 0);
-    msg_->clear();
+    amb_.msg->clear();
     clica(QStringLiteral("BtAltPlano"));
-    QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Plano não pode ser Alterado!")});
+    QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Plano não pode ser Alterado!")});
     // a sent plan cannot be deleted
-    msg_->clear();
+    amb_.msg->clear();
     clica(QStringLiteral("BtExcPlano"));
-    QCOMPARE(msg_->texts().size(), 1);
+    QCOMPARE(amb_.msg->texts().size(), 1);
     QCOMPARE(grade->rowCount(), 2);
     // once implemented, the own plan is refused as well
     {
-        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        fb::Query q(amb_.w->DBLocal0(), amb_.w->IBTransact());
         q.setSql(QStringLiteral("insert into PROJ_SITUACAOPROJETO (COD_PROJETO, COD_PLANOTRABALHO, COD_TIPOSITUACAO, "
                                 "ATIVO) values (500, 700, 4, 'S')"));
         q.exec();
-        w_->IBTransact().commitRetaining();
+        amb_.w->IBTransact().commitRetaining();
     }
     grade->setCurrentCell(1 - deOutro, 0);
-    msg_->clear();
+    amb_.msg->clear();
     clica(QStringLiteral("BtAltPlano"));
-    QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Plano não pode ser Alterado!")});
+    QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Plano não pode ser Alterado!")});
     // the save writes neither the other advisor's plan nor touches the sent rows' keys
     clica(QStringLiteral("BtGravar"));
     QCOMPARE(consulta("select TITULO, COD_PESSOA from PROJ_PLANOTRABALHO order by TITULO"),
@@ -590,7 +580,7 @@ void TstGravacaoProjeto::renovacao()
     {
         // sent under last year's closed call 5, with a holder paid by source 3;
         // call 60 of the same modality is open now
-        fb::Query q(w_->DBLocal0(), w_->IBTransact());
+        fb::Query q(amb_.w->DBLocal0(), amb_.w->IBTransact());
         for (const QString &sql :
              {QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = 500, ALTENV_IMP = 'N', "
                              "TITULO = 'Renovável'"),
@@ -609,7 +599,7 @@ void TstGravacaoProjeto::renovacao()
             q.setSql(sql);
             q.exec();
         }
-        w_->IBTransact().commitRetaining();
+        amb_.w->IBTransact().commitRetaining();
     }
     const QStringList projetoAntes = consulta("select * from PROJ_PROJETOS");
     abre(QStringLiteral("Renov"));
@@ -626,9 +616,9 @@ void TstGravacaoProjeto::renovacao()
     QCOMPARE(fontes->rowCount(), 1);
     QCOMPARE(fontes->index(0, 0).data(projects::EntryList::ChaveRole).toInt(), 3);
     adicionaPlano(QStringLiteral("Plano renovado"));
-    msg_->clear();
+    amb_.msg->clear();
     clica(QStringLiteral("BtGravar"));
-    QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+    QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
 
     // only the link to the renewal call, its sources and the plans
@@ -647,10 +637,10 @@ void TstGravacaoProjeto::renovacao()
     abre(QStringLiteral("Renov"));
     clica(QStringLiteral("BtAlterar"));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Edicao);
-    msg_->clear();
+    amb_.msg->clear();
     clica(QStringLiteral("BtGravar"));
     // the ethics question, answered Yes, and nothing else
-    QCOMPARE(msg_->texts(), QStringList{QString::fromUtf8(projects::MensagemConfirmaComite)});
+    QCOMPARE(amb_.msg->texts(), QStringList{QString::fromUtf8(projects::MensagemConfirmaComite)});
     QCOMPARE(consulta("select COD_FINANCIAMENTO, COD_EDITAL from PROJ_FINANCIAMENTO "
                       "order by COD_EDITAL, COD_FINANCIAMENTO"),
              todasAsFontes);
@@ -675,7 +665,7 @@ void TstGravacaoProjeto::alterarExtensaoNadaMuda()
 
     // closed and opened again, as the next day
     delete f_.data();
-    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    f_ = qobject_cast<TFDadosProjetos *>(amb_.w->openWindow(QStringLiteral("FDProjeto")));
     QVERIFY(f_);
     abre(QStringLiteral("Oficina"));
     const int atividade = projects::chaveCombo(achar<QComboBox>(QStringLiteral("rxAtividade")));
@@ -688,7 +678,7 @@ void TstGravacaoProjeto::alterarExtensaoNadaMuda()
     QCOMPARE(f_->abaAtual(), 102);
     QCOMPARE(projects::chaveCombo(achar<QComboBox>(QStringLiteral("rxAtividade"))), atividade);
     QCOMPARE(projects::chaveCombo(achar<QComboBox>(QStringLiteral("rxProgramaExtensao"))), programa);
-    msg_->clear();
+    amb_.msg->clear();
     clica(QStringLiteral("BtGravar"));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
     for (const QString &t : tabelas)
@@ -700,14 +690,14 @@ void TstGravacaoProjeto::alterarExtensaoNadaMuda()
 void TstGravacaoProjeto::linkDeEnvioDoProjetoAberto()
 {
     QPointer<QWidget> envio;
-    w_->registerWindow(QStringLiteral("GerarRecibo1"), {[&envio](TFormPrincipal &p) -> QWidget * {
-                                                            envio = new QWidget(&p);
-                                                            return envio;
-                                                        },
-                                                        true});
+    amb_.w->registerWindow(QStringLiteral("GerarRecibo1"), {[&envio](TFormPrincipal &p) -> QWidget * {
+                                                                envio = new QWidget(&p);
+                                                                return envio;
+                                                            },
+                                                            true});
     salvaPesquisa(QStringLiteral("Para enviar"));
     delete f_.data();
-    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    f_ = qobject_cast<TFDadosProjetos *>(amb_.w->openWindow(QStringLiteral("FDProjeto")));
     QVERIFY(f_);
     abre(QStringLiteral("Para enviar"));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
@@ -726,27 +716,27 @@ void TstGravacaoProjeto::linkDeEnvioDoProjetoAberto()
 void TstGravacaoProjeto::fecharPelaBarraDeTitulo()
 {
     achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
-    msg_->clear();
+    amb_.msg->clear();
     f_->close(); // incomplete: Yes (the default answer) and the save refuses
     QVERIFY(f_);
     QVERIFY(f_->isVisible());
-    QCOMPARE(msg_->texts().first(), QStringLiteral("Deseja gravar as alterações antes de prosseguir?"));
-    QVERIFY(msg_->texts().size() >= 2); // then what the save refused
+    QCOMPARE(amb_.msg->texts().first(), QStringLiteral("Deseja gravar as alterações antes de prosseguir?"));
+    QVERIFY(amb_.msg->texts().size() >= 2); // then what the save refused
 
     projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 2);
     preencheBasico(QStringLiteral("Salvo ao fechar"));
-    msg_->clear();
+    amb_.msg->clear();
     f_->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(f_.isNull());
     QCOMPARE(consulta("select TITULO from PROJ_PROJETOS"), QStringList{"Salvo ao fechar"});
-    QVERIFY(w_->sideBar()->isVisibleTo(w_.get()));
-    QVERIFY(w_->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled());
+    QVERIFY(amb_.w->sideBar()->isVisibleTo(amb_.w.get()));
+    QVERIFY(amb_.w->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled());
 
-    f_ = qobject_cast<TFDadosProjetos *>(w_->openWindow(QStringLiteral("FDProjeto")));
+    f_ = qobject_cast<TFDadosProjetos *>(amb_.w->openWindow(QStringLiteral("FDProjeto")));
     achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
     digita(QStringLiteral("edTitulo"), QStringLiteral("Descartado"));
-    msg_->answers.enqueue(app::Answer::No);
+    amb_.msg->answers.enqueue(app::Answer::No);
     f_->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(f_.isNull());
@@ -760,10 +750,9 @@ void TstGravacaoProjeto::cancelarEValidacao()
     // "Cancelar", Yes: the save runs and stops at the first missing entry
     QCOMPARE(achar<QToolButton>(QStringLiteral("BtFechar"))->text(), QStringLiteral("Cancelar"));
     clica(QStringLiteral("BtFechar"));
-    QCOMPARE(msg_->texts(),
-             (QStringList{QStringLiteral("Deseja gravar as alterações antes de prosseguir?"),
-                          QString::fromUtf8(projects::MensagemConfirmaComite),
-                          QString::fromUtf8(projects::MensagemSemTitulo)}));
+    QCOMPARE(amb_.msg->texts(), (QStringList{QStringLiteral("Deseja gravar as alterações antes de prosseguir?"),
+                                             QString::fromUtf8(projects::MensagemConfirmaComite),
+                                             QString::fromUtf8(projects::MensagemSemTitulo)}));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Edicao);
     QCOMPARE(f_->abaAtual(), 102);
     QCOMPARE(consulta("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
@@ -771,15 +760,15 @@ void TstGravacaoProjeto::cancelarEValidacao()
     // a document of another organ spares the question; an impossible date is refused
     preencheBasico(QStringLiteral("Validado"));
     digita(QStringLiteral("dtInicio"), QStringLiteral("31/02/2027"));
-    msg_->clear();
+    amb_.msg->clear();
     clica(QStringLiteral("BtGravar"));
-    QCOMPARE(msg_->texts().last(), QString::fromUtf8(projects::MensagemSemInicio));
+    QCOMPARE(amb_.msg->texts().last(), QString::fromUtf8(projects::MensagemSemInicio));
     QCOMPARE(f_->abaAtual(), 103);
 
     // "Cancelar", No: nothing saved, the editor back to its start
     digita(QStringLiteral("dtInicio"), QString());
-    msg_->clear();
-    msg_->answers.enqueue(app::Answer::No);
+    amb_.msg->clear();
+    amb_.msg->answers.enqueue(app::Answer::No);
     clica(QStringLiteral("BtFechar"));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Navegacao);
     QCOMPARE(achar<QToolButton>(QStringLiteral("BtFechar"))->text(), QStringLiteral("Fechar"));
@@ -799,7 +788,7 @@ void TstGravacaoProjeto::documentosGrandes()
     projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 2);
     preencheBasico(QStringLiteral("Grande"));
     achar<QPlainTextEdit>(QStringLiteral("mmResumo"))->setPlainText(resumo);
-    msg_->fileNames.enqueue(arquivo(QStringLiteral("grande.rtf"), rtf));
+    amb_.msg->fileNames.enqueue(arquivo(QStringLiteral("grande.rtf"), rtf));
     clica(QStringLiteral("BtProcuraArquivo"));
     clica(QStringLiteral("BtGravar"));
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Visualizacao);
@@ -841,15 +830,15 @@ void TstGravacaoProjeto::subRegistrosRecusados()
         escolhe(escolha);
         clica(confirmar);
     }
-    QCOMPARE(msg_->texts(), QStringList{mensagem});
+    QCOMPARE(amb_.msg->texts(), QStringList{mensagem});
     QVERIFY(!f_->painelAberto);
 
     // a participant needs a type; the panel stays open without one
-    msg_->clear();
+    amb_.msg->clear();
     clica(QStringLiteral("BtAddParticipante"));
     digita(QStringLiteral("edNomeParticipante"), QStringLiteral("Sem tipo"));
     clica(QStringLiteral("BtConfirmatreeParticipantes"));
-    QCOMPARE(msg_->texts(), QStringList{QStringLiteral("É preciso selecionar o tipo de Participante!")});
+    QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("É preciso selecionar o tipo de Participante!")});
     QVERIFY(f_->painelAberto);
 }
 

@@ -2,6 +2,8 @@
 // the row it stores, the fee refused to the date type that takes none, the
 // rows it drops, the end-date check, the lists it reads on showing and the
 // fee value's text.
+#include "AmbienteJanela.h"
+#include "Componentes.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -31,14 +33,6 @@ using projects::LinhaEvento;
 Q_DECLARE_METATYPE(projects::LinhaEvento)
 
 namespace {
-
-QStringList textos(const QComboBox *c)
-{
-    QStringList r;
-    for (int i = 0; i < c->count(); ++i)
-        r << c->itemText(i);
-    return r;
-}
 
 QStringList textos(const projects::ListaOpcoes &lista)
 {
@@ -138,11 +132,8 @@ void TstInsereEventos::initTestCase()
 {
     QVERIFY(dir_.isValid());
     const QString local = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local.fdb"));
-    w_ = std::make_unique<TFormPrincipal>();
-    w_->DBLocal0().setDatabaseName(local);
-    w_->DBLocal0().setParams(testsupport::sysdba());
+    w_ = testsupport::principal(local);
     w_->ConectaLocal();
-    w_->show();
     dm_ = new projects::TDMDadosProjetos(w_.get());
     d_ = new TFInsereEventos(*dm_, w_.get());
 }
@@ -166,8 +157,8 @@ void TstInsereEventos::legendaEListas()
     QStringList datas, taxas;
     QString data, taxa;
     edita(linha, [&] {
-        datas = textos(d_->rxTipoData);
-        taxas = textos(d_->rxTipoTaxa);
+        datas = testsupport::itens(d_->rxTipoData);
+        taxas = testsupport::itens(d_->rxTipoTaxa);
         data = d_->rxTipoData->currentText();
         taxa = d_->rxTipoTaxa->currentText();
     });

@@ -11,7 +11,6 @@
 // a folder, each state checked is also saved there as a picture of the main
 // window (run on a display, QT_QPA_PLATFORM=xcb, to look at the real thing).
 #include "JanelaEditor.h"
-#include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
 
@@ -33,7 +32,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -111,22 +109,13 @@ QStringList cortes(const QWidget *janela)
 class TstLayoutEditor : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/layouteditor-XXXXXX")};
-    QString local_;
-    int n_ = 0;
-    std::unique_ptr<TFormPrincipal> w_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("layouteditor")};
     QPointer<TFDadosProjetos> f_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
 
     template <typename T>
     T *achar(const QString &nome)
     {
         return testsupport::componente<T>(f_, nome);
-    }
-    static void assenta()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
     }
     // Every tab of the tree, each checked as it shows (and saved as a
     // picture when asked to).
@@ -141,12 +130,12 @@ class TstLayoutEditor : public QObject {
     }
     QStringList confere(const QString &quando)
     {
-        assenta();
+        testsupport::assenta();
         const QString capturas = qEnvironmentVariable("TALVO_CAPTURAS");
         if (!capturas.isEmpty())
-            w_->grab().save(QDir(capturas).filePath(quando + QStringLiteral(".png")));
+            amb_.w->grab().save(QDir(capturas).filePath(quando + QStringLiteral(".png")));
         QStringList r;
-        for (const QString &c : cortes(w_.get()))
+        for (const QString &c : cortes(amb_.w.get()))
             r << quando + QStringLiteral(": ") + c;
         // the navigation tree shows its captions whole
         QAbstractItemView *arvore = achar<QTreeView>(QStringLiteral("treeAbas"));
@@ -156,10 +145,10 @@ class TstLayoutEditor : public QObject {
     }
     void tamanho(QSize s)
     {
-        w_->showNormal();
-        w_->resize(s);
-        QTRY_COMPARE(w_->size(), s);
-        assenta();
+        amb_.w->showNormal();
+        amb_.w->resize(s);
+        QTRY_COMPARE(amb_.w->size(), s);
+        testsupport::assenta();
     }
 
 private slots:
@@ -174,20 +163,16 @@ private slots:
 
 void TstLayoutEditor::init()
 {
-    QVERIFY(dir_.isValid());
-    local_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local-%1.fdb").arg(++n_));
-    msg_ = std::make_unique<testsupport::ScriptedMessages>();
-    f_ = testsupport::abreEditor(w_, local_);
+    QVERIFY2(amb_.prepara({.referencias = true, .central = false}), qPrintable(amb_.erro));
+    f_ = testsupport::abreEditor(amb_);
     QVERIFY(f_);
     // the user's full name, as the login writes it
-    w_->setPanelText(4, QStringLiteral("João Carlos Pereira da Conceição"));
+    amb_.w->setPanelText(4, QStringLiteral("João Carlos Pereira da Conceição"));
 }
 
 void TstLayoutEditor::cleanup()
 {
-    delete f_.data();
-    w_.reset();
-    msg_.reset();
+    amb_.encerra(f_);
 }
 
 void TstLayoutEditor::tamanhos_data()
@@ -242,13 +227,13 @@ void TstLayoutEditor::maximizadaERestaurada()
     tamanho(QSize(1000, 700));
     achar<QAction>(QStringLiteral("InserirExtensao"))->trigger();
     f_->SelecionaNo(202);
-    assenta();
-    w_->showMaximized();
-    QTRY_VERIFY(w_->isMaximized());
-    QTRY_VERIFY(w_->height() > 700);
-    assenta();
-    w_->showNormal();
-    QTRY_COMPARE(w_->size(), QSize(1000, 700));
+    testsupport::assenta();
+    amb_.w->showMaximized();
+    QTRY_VERIFY(amb_.w->isMaximized());
+    QTRY_VERIFY(amb_.w->height() > 700);
+    testsupport::assenta();
+    amb_.w->showNormal();
+    QTRY_COMPARE(amb_.w->size(), QSize(1000, 700));
     const QStringList r = percorre(QStringLiteral("restaurada"));
     if (!r.isEmpty())
         qWarning().noquote() << r.join(u'\n');
@@ -269,7 +254,7 @@ void TstLayoutEditor::tituloAbertoDoComeco()
     d.codEdital = 1;
     d.numEdital = QStringLiteral("001");
     f_->DMDadosProjetos()->gravaProjeto(d);
-    w_->IBTransact().commitRetaining();
+    amb_.w->IBTransact().commitRetaining();
     f_->Localizar();
     QCOMPARE(f_->linhasBusca().size(), 1);
     f_->AbreProjeto();

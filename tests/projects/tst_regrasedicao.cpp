@@ -3,7 +3,6 @@
 // keywords (which stops the save that took the focus away), digit-only
 // fields, and the project of another coordinator that the user only advises.
 #include "JanelaEditor.h"
-#include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
 
@@ -31,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -41,12 +39,8 @@ using projects::TFDadosProjetos;
 class TstRegrasEdicao : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/regrasedicao-XXXXXX")};
-    QString local_;
-    int n_ = 0;
-    std::unique_ptr<TFormPrincipal> w_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("regrasedicao")};
     QPointer<TFDadosProjetos> f_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
 
     template <typename T>
     T *achar(const QString &nome)
@@ -61,7 +55,7 @@ class TstRegrasEdicao : public QObject {
         w->setFocus();
         QTRY_VERIFY(w->hasFocus());
     }
-    QStringList consulta(const QString &sql) { return testsupport::rows(local_, sql); }
+    QStringList consulta(const QString &sql) { return testsupport::rows(amb_.local, sql); }
     // Types a text as the keyboard would, one character (a whole surrogate
     // pair) a key.
     static void tecla(QWidget *w, const QString &texto)
@@ -95,12 +89,10 @@ private slots:
 
 void TstRegrasEdicao::init()
 {
-    QVERIFY(dir_.isValid());
-    local_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local-%1.fdb").arg(++n_));
-    msg_ = std::make_unique<testsupport::ScriptedMessages>();
-    f_ = testsupport::abreEditor(w_, local_);
-    QApplication::setActiveWindow(w_.get());
-    QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    QVERIFY2(amb_.prepara({.referencias = true, .central = false}), qPrintable(amb_.erro));
+    f_ = testsupport::abreEditor(amb_);
+    QApplication::setActiveWindow(amb_.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(amb_.w.get()));
     QVERIFY(f_);
     app::instalaGuardaTexto();
     achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
@@ -108,9 +100,7 @@ void TstRegrasEdicao::init()
 
 void TstRegrasEdicao::cleanup()
 {
-    delete f_.data();
-    w_.reset();
-    msg_.reset();
+    amb_.encerra(f_);
 }
 
 void TstRegrasEdicao::avisosQueNaoImpedem()
@@ -118,24 +108,24 @@ void TstRegrasEdicao::avisosQueNaoImpedem()
     // above 40 hours: a warning at the change, the value stays
     foca(campo(QStringLiteral("edCHSemanal")), 103);
     QTest::keyClicks(campo(QStringLiteral("edCHSemanal")), QStringLiteral("41"));
-    QCOMPARE(msg_->texts(), QStringList{QString::fromUtf8(projects::MensagemCHSemanalExcedida)});
+    QCOMPARE(amb_.msg->texts(), QStringList{QString::fromUtf8(projects::MensagemCHSemanalExcedida)});
     QCOMPARE(campo(QStringLiteral("edCHSemanal"))->text(), QStringLiteral("41"));
 
     // an end before the start: a warning on leaving the end date, both stay
-    msg_->clear();
+    amb_.msg->clear();
     campo(QStringLiteral("dtInicio"))->setText(QStringLiteral("10/05/2027"));
     foca(campo(QStringLiteral("dtTermino")), 103);
     QTest::keyClicks(campo(QStringLiteral("dtTermino")), QStringLiteral("01012027"));
     foca(campo(QStringLiteral("edTitulo")), 102);
-    QCOMPARE(msg_->texts(), QStringList{QString::fromUtf8(projects::MensagemTerminoAnterior)});
+    QCOMPARE(amb_.msg->texts(), QStringList{QString::fromUtf8(projects::MensagemTerminoAnterior)});
     QCOMPARE(campo(QStringLiteral("dtTermino"))->text(), QStringLiteral("01/01/2027"));
 
     // a date the calendar does not know is refused when the field is left
-    msg_->clear();
+    amb_.msg->clear();
     foca(campo(QStringLiteral("dtInicio")), 103);
     campo(QStringLiteral("dtInicio"))->setText(QStringLiteral("30/02/2027"));
     foca(campo(QStringLiteral("edTitulo")), 102);
-    QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Data inválida: 30/02/2027")});
+    QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Data inválida: 30/02/2027")});
     QVERIFY(!f_->dadosValidacao().dtInicio.isValid());
 }
 
@@ -147,20 +137,20 @@ void TstRegrasEdicao::palavrasChaveImpedemAGravacao()
     QTest::keyClicks(campo(QStringLiteral("edPalavrasChave")), QStringLiteral("solo, clima"));
     achar<QToolButton>(QStringLiteral("BtGravar"))->click();
     // the message and nothing else: no save question, no validation
-    QCOMPARE(msg_->texts(), QStringList{QString::fromUtf8(projects::MensagemMinimoPalavrasChave)});
-    QCOMPARE(msg_->shown.first().icon, app::Icon::None);
+    QCOMPARE(amb_.msg->texts(), QStringList{QString::fromUtf8(projects::MensagemMinimoPalavrasChave)});
+    QCOMPARE(amb_.msg->shown.first().icon, app::Icon::None);
     QCOMPARE(f_->abaAtual(), 104);
     QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Edicao);
     QCOMPARE(consulta("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
 
     // three words pass; an empty field raises nothing on leaving
-    msg_->clear();
+    amb_.msg->clear();
     campo(QStringLiteral("edPalavrasChave"))->setText(QStringLiteral("solo; clima. água"));
     foca(campo(QStringLiteral("edTitulo")), 102);
     campo(QStringLiteral("edPalavrasChave"))->clear();
     foca(campo(QStringLiteral("edPalavrasChave")), 104);
     foca(campo(QStringLiteral("edTitulo")), 102);
-    QVERIFY(msg_->texts().isEmpty());
+    QVERIFY(amb_.msg->texts().isEmpty());
 }
 
 void TstRegrasEdicao::camposNumericos()
@@ -221,17 +211,17 @@ void TstRegrasEdicao::palavrasChaveRetemCliqueNaArvore()
     QVERIFY(equipe);
     const QPoint ponto = arvore->visualItemRect(equipe).center();
     QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
-    QCOMPARE(msg_->texts(), QStringList{QString::fromUtf8(projects::MensagemMinimoPalavrasChave)});
+    QCOMPARE(amb_.msg->texts(), QStringList{QString::fromUtf8(projects::MensagemMinimoPalavrasChave)});
     QCOMPARE(f_->abaAtual(), 104);
     QCOMPARE(arvore->currentItem()->text(0), QStringLiteral("Arquivo"));
     QTRY_VERIFY(campo(QStringLiteral("edPalavrasChave"))->hasFocus());
 
     // once the keywords are complete the same click goes through
-    msg_->clear();
+    amb_.msg->clear();
     QTest::keyClicks(campo(QStringLiteral("edPalavrasChave")), QStringLiteral(", agua"));
     QTest::qWait(1);
     QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
-    QVERIFY(msg_->texts().isEmpty());
+    QVERIFY(amb_.msg->texts().isEmpty());
     QCOMPARE(f_->abaAtual(), 106);
 }
 
@@ -243,17 +233,17 @@ void TstRegrasEdicao::saidaPorOutroPrograma()
     campo(QStringLiteral("dtTermino"))->setText(QStringLiteral("01/01/2027"));
     QApplication::setActiveWindow(nullptr);
     QTRY_VERIFY(!campo(QStringLiteral("dtTermino"))->hasFocus());
-    QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
-    QApplication::setActiveWindow(w_.get());
-    QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
+    QApplication::setActiveWindow(amb_.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(amb_.w.get()));
 
     foca(campo(QStringLiteral("edPalavrasChave")), 104); // this one leaves the end date
-    msg_->clear();
+    amb_.msg->clear();
     campo(QStringLiteral("edPalavrasChave"))->setText(QStringLiteral("solo"));
     QApplication::setActiveWindow(nullptr);
     QTRY_VERIFY(!campo(QStringLiteral("edPalavrasChave"))->hasFocus());
-    QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
-    QApplication::setActiveWindow(w_.get());
+    QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
+    QApplication::setActiveWindow(amb_.w.get());
 }
 
 // The file fields take their names from the file dialog only: typing and
@@ -296,11 +286,11 @@ void TstRegrasEdicao::caracteresForaDoConjunto()
     // set without typing: the save names the field and the character
     const QString titulo = QStringLiteral("Título com \u2713");
     campo(QStringLiteral("edTitulo"))->setText(titulo);
-    msg_->clear();
+    amb_.msg->clear();
     achar<QToolButton>(QStringLiteral("BtGravar"))->click();
-    QCOMPARE(msg_->texts(),
-             QStringList{app::mensagemCaractereInvalido(QStringLiteral("Título do Projeto"), QStringLiteral("\u2713"))});
-    QVERIFY(msg_->texts().first().contains(QLatin1String("U+2713")));
+    QCOMPARE(amb_.msg->texts(), QStringList{app::mensagemCaractereInvalido(QStringLiteral("Título do Projeto"),
+                                                                           QStringLiteral("\u2713"))});
+    QVERIFY(amb_.msg->texts().first().contains(QLatin1String("U+2713")));
     QCOMPARE(f_->abaAtual(), 102);
     QVERIFY(campo(QStringLiteral("edTitulo"))->hasFocus());
     QCOMPARE(campo(QStringLiteral("edTitulo"))->text(), titulo);
@@ -340,7 +330,7 @@ void TstRegrasEdicao::planosEsperamOEdital()
     QVERIFY(!dados->isTabEnabled(dados->indexOf(planos)));
     projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 2);
     QVERIFY(dados->isTabEnabled(dados->indexOf(planos)));
-    msg_->answers.enqueue(app::Answer::No);
+    amb_.msg->answers.enqueue(app::Answer::No);
     achar<QToolButton>(QStringLiteral("BtFechar"))->click(); // "Cancelar", without saving
     achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
     QVERIFY(!dados->isTabEnabled(dados->indexOf(planos)));
@@ -361,8 +351,8 @@ void TstRegrasEdicao::projetoDeOutroCoordenador()
 {
     // a project of person 3, sent, in which the user (2) is another advisor
     {
-        fb::Database &db = w_->DBLocal0();
-        fb::Transaction &tr = w_->IBTransact();
+        fb::Database &db = amb_.w->DBLocal0();
+        fb::Transaction &tr = amb_.w->IBTransact();
         projects::DadosProjeto d;
         d.codPessoa = 3;
         d.codPessoaLogada = 3;

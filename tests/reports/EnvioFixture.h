@@ -7,11 +7,9 @@
 // received by rafael as the receiving window receives it; the notices and
 // messages recorded; the receipts kept in a folder of the test's own.
 
-#include "AppFixture.h"
-#include "PrivateServer.h"
-#include "ScriptedMessages.h"
+#include "AmbienteJanela.h"
+#include "Executa.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "app/Application.h"
 #include "app/UConfirma.h"
@@ -26,8 +24,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -63,52 +59,27 @@ inline QString textoPdf(const QString &arquivo)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
-class Fixture {
+class Fixture : public testsupport::AmbienteJanela {
 public:
-    QTemporaryDir dir{testsupport::testTmpRoot() + QStringLiteral("/envio-relatorios-XXXXXX")};
-    int n = 0;
-    QString localArq, centralArq;
-    std::unique_ptr<testsupport::PrivateServer> servidor;
-    std::unique_ptr<testsupport::ScriptedMessages> msg;
-    std::unique_ptr<TFormPrincipal> w;
+    Fixture() : AmbienteJanela(QStringLiteral("envio-relatorios")) {}
+
     std::unique_ptr<QWidget> editor;
     QStringList avisos;   // "caption: lines" of each notice shown
     QStringList abertos;  // receipts opened
     int projeto = 0;      // local keys of the project and plan
     int plano = 0;
 
-    QString centralNome() const { return servidor->databaseName(centralArq); }
-
-    // A server on the central file, and the configuration that reaches it.
-    bool sobeServidor()
-    {
-        servidor = std::make_unique<testsupport::PrivateServer>();
-        if (!servidor->running())
-            return false;
-        testsupport::writeConfig(dir.path(), localArq, centralNome());
-        return true;
-    }
-
-    void central(const QString &sql)
-    {
-        fb::Database db(centralNome(), testsupport::sysdba());
-        db.connect();
-        fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
+    // Statements on the central database, through the server, and on the
+    // local one, in the main window's transaction (the files themselves are
+    // AmbienteJanela's `central` and `local`).
+    void central(const QString &sql) { testsupport::executa(centralNome(), sql); }
     QStringList centralRows(const QString &sql)
     {
         fb::Database db(centralNome(), testsupport::sysdba());
         db.connect();
         return rows(db, sql);
     }
-    void local(const QString &sql)
-    {
-        fb::Query q(w->DBLocal0(), w->IBTransact());
-        q.setSql(sql);
-        q.exec();
-        w->IBTransact().commitRetaining();
-    }
+    void local(const QString &sql) { testsupport::executaLocal(*w, sql); }
     QStringList localRows(const QString &sql) { return rows(w->DBLocal0(), sql); }
 
     // Only these periods of the call open now.
@@ -123,46 +94,22 @@ public:
     }
 
     // Makes everything fresh; false (with the reason in `erro`) when it cannot.
-    bool prepara(QString &erro)
+    bool preparaEnvio()
     {
-        ++n;
-        localArq = testsupport::localWithReferenceData(dir.path(), QStringLiteral("local-%1.fdb").arg(n));
-        centralArq = testsupport::freshDatabase(schema::Kind::Central, dir.path(),
-                                                QStringLiteral("central-%1.fdb").arg(n), true);
-        QProcess isql;
-        isql.start(QStringLiteral("isql-fb"),
-                   {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-user"),
-                    QStringLiteral("SYSDBA"), QStringLiteral("-password"), QStringLiteral("masterkey"), centralArq,
-                    QStringLiteral("-i"), QStringLiteral(TALVO_FONTES "/data/demo/demo-projetos.sql")});
-        if (!isql.waitForFinished(60000) || isql.exitCode() != 0) {
-            erro = QString::fromLocal8Bit(isql.readAllStandardError());
+        if (!prepara({.referencias = true, .projetos = true, .servidor = true}))
             return false;
-        }
-        qputenv("TALVO_APP_DIR", dir.path().toLocal8Bit());
-        if (!sobeServidor()) {
-            erro = servidor->error();
-            return false;
-        }
-        testsupport::publishDigest(centralNome());
         // the demo's assessed report at the university: these tests start
         // with none there
         central(QStringLiteral("delete from PROJ_AVALIACAO where COD_RELATORIO is not null"));
         central(QStringLiteral("delete from PROJ_PARECERRELATORIO"));
         central(QStringLiteral("delete from PROJ_RELATORIO"));
-        msg = std::make_unique<testsupport::ScriptedMessages>();
         avisos.clear();
         abertos.clear();
         TFConfirma::onShown = [this](TFConfirma *c) {
             avisos << c->windowTitle() + QStringLiteral(": ") + c->Memo1->toPlainText();
             c->BConfirma->click();
         };
-        w = std::make_unique<TFormPrincipal>();
-        w->DBLocal0().setDatabaseName(localArq);
-        w->DBLocal0().setParams(testsupport::sysdba());
-        w->CodPessoaLogada = Rafael;
-        w->PerfilUsuario = QStringLiteral("BOLS");
-        w->show();
-        w->ConectaLocal();
+        abrePrincipal(Rafael, QStringLiteral("BOLS")).ConectaLocal();
         editor = std::make_unique<QWidget>();
         editor->setObjectName(QStringLiteral("FRelatorioBolsista"));
         editor->show();
@@ -185,12 +132,11 @@ public:
         return projeto > 0 && plano > 0;
     }
 
+    // The editor's stand-in first, then the round; a new server each round.
     void encerra()
     {
-        TFConfirma::onShown = nullptr;
         editor.reset();
-        w.reset();
-        msg.reset();
+        AmbienteJanela::encerra();
         servidor.reset();
     }
 

@@ -3,8 +3,9 @@
 // The local database of a scholarship holder and his advisor, and the main
 // window with a report or opinion editor open over it; shared by the
 // editors' tests.
+#include "AmbienteJanela.h"
+#include "Executa.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -59,27 +60,22 @@ inline void preparaRelatorios(const QString &local)
     db.defaultTransaction().commit();
 }
 
-// Runs one statement on the database file.
-inline void executa(const QString &local, const QString &sql)
+// The main window of the round for the person, with the editor of the
+// command opened as the application opens it (side bar and top panel hidden).
+template <typename Janela>
+Janela *abreEditorRelatorio(AmbienteJanela &ambiente, int pessoa, const QString &comando)
 {
-    fb::Database db(local, sysdba());
-    db.connect();
-    fb::Query(db, sql).exec();
-    db.defaultTransaction().commit();
+    ambiente.abrePrincipal(pessoa);
+    return ambiente.abre<Janela>(comando, {.hideSideBar = true, .hideTopPanel = true});
 }
 
-// The main window over the local database for the person, with the editor
-// of the command registered as the application registers it, opened.
-template <typename Janela>
-Janela *abreJanela(std::unique_ptr<TFormPrincipal> &w, const QString &local, int pessoa, const QString &comando)
+// Closes the editor at the end of a case: a question it leaves is answered
+// No (the edits dropped), then the round ends.
+inline void fechaEditorRelatorio(AmbienteJanela &ambiente, QWidget *editor)
 {
-    w = std::make_unique<TFormPrincipal>();
-    w->DBLocal0().setDatabaseName(local);
-    w->DBLocal0().setParams(sysdba());
-    w->CodPessoaLogada = pessoa;
-    w->registerWindow(comando, {[](TFormPrincipal &p) -> QWidget * { return new Janela(&p); }, true, true});
-    w->show();
-    return qobject_cast<Janela *>(w->openWindow(comando));
+    ambiente.msg->answers.clear();
+    ambiente.msg->answers.enqueue(app::Answer::No);
+    ambiente.encerra(editor);
 }
 
 // n words ("palavra1 palavra2 ...").
@@ -104,6 +100,14 @@ inline QByteArray instalaAbridor(const QString &dir, const QString &registro)
     const QByteArray anterior = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(QDir(dir).filePath(QStringLiteral("bin"))));
     return anterior;
+}
+
+// The suite folder ("kebo") inside the test's folder and the desktop's
+// file opener replaced, writing into "abertos" there; the PATH it replaced.
+inline QByteArray preparaPastasDoEditor(AmbienteJanela &ambiente)
+{
+    qputenv("KEBO_DIR", QFile::encodeName(ambiente.dir.filePath(QStringLiteral("kebo"))));
+    return instalaAbridor(ambiente.dir.path(), ambiente.dir.filePath(QStringLiteral("abertos")));
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // editor. Each row shows as settled afterwards, with the university's
 // copies and the receipts.
 #include "EnvioFixture.h"
+#include "JanelaRelatorios.h"
 
 #include "reports/UParecerBolsista.h"
 #include "reports/URelatorioBolsista.h"
@@ -22,18 +23,7 @@ using reports::TFRelatorioBolsista;
 using envioteste::Edital;
 using envioteste::Joao;
 using envioteste::Rafael;
-
-namespace {
-
-QString palavrasDe(int n)
-{
-    QStringList r;
-    for (int i = 1; i <= n; ++i)
-        r << QStringLiteral("palavra%1").arg(i);
-    return r.join(u' ');
-}
-
-} // namespace
+using testsupport::palavras;
 
 class TstEditoresEnvio : public QObject {
     Q_OBJECT
@@ -45,8 +35,7 @@ class TstEditoresEnvio : public QObject {
     Janela *abre(const QString &comando, int pessoa)
     {
         f_.w->CodPessoaLogada = pessoa;
-        f_.w->registerWindow(comando, {[](TFormPrincipal &p) -> QWidget * { return new Janela(&p); }, true, true});
-        auto *j = qobject_cast<Janela *>(f_.w->openWindow(comando));
+        auto *j = f_.abre<Janela>(comando, {.hideSideBar = true, .hideTopPanel = true});
         if (j) {
             j->pastaComprovantes = f_.dir.filePath(QStringLiteral("kebo-%1").arg(f_.n));
             QDir().mkpath(j->pastaComprovantes);
@@ -58,8 +47,7 @@ class TstEditoresEnvio : public QObject {
 private slots:
     void init()
     {
-        QString erro;
-        QVERIFY2(f_.prepara(erro), qPrintable(erro));
+        QVERIFY2(f_.preparaEnvio(), qPrintable(f_.erro));
         // the partial report and opinion periods of the call, here and at the university
         f_.periodos({11, 13});
         f_.local(QStringLiteral("update or insert into GER_EDITAL (COD_EDITAL, NUM_EDITAL, COD_MODALIDADE, ATIVO) "
@@ -93,7 +81,7 @@ private slots:
             QVERIFY(a.open(QIODevice::WriteOnly));
             a.write(doc);
         }
-        r->mmResumo->setPlainText(palavrasDe(320));
+        r->mmResumo->setPlainText(palavras(320));
         r->edPalavrasChave->setText(QStringLiteral("água; nascentes"));
         f_.msg->fileNames.enqueue(caminho);
         r->BtAnexar->click();
@@ -125,7 +113,7 @@ private slots:
         QPointer<TFParecerBolsista> p = abre<TFParecerBolsista>(QStringLiteral("ParecerRelatrioBolsista1"), Joao);
         QVERIFY(p);
         QCOMPARE(p->tabela()->inteiro(p->linhaAtual(), QStringLiteral("EDICAO")), 1);
-        QCOMPARE(p->mmResumo->toPlainText(), palavrasDe(320));
+        QCOMPARE(p->mmResumo->toPlainText(), palavras(320));
         p->mmParecer->setPlainText(QStringLiteral("Relatório consistente; o bolsista cumpriu o plano."));
         p->BtGravar->click();
         QVERIFY(!p->BtEnviar->isHidden());

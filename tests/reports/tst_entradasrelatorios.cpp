@@ -4,8 +4,9 @@
 // it closes. And the editors' layout at the sizes people use and after the
 // main window is maximised and restored: every visible control whole
 // inside what shows it, none squeezed below the size it needs.
+#include "AmbienteJanela.h"
+#include "Componentes.h"
 #include "JanelaRelatorios.h"
-#include "ScriptedMessages.h"
 
 #include "Janelas.h"
 #include "app/OutlookBar.h"
@@ -14,14 +15,12 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using principal::TFormPrincipal;
@@ -60,34 +59,18 @@ QStringList cortes(const QWidget *janela)
     return r;
 }
 
-void assenta()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
 } // namespace
+
+using testsupport::assenta;
 
 class TstEntradasRelatorios : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/entradasrelatorios-XXXXXX")};
-    int n_ = 0;
-    QString local_;
-    std::unique_ptr<TFormPrincipal> w_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("entradasrelatorios")};
 
-    void principal(int pessoa)
-    {
-        w_ = std::make_unique<TFormPrincipal>();
-        registraJanelas(*w_);
-        w_->DBLocal0().setDatabaseName(local_);
-        w_->DBLocal0().setParams(testsupport::sysdba());
-        w_->CodPessoaLogada = pessoa;
-        w_->show();
-    }
-    void comando(const QString &nome) { w_->findChild<QAction *>(nome)->trigger(); }
-    bool travada() const { return !w_->sideBar()->isEnabled(); }
+    void principal(int pessoa) { registraJanelas(amb_.abrePrincipal(pessoa)); }
+    void comando(const QString &nome) { amb_.w->findChild<QAction *>(nome)->trigger(); }
+    bool travada() const { return !amb_.w->sideBar()->isEnabled(); }
     // Every page of the editor, checked as it shows.
     QStringList confere(QWidget *editor, const QString &quando)
     {
@@ -96,31 +79,25 @@ class TstEntradasRelatorios : public QObject {
         for (int i = 0; i < paginas->count(); ++i) {
             paginas->setCurrentIndex(i);
             assenta();
-            for (const QString &c : cortes(w_.get()))
+            for (const QString &c : cortes(amb_.w.get()))
                 r << QStringLiteral("%1 %2: %3").arg(quando, paginas->tabText(i), c);
         }
         return r;
     }
     void tamanho(QSize s)
     {
-        w_->showNormal();
-        w_->resize(s);
-        QTRY_COMPARE(w_->size(), s);
+        amb_.w->showNormal();
+        amb_.w->resize(s);
+        QTRY_COMPARE(amb_.w->size(), s);
         assenta();
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY(dir_.isValid());
-        local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local-%1.fdb").arg(++n_));
-        msg_ = std::make_unique<testsupport::ScriptedMessages>();
-    }
+    void init() { QVERIFY2(amb_.prepara({.central = false}), qPrintable(amb_.erro)); }
     void cleanup()
     {
-        msg_->answers.enqueue(app::Answer::No);
-        w_.reset();
-        msg_.reset();
+        amb_.msg->answers.enqueue(app::Answer::No);
+        amb_.encerra();
     }
 
     // Nothing to report on: the message, then "Receber Projetos" instead.
@@ -141,11 +118,12 @@ private slots:
         QFETCH(QString, mensagem);
         principal(testsupport::Bolsista);
         comando(nome);
-        QCOMPARE(msg_->texts(), QStringList{mensagem});
-        QCOMPARE(msg_->shown.first().icon, app::Icon::Warning);
-        QCOMPARE(w_->clientArea()->subWindowList().size(), 1);
-        QCOMPARE(w_->clientArea()->subWindowList().first()->widget()->objectName(), QStringLiteral("FRecebeProjetos"));
-        QVERIFY(w_->sideBar()->isHidden());
+        QCOMPARE(amb_.msg->texts(), QStringList{mensagem});
+        QCOMPARE(amb_.msg->shown.first().icon, app::Icon::Warning);
+        QCOMPARE(amb_.w->clientArea()->subWindowList().size(), 1);
+        QCOMPARE(amb_.w->clientArea()->subWindowList().first()->widget()->objectName(),
+                 QStringLiteral("FRecebeProjetos"));
+        QVERIFY(amb_.w->sideBar()->isHidden());
         QVERIFY(travada());
     }
 
@@ -165,23 +143,23 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(int, pessoa);
         QFETCH(QString, janela);
-        testsupport::preparaRelatorios(local_);
+        testsupport::preparaRelatorios(amb_.local);
         principal(pessoa);
         comando(nome);
-        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
-        QPointer<QWidget> editor = w_->openedWindow(nome);
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
+        QPointer<QWidget> editor = amb_.w->openedWindow(nome);
         QVERIFY(editor);
         QCOMPARE(editor->objectName(), janela);
-        QVERIFY(w_->sideBar()->isHidden() && w_->topPanel()->isHidden());
+        QVERIFY(amb_.w->sideBar()->isHidden() && amb_.w->topPanel()->isHidden());
         QVERIFY(travada());
         QVERIFY(qobject_cast<QMdiSubWindow *>(editor->parentWidget())->isMaximized());
-        w_->TravaForm(true); // reached again while open: the same window
+        amb_.w->TravaForm(true); // reached again while open: the same window
         comando(nome);
-        QCOMPARE(w_->clientArea()->subWindowList().size(), 1);
-        QCOMPARE(w_->openedWindow(nome), editor.data());
+        QCOMPARE(amb_.w->clientArea()->subWindowList().size(), 1);
+        QCOMPARE(amb_.w->openedWindow(nome), editor.data());
         editor->findChild<QPushButton *>(QStringLiteral("BtFechar"))->click();
         QTRY_VERIFY(!editor);
-        QVERIFY(!w_->sideBar()->isHidden() && !w_->topPanel()->isHidden());
+        QVERIFY(!amb_.w->sideBar()->isHidden() && !amb_.w->topPanel()->isHidden());
         QVERIFY(!travada());
     }
 
@@ -198,10 +176,10 @@ private slots:
     {
         QFETCH(QString, nome);
         QFETCH(int, pessoa);
-        testsupport::preparaRelatorios(local_);
+        testsupport::preparaRelatorios(amb_.local);
         principal(pessoa);
         comando(nome);
-        QWidget *editor = w_->openedWindow(nome);
+        QWidget *editor = amb_.w->openedWindow(nome);
         QVERIFY(editor);
         QStringList r;
         for (const QSize s : {QSize(1000, 700), QSize(1024, 768), QSize(1366, 768)}) {
@@ -209,11 +187,11 @@ private slots:
             r += confere(editor, QStringLiteral("%1x%2").arg(s.width()).arg(s.height()));
         }
         tamanho(QSize(1000, 700));
-        w_->showMaximized();
-        QTRY_VERIFY(w_->isMaximized());
+        amb_.w->showMaximized();
+        QTRY_VERIFY(amb_.w->isMaximized());
         assenta();
-        w_->showNormal();
-        QTRY_COMPARE(w_->size(), QSize(1000, 700));
+        amb_.w->showNormal();
+        QTRY_COMPARE(amb_.w->size(), QSize(1000, 700));
         r += confere(editor, QStringLiteral("restored"));
         QVERIFY2(r.isEmpty(), qPrintable(r.join(u'\n')));
     }

@@ -52,8 +52,7 @@ class TstEnvioPareceres : public QObject {
 private slots:
     void init()
     {
-        QString erro;
-        QVERIFY2(f_.prepara(erro), qPrintable(erro));
+        QVERIFY2(f_.preparaEnvio(), qPrintable(f_.erro));
         // rafael's report at the university, then joao at the same machine
         f_.periodos({11});
         relatorio_ = f_.escreveRelatorio(QByteArrayLiteral("{\\rtf1 Relat\\'f3rio.\\par}"));

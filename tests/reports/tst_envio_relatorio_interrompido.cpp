@@ -23,8 +23,7 @@ class TstEnvioRelatorioInterrompido : public QObject {
 private slots:
     void init()
     {
-        QString erro;
-        QVERIFY2(f_.prepara(erro), qPrintable(erro));
+        QVERIFY2(f_.preparaEnvio(), qPrintable(f_.erro));
         f_.periodos({11});
     }
     void cleanup() { f_.encerra(); }

@@ -26,8 +26,7 @@ class TstEnvioRelatorios : public QObject {
 private slots:
     void init()
     {
-        QString erro;
-        QVERIFY2(f_.prepara(erro), qPrintable(erro));
+        QVERIFY2(f_.preparaEnvio(), qPrintable(f_.erro));
     }
     void cleanup() { f_.encerra(); }
 

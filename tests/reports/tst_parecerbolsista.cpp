@@ -3,7 +3,6 @@
 // the opinion as plain text, its word count, read-only rows, viewing the
 // holder's document and the closing.
 #include "JanelaRelatorios.h"
-#include "ScriptedMessages.h"
 
 #include "app/WaitPanel.h"
 #include "reports/UParecerBolsista.h"
@@ -37,19 +36,15 @@ const QString AvisoNaoEnviado = QStringLiteral("Atenção! O parecer/alteraçõe
 class TstParecerBolsista : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/parecerbolsista-XXXXXX")};
-    int n_ = 0;
-    QString local_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("parecerbolsista")};
     QByteArray path_;
-    std::unique_ptr<TFormPrincipal> w_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
     QPointer<TFParecerBolsista> f_;
 
     void abre()
     {
         delete f_.data();
-        f_ = testsupport::abreJanela<TFParecerBolsista>(w_, local_, testsupport::Orientador,
-                                                        QStringLiteral("ParecerRelatrioBolsista1"));
+        f_ = testsupport::abreEditorRelatorio<TFParecerBolsista>(amb_, testsupport::Orientador,
+                                                                 QStringLiteral("ParecerRelatrioBolsista1"));
         QVERIFY(f_);
     }
     // Makes current the row of the holder's report (`comRelatorio`) or the
@@ -66,27 +61,25 @@ class TstParecerBolsista : public QObject {
     }
     QStringList parecer()
     {
-        return rows(local_, "select COD_PROJETO, COD_PLANOTRABALHO, COD_AVALIADOR, PARECER, ALTENV_IMP from "
-                            "PROJ_PARECERRELATORIO");
+        return rows(amb_.local, "select COD_PROJETO, COD_PLANOTRABALHO, COD_AVALIADOR, PARECER, ALTENV_IMP from "
+                                "PROJ_PARECERRELATORIO");
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        qputenv("KEBO_DIR", QFile::encodeName(dir_.filePath(QStringLiteral("kebo"))));
-        path_ = testsupport::instalaAbridor(dir_.path(), dir_.filePath(QStringLiteral("abertos")));
+        QVERIFY(amb_.dir.isValid());
+        path_ = testsupport::preparaPastasDoEditor(amb_);
     }
     void cleanupTestCase() { qputenv("PATH", path_); }
 
     // Holder 10's partial report on plan 1, saved and sent.
     void init()
     {
-        ++n_;
-        local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local-%1.fdb").arg(n_));
-        testsupport::preparaRelatorios(local_);
+        QVERIFY2(amb_.prepara({.central = false}), qPrintable(amb_.erro));
+        testsupport::preparaRelatorios(amb_.local);
         {
-            fb::Database db(local_, testsupport::sysdba());
+            fb::Database db(amb_.local, testsupport::sysdba());
             db.connect();
             fb::Query q(db, QStringLiteral("execute procedure PROJ_RELATORIO_INS(0, 1, 1, 10, 'água; solo', "
                                            "'Resumo do bolsista', :ARQUIVO, 'P')"));
@@ -97,18 +90,10 @@ private slots:
                 .exec();
             db.defaultTransaction().commit();
         }
-        msg_ = std::make_unique<testsupport::ScriptedMessages>();
         abre();
         linha(true);
     }
-    void cleanup()
-    {
-        msg_->answers.clear();
-        msg_->answers.enqueue(app::Answer::No);
-        delete f_.data();
-        w_.reset();
-        msg_.reset();
-    }
+    void cleanup() { testsupport::fechaEditorRelatorio(amb_, f_); }
 
     // The window as it opens: the "Parecer" page first with the guidance
     // lines exactly, the three columns, the holder's report read-only.
@@ -156,7 +141,7 @@ private slots:
         QTest::keyClicks(f_->mmParecer, QStringLiteral("Bom trabalho."));
         QCOMPARE(f_->lbPalavras->text(), QStringLiteral("002 palavras."));
         f_->BtGravar->click();
-        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
         QCOMPARE(parecer(), QStringList{"1|1|1|Bom trabalho.|S"});
         const int l = f_->linhaAtual();
         QCOMPARE(f_->tabela()->texto(l, QStringLiteral("STATUS_PARECER")),
@@ -167,12 +152,12 @@ private slots:
         f_->mmParecer->setPlainText(palavras(701));
         f_->mmParecer->moveCursor(QTextCursor::End);
         QTest::keyClicks(f_->mmParecer, QStringLiteral(" x"));
-        QCOMPARE(msg_->texts(), QStringList(3, QStringLiteral("O Resumo excedeu 700 palavras")));
-        QCOMPARE(msg_->shown.first().icon, app::Icon::None);
-        msg_->clear();
+        QCOMPARE(amb_.msg->texts(), QStringList(3, QStringLiteral("O Resumo excedeu 700 palavras")));
+        QCOMPARE(amb_.msg->shown.first().icon, app::Icon::None);
+        amb_.msg->clear();
         f_->BtGravar->click();
-        QVERIFY(msg_->texts().isEmpty());
-        QCOMPARE(rows(local_, "select count(*), max(PARECER) from PROJ_PARECERRELATORIO"),
+        QVERIFY(amb_.msg->texts().isEmpty());
+        QCOMPARE(rows(amb_.local, "select count(*), max(PARECER) from PROJ_PARECERRELATORIO"),
                  QStringList{QStringLiteral("1|") + palavras(701) + QStringLiteral(" x")});
 
         f_->mmParecer->clear();
@@ -182,17 +167,18 @@ private slots:
     // An opinion kept as RTF shows as its text and is saved as that text.
     void parecerRtfGravadoComoTexto()
     {
-        testsupport::executa(local_, QStringLiteral("insert into PROJ_PARECERRELATORIO (COD_PROJETO, COD_PLANOTRABALHO, "
-                                                    "COD_RELATORIO, COD_AVALIADOR, PARECER, ATIVO) select 1, 1, "
-                                                    "COD_RELATORIO, 1, '{\\rtf1\\ansi \\b Muito\\b0  bom.\\par Aprovado.}', "
-                                                    "'S' from PROJ_RELATORIO"));
+        testsupport::executa(amb_.local,
+                             QStringLiteral("insert into PROJ_PARECERRELATORIO (COD_PROJETO, COD_PLANOTRABALHO, "
+                                            "COD_RELATORIO, COD_AVALIADOR, PARECER, ATIVO) select 1, 1, "
+                                            "COD_RELATORIO, 1, '{\\rtf1\\ansi \\b Muito\\b0  bom.\\par Aprovado.}', "
+                                            "'S' from PROJ_RELATORIO"));
         abre();
         linha(true);
         QCOMPARE(f_->mmParecer->toPlainText(), QStringLiteral("Muito bom.\nAprovado."));
         QCOMPARE(f_->lbPalavras->text(), QStringLiteral("003 palavras."));
         QVERIFY(!f_->BtEnviar->isHidden());
         f_->BtGravar->click();
-        QCOMPARE(rows(local_, "select PARECER from PROJ_PARECERRELATORIO"), QStringList{"Muito bom.\nAprovado."});
+        QCOMPARE(rows(amb_.local, "select PARECER from PROJ_PARECERRELATORIO"), QStringList{"Muito bom.\nAprovado."});
     }
 
     // A holder who wrote no report: nothing to give an opinion on. The
@@ -211,7 +197,7 @@ private slots:
         QVERIFY(!f_->GRAVA_PARECER());
         QVERIFY(parecer().isEmpty());
         f_->Visualizar();
-        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Não há arquivo anexado")});
+        QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Não há arquivo anexado")});
     }
 
     // "Visualizar Relatório": the holder's document through the suite
@@ -220,14 +206,14 @@ private slots:
     {
         QVERIFY(f_->BtVisualizar->isEnabled());
         f_->BtVisualizar->click();
-        const QString temporario = dir_.filePath(QStringLiteral("kebo/1-RELATORIO.rtf"));
-        QFile aberto(dir_.filePath(QStringLiteral("abertos")));
+        const QString temporario = amb_.dir.filePath(QStringLiteral("kebo/1-RELATORIO.rtf"));
+        QFile aberto(amb_.dir.filePath(QStringLiteral("abertos")));
         QVERIFY(aberto.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(aberto.readAll()), temporario + u'\n');
         QFile f(temporario);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), Documento);
-        QVERIFY(msg_->texts().isEmpty());
+        QVERIFY(amb_.msg->texts().isEmpty());
     }
 
     // Closing: unsaved edits bring the question (Yes saves), then the
@@ -235,9 +221,9 @@ private slots:
     void fechamento()
     {
         f_->mmParecer->setPlainText(QStringLiteral("Parecer final."));
-        msg_->answers.enqueue(app::Answer::Yes);
+        amb_.msg->answers.enqueue(app::Answer::Yes);
         f_->BtFechar->click();
-        QCOMPARE(msg_->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
+        QCOMPARE(amb_.msg->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
         QTRY_VERIFY(!f_);
         QCOMPARE(parecer(), QStringList{"1|1|1|Parecer final.|S"});
     }

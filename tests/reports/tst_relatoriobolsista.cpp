@@ -3,7 +3,6 @@
 // abstract, attaching, viewing and saving with every check, replacing a
 // document, read-only rows, the advisor's opinion and the closing.
 #include "JanelaRelatorios.h"
-#include "ScriptedMessages.h"
 
 #include "app/AppIdentity.h"
 #include "app/OutlookBar.h"
@@ -52,22 +51,18 @@ QString md5Hex(const QByteArray &bytes)
 class TstRelatorioBolsista : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/relatoriobolsista-XXXXXX")};
-    int n_ = 0;
-    QString local_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("relatoriobolsista")};
     QByteArray path_;
-    std::unique_ptr<TFormPrincipal> w_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
     QPointer<TFRelatorioBolsista> f_;
 
     QString abertos() const
     {
-        QFile f(dir_.filePath(QStringLiteral("abertos")));
+        QFile f(amb_.dir.filePath(QStringLiteral("abertos")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     QString arquivo(const QString &nome, const QByteArray &conteudo)
     {
-        const QString caminho = dir_.filePath(QStringLiteral("%1-%2").arg(n_).arg(nome));
+        const QString caminho = amb_.dir.filePath(QStringLiteral("%1-%2").arg(amb_.n).arg(nome));
         QFile f(caminho);
         f.open(QIODevice::WriteOnly);
         f.write(conteudo);
@@ -76,8 +71,8 @@ class TstRelatorioBolsista : public QObject {
     void abre()
     {
         delete f_.data();
-        f_ = testsupport::abreJanela<TFRelatorioBolsista>(w_, local_, testsupport::Bolsista,
-                                                          QStringLiteral("RelatriodeBolsista1"));
+        f_ = testsupport::abreEditorRelatorio<TFRelatorioBolsista>(amb_, testsupport::Bolsista,
+                                                                   QStringLiteral("RelatriodeBolsista1"));
         QVERIFY(f_);
     }
     // The row of a plan, made current.
@@ -92,7 +87,7 @@ class TstRelatorioBolsista : public QObject {
     }
     void anexa(const QString &caminho)
     {
-        msg_->fileNames.enqueue(caminho);
+        amb_.msg->fileNames.enqueue(caminho);
         f_->BtAnexar->click();
     }
     // The abstract, the keywords and a document, as the holder fills them.
@@ -105,38 +100,28 @@ class TstRelatorioBolsista : public QObject {
     }
     QStringList relatorio()
     {
-        return rows(local_, "select COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, TIPORELATORIO, PALAVRAS_CHAVE, "
-                            "ALTENV_IMP from PROJ_RELATORIO");
+        return rows(amb_.local, "select COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, TIPORELATORIO, PALAVRAS_CHAVE, "
+                                "ALTENV_IMP from PROJ_RELATORIO");
     }
-    int contagem(const QString &texto) const { return int(msg_->texts().count(texto)); }
+    int contagem(const QString &texto) const { return int(amb_.msg->texts().count(texto)); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        qputenv("KEBO_DIR", QFile::encodeName(dir_.filePath(QStringLiteral("kebo"))));
-        path_ = testsupport::instalaAbridor(dir_.path(), dir_.filePath(QStringLiteral("abertos")));
+        QVERIFY(amb_.dir.isValid());
+        path_ = testsupport::preparaPastasDoEditor(amb_);
     }
     void cleanupTestCase() { qputenv("PATH", path_); }
 
     void init()
     {
-        ++n_;
-        QFile::remove(dir_.filePath(QStringLiteral("abertos")));
-        local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local-%1.fdb").arg(n_));
-        testsupport::preparaRelatorios(local_);
-        msg_ = std::make_unique<testsupport::ScriptedMessages>();
+        QFile::remove(amb_.dir.filePath(QStringLiteral("abertos")));
+        QVERIFY2(amb_.prepara({.central = false}), qPrintable(amb_.erro));
+        testsupport::preparaRelatorios(amb_.local);
         abre();
         plano(1);
     }
-    void cleanup()
-    {
-        msg_->answers.clear();
-        msg_->answers.enqueue(app::Answer::No); // a question left at the end drops the edits
-        delete f_.data();
-        w_.reset();
-        msg_.reset();
-    }
+    void cleanup() { testsupport::fechaEditorRelatorio(amb_, f_); }
 
     // The window as it opens: its caption, the "Relatório" page first, the
     // two columns of the list, the rows not settled in red, the hint.
@@ -162,7 +147,7 @@ private slots:
         // the file dialog cancelled leaves nothing to save
         f_->BtAnexar->click();
         QVERIFY(!f_->tabela()->alterada(f_->linhaAtual()));
-        QVERIFY(msg_->shown.isEmpty());
+        QVERIFY(amb_.msg->shown.isEmpty());
     }
 
     // The label beside the abstract after each change.
@@ -182,7 +167,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, rotulo);
         f_->mmResumo->setPlainText(QStringLiteral("antes"));
-        msg_->clear();
+        amb_.msg->clear();
         f_->mmResumo->setPlainText(texto);
         QCOMPARE(f_->lbPalavras->text(), rotulo);
         QCOMPARE(contagem(MensagemExcedeu), texto == palavras(1000) ? 1 : 0);
@@ -209,13 +194,13 @@ private slots:
         if (n > 700)
             QTest::keyClicks(f_->mmResumo, QStringLiteral(" x")); // two more changes
         QCOMPARE(contagem(MensagemExcedeu), avisos);
-        for (const app::ShownMessage &m : msg_->shown) {
+        for (const app::ShownMessage &m : amb_.msg->shown) {
             QCOMPARE(m.icon, app::Icon::None);
             QCOMPARE(m.title, app::kAppTitle);
         }
-        msg_->clear();
+        amb_.msg->clear();
         f_->BtGravar->click();
-        QCOMPARE(msg_->texts(), grava ? QStringList() : QStringList{MensagemMinimo});
+        QCOMPARE(amb_.msg->texts(), grava ? QStringList() : QStringList{MensagemMinimo});
         QCOMPARE(relatorio().size(), grava ? 1 : 0);
         if (!grava) // the abstract as typed, still to be saved
             QCOMPARE(f_->mmResumo->toPlainText(), palavras(n));
@@ -232,11 +217,11 @@ private slots:
         QCOMPARE(f_->edArquivo->text(), caminho);
         QVERIFY(f_->BtVisualizar->isEnabled());
         f_->BtGravar->click();
-        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
         QCOMPARE(relatorio(), QStringList{"1|1|10|P|água; nascentes|S"});
-        QCOMPARE(rows(local_, "select CRC_MD5 from PROJ_RELATORIO"), QStringList{md5Hex(doc)});
-        QCOMPARE(rows(local_, "select RESUMO from PROJ_RELATORIO"), QStringList{palavras(320)});
-        fb::Database db(local_, testsupport::sysdba());
+        QCOMPARE(rows(amb_.local, "select CRC_MD5 from PROJ_RELATORIO"), QStringList{md5Hex(doc)});
+        QCOMPARE(rows(amb_.local, "select RESUMO from PROJ_RELATORIO"), QStringList{palavras(320)});
+        fb::Database db(amb_.local, testsupport::sysdba());
         db.connect();
         fb::Query q(db, QStringLiteral("select ARQUIVO_RTF from PROJ_RELATORIO"));
         q.open();
@@ -280,7 +265,7 @@ private slots:
         if (apagado)
             QFile::remove(caminho);
         f_->BtGravar->click();
-        QCOMPARE(msg_->texts(), QStringList{mensagem});
+        QCOMPARE(amb_.msg->texts(), QStringList{mensagem});
         QVERIFY(relatorio().isEmpty());
         QCOMPARE(f_->mmResumo->toPlainText(), palavras(300));
         QCOMPARE(f_->edPalavrasChave->text(), chave);
@@ -296,23 +281,24 @@ private slots:
         const QByteArray a("{\\rtf1 A}"), b("{\\rtf1 B}");
         preenche(300, QStringLiteral("primeira"), arquivo(QStringLiteral("a.rtf"), a));
         f_->BtGravar->click();
-        QVERIFY(msg_->shown.isEmpty());
+        QVERIFY(amb_.msg->shown.isEmpty());
 
         preenche(310, QStringLiteral("segunda"), arquivo(QStringLiteral("b.rtf"), b));
-        msg_->answers.enqueue(app::Answer::No);
+        amb_.msg->answers.enqueue(app::Answer::No);
         f_->BtGravar->click();
-        QCOMPARE(msg_->texts(), QStringList{PerguntaSubstitui});
-        QCOMPARE(msg_->shown.first().buttons, app::Buttons::YesNo);
-        QCOMPARE(msg_->shown.first().icon, app::Icon::Warning);
-        QCOMPARE(rows(local_, "select PALAVRAS_CHAVE, RESUMO, CRC_MD5, count(*) from PROJ_RELATORIO group by 1, 2, 3"),
-                 QStringList{QStringLiteral("segunda|%1|%2|1").arg(palavras(310), md5Hex(a))});
+        QCOMPARE(amb_.msg->texts(), QStringList{PerguntaSubstitui});
+        QCOMPARE(amb_.msg->shown.first().buttons, app::Buttons::YesNo);
+        QCOMPARE(amb_.msg->shown.first().icon, app::Icon::Warning);
+        QCOMPARE(
+            rows(amb_.local, "select PALAVRAS_CHAVE, RESUMO, CRC_MD5, count(*) from PROJ_RELATORIO group by 1, 2, 3"),
+            QStringList{QStringLiteral("segunda|%1|%2|1").arg(palavras(310), md5Hex(a))});
 
-        msg_->clear();
+        amb_.msg->clear();
         anexa(arquivo(QStringLiteral("b.rtf"), b));
-        msg_->answers.enqueue(app::Answer::Yes);
+        amb_.msg->answers.enqueue(app::Answer::Yes);
         f_->BtGravar->click();
-        QCOMPARE(msg_->texts(), QStringList{PerguntaSubstitui});
-        QCOMPARE(rows(local_, "select CRC_MD5, count(*) from PROJ_RELATORIO group by 1"),
+        QCOMPARE(amb_.msg->texts(), QStringList{PerguntaSubstitui});
+        QCOMPARE(rows(amb_.local, "select CRC_MD5, count(*) from PROJ_RELATORIO group by 1"),
                  QStringList{md5Hex(b) + QStringLiteral("|1")});
     }
 
@@ -362,7 +348,7 @@ private slots:
     {
         f_->BtVisualizar->setEnabled(true);
         f_->BtVisualizar->click();
-        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Não há arquivo anexado")});
+        QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Não há arquivo anexado")});
         QVERIFY(abertos().isEmpty());
 
         const QByteArray doc("{\\rtf1 guardado}");
@@ -371,9 +357,9 @@ private slots:
         f_->BtVisualizar->click();
         QCOMPARE(abertos(), caminho + u'\n');
         f_->BtGravar->click();
-        QFile::remove(dir_.filePath(QStringLiteral("abertos")));
+        QFile::remove(amb_.dir.filePath(QStringLiteral("abertos")));
         f_->BtVisualizar->click();
-        const QString temporario = dir_.filePath(QStringLiteral("kebo/10-RELATORIO.rtf"));
+        const QString temporario = amb_.dir.filePath(QStringLiteral("kebo/10-RELATORIO.rtf"));
         QCOMPARE(abertos(), temporario + u'\n');
         QFile f(temporario);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -388,13 +374,14 @@ private slots:
         preenche(300, QStringLiteral("água"), arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}"));
         f_->BtGravar->click();
         QVERIFY(f_->mmParecer->toPlainText().isEmpty());
-        const QString rel = rows(local_, "select COD_RELATORIO from PROJ_RELATORIO").value(0);
-        testsupport::executa(local_, QStringLiteral("insert into PROJ_PARECERRELATORIO (COD_PROJETO, COD_PLANOTRABALHO, "
-                                                    "COD_RELATORIO, COD_AVALIADOR, PARECER, ATIVO, DATAHORA_IMP) values "
-                                                    "(1, 1, %1, 1, '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
-                                                    "Relat\\''f3rio \\b bom\\b0.\\par Aprovado.}', 'S', "
-                                                    "current_timestamp)")
-                                         .arg(rel));
+        const QString rel = rows(amb_.local, "select COD_RELATORIO from PROJ_RELATORIO").value(0);
+        testsupport::executa(amb_.local,
+                             QStringLiteral("insert into PROJ_PARECERRELATORIO (COD_PROJETO, COD_PLANOTRABALHO, "
+                                            "COD_RELATORIO, COD_AVALIADOR, PARECER, ATIVO, DATAHORA_IMP) values "
+                                            "(1, 1, %1, 1, '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
+                                            "Relat\\''f3rio \\b bom\\b0.\\par Aprovado.}', 'S', "
+                                            "current_timestamp)")
+                                 .arg(rel));
         abre();
         plano(1);
         QVERIFY(f_->mmParecer->isReadOnly());
@@ -412,34 +399,34 @@ private slots:
     void fechamento()
     {
         f_->mmResumo->setPlainText(palavras(10));
-        msg_->answers.enqueue(app::Answer::Yes);
+        amb_.msg->answers.enqueue(app::Answer::Yes);
         QVERIFY(!f_->close());
-        QCOMPARE(msg_->texts(), (QStringList{PerguntaNaoGravados, MensagemMinimo}));
+        QCOMPARE(amb_.msg->texts(), (QStringList{PerguntaNaoGravados, MensagemMinimo}));
         QVERIFY(f_ && f_->isVisible());
         QCOMPARE(f_->mmResumo->toPlainText(), palavras(10));
 
-        msg_->clear();
+        amb_.msg->clear();
         preenche(300, QStringLiteral("água"), arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}"));
-        msg_->answers.enqueue(app::Answer::Yes);
+        amb_.msg->answers.enqueue(app::Answer::Yes);
         auto *sub = qobject_cast<QMdiSubWindow *>(f_->parentWidget());
         QVERIFY(sub);
         sub->close();
-        QCOMPARE(msg_->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
-        QCOMPARE(msg_->shown.first().icon, app::Icon::Warning);
+        QCOMPARE(amb_.msg->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
+        QCOMPARE(amb_.msg->shown.first().icon, app::Icon::Warning);
         QTRY_VERIFY(!f_);
         QCOMPARE(relatorio().size(), 1);
-        QVERIFY(!w_->topPanel()->isHidden() && !w_->sideBar()->isHidden());
+        QVERIFY(!amb_.w->topPanel()->isHidden() && !amb_.w->sideBar()->isHidden());
 
         // reopened: "Fechar" on the saved row warns; edits dropped with No
-        msg_->clear();
+        amb_.msg->clear();
         abre();
         plano(1);
         f_->edPalavrasChave->setText(QStringLiteral("outra"));
-        msg_->answers.enqueue(app::Answer::No);
+        amb_.msg->answers.enqueue(app::Answer::No);
         f_->BtFechar->click();
-        QCOMPARE(msg_->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
+        QCOMPARE(amb_.msg->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
         QTRY_VERIFY(!f_);
-        QCOMPARE(rows(local_, "select PALAVRAS_CHAVE from PROJ_RELATORIO"), QStringList{"água"});
+        QCOMPARE(rows(amb_.local, "select PALAVRAS_CHAVE from PROJ_RELATORIO"), QStringList{"água"});
     }
 
     // Sending first offers to save what was typed; each click has a sending
@@ -449,18 +436,18 @@ private slots:
         preenche(300, QStringLiteral("água"), arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}"));
         f_->BtGravar->click();
         QVERIFY(!f_->BtEnviar->isHidden());
-        f_->pastaComprovantes = dir_.filePath(QStringLiteral("comprovantes"));
+        f_->pastaComprovantes = amb_.dir.filePath(QStringLiteral("comprovantes"));
         QStringList comprovantes;
         f_->abreComprovante = [&](const QString &c) { comprovantes << c; };
         f_->edPalavrasChave->setText(QStringLiteral("nova"));
-        msg_->answers.enqueue(app::Answer::Yes);
+        amb_.msg->answers.enqueue(app::Answer::Yes);
         f_->BtEnviar->click();
-        QCOMPARE(msg_->texts().value(0), PerguntaNaoGravados);
-        QCOMPARE(rows(local_, "select PALAVRAS_CHAVE from PROJ_RELATORIO"), QStringList{"nova"});
+        QCOMPARE(amb_.msg->texts().value(0), PerguntaNaoGravados);
+        QCOMPARE(rows(amb_.local, "select PALAVRAS_CHAVE from PROJ_RELATORIO"), QStringList{"nova"});
         QVERIFY(!f_->tabela()->alterada(f_->linhaAtual()));
         QList<TDMEnvio *> modulos = f_->findChildren<TDMEnvio *>();
         QCOMPARE(modulos.size(), 1);
-        QCOMPARE(modulos.first()->pastaComprovantes, dir_.filePath(QStringLiteral("comprovantes")));
+        QCOMPARE(modulos.first()->pastaComprovantes, amb_.dir.filePath(QStringLiteral("comprovantes")));
         modulos.first()->abreComprovante(QStringLiteral("x.pdf"));
         QCOMPARE(comprovantes, QStringList{"x.pdf"});
         QPointer<TDMEnvio> primeiro = modulos.first();
@@ -474,9 +461,9 @@ private slots:
     // survives plan 1's save.
     void gravacaoGuardaOutrasLinhas()
     {
-        testsupport::executa(local_, QStringLiteral("insert into GER_PERIODOXEDITAL (COD_EDITAL, COD_MODALIDADE, "
-                                                    "COD_PERIODO, DT_INICIO, DT_FIM) values (6, 1, 11, "
-                                                    "current_timestamp - 1, current_timestamp + 1)"));
+        testsupport::executa(amb_.local, QStringLiteral("insert into GER_PERIODOXEDITAL (COD_EDITAL, COD_MODALIDADE, "
+                                                        "COD_PERIODO, DT_INICIO, DT_FIM) values (6, 1, 11, "
+                                                        "current_timestamp - 1, current_timestamp + 1)"));
         abre();
         plano(2);
         QVERIFY(f_->BtGravar->isEnabled());
@@ -484,8 +471,8 @@ private slots:
         plano(1);
         preenche(300, QStringLiteral("água"), arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}"));
         f_->BtGravar->click();
-        QVERIFY(msg_->texts().isEmpty());
-        QCOMPARE(rows(local_, "select COD_PLANOTRABALHO from PROJ_RELATORIO"), QStringList{"1"});
+        QVERIFY(amb_.msg->texts().isEmpty());
+        QCOMPARE(rows(amb_.local, "select COD_PLANOTRABALHO from PROJ_RELATORIO"), QStringList{"1"});
         QCOMPARE(f_->tabela()->inteiro(f_->linhaAtual(), QStringLiteral("COD_PLANO")), 1);
         plano(2);
         QCOMPARE(f_->mmResumo->toPlainText(), QStringLiteral("plano dois por escrever"));

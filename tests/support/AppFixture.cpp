@@ -8,8 +8,10 @@
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "schema/SqlScript.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace testsupport {
 
@@ -24,11 +26,11 @@ void writeDatabaseSection(config::IniFile &ini, const QString &section, const QS
     ini.setValue(section, QStringLiteral("CTYPE"), QStringLiteral("WIN1252"));
 }
 
-void writeConfig(const QString &dir, const QString &localPath, const QString &centralPath)
+void writeConfig(const QString &dir, const QString &localPath, const QString &centralPath, const QString &centralIp)
 {
     config::IniFile ini;
     writeDatabaseSection(ini, QStringLiteral("BD_PESQUISADOR"), localPath);
-    writeDatabaseSection(ini, QStringLiteral("BD_REITORIA"), centralPath);
+    writeDatabaseSection(ini, QStringLiteral("BD_REITORIA"), centralPath, centralIp);
     ini.save(QDir(dir).filePath(QStringLiteral("kebocfg.ini")));
 }
 
@@ -42,6 +44,19 @@ Maquina preparaMaquina(const QString &dir, int round, bool comConfiguracao)
         writeConfig(dir, m.local, m.central);
     publishDigest(m.central);
     return m;
+}
+
+QString centralWithDemoProjects(const QString &dir, const QString &fileName)
+{
+    const QString path = freshDatabase(schema::Kind::Central, dir, fileName, true);
+    QFile script(QStringLiteral(TALVO_SOURCE_DIR "/data/demo/demo-projetos.sql"));
+    if (!script.open(QIODevice::ReadOnly))
+        qFatal("demo-projetos.sql not found");
+    fb::Database db(path, sysdba());
+    db.connect();
+    schema::runScript(db, QString::fromUtf8(script.readAll()), QStringLiteral("demo-projetos.sql"));
+    db.disconnect();
+    return path;
 }
 
 void publishDigest(const QString &centralName)

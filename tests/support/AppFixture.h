@@ -14,8 +14,10 @@ namespace testsupport {
 void writeDatabaseSection(config::IniFile &ini, const QString &section, const QString &path,
                           const QString &ip = QString());
 
-// "kebocfg.ini" in dir, with the local and the central database.
-void writeConfig(const QString &dir, const QString &localPath, const QString &centralPath);
+// "kebocfg.ini" in dir, with the local and the central database (through
+// the server at centralIp when given).
+void writeConfig(const QString &dir, const QString &localPath, const QString &centralPath,
+                 const QString &centralIp = QString());
 
 // A machine of the suite for a test that logs in: a fresh local database
 // and a fresh demo central database in dir (named by `round`), both in
@@ -26,6 +28,10 @@ struct Maquina {
     QString central;
 };
 Maquina preparaMaquina(const QString &dir, int round, bool comConfiguracao = true);
+
+// A fresh demo central database in dir with the demo's projects, their
+// plans and assessments (data/demo/demo-projetos.sql) loaded; returns its path.
+QString centralWithDemoProjects(const QString &dir, const QString &fileName);
 
 // Publishes the digest of the running program as the central database's
 // current build, so the version check lets the tests through.

@@ -4,13 +4,15 @@
 // extension complement with an event, saved as the editor saves it; and the
 // rows of each of its tables as the databases hold them, without the keys
 // that differ from one database to another. Shared by the sending and the
-// receiving tests.
+// receiving tests, with a plain research project and the steps of a whole
+// sending.
 #include "TestDatabases.h"
 
 #include "fb/Database.h"
 #include "fb/Transaction.h"
 #include "projects/DadosProjeto.h"
 #include "projects/UDMDadosProjetos.h"
+#include "transfer/EnvioProjeto.h"
 
 #include <algorithm>
 
@@ -124,6 +126,53 @@ inline int salvaProjetoCompleto(fb::Database &local, fb::Transaction &tr, int pe
     dm.gravaProjeto(d);
     return d.codProjeto;
 }
+
+// A research project of the person under the call, with one source of
+// funding and one plan, as the editor fills it in.
+inline projects::DadosProjeto projetoDePesquisa(int pessoa, int edital, const QString &titulo)
+{
+    projects::DadosProjeto d;
+    d.codPessoa = pessoa;
+    d.codPessoaLogada = pessoa;
+    d.titulo = titulo;
+    d.codInstituicao = 1;
+    d.inicio = QDate(2027, 3, 1);
+    d.termino = QDate(2028, 2, 28);
+    d.cargaHoraria = QStringLiteral("20");
+    d.resumo = QStringLiteral("Resumo.");
+    d.palavrasChave = QStringLiteral("a, b, c");
+    d.arquivo = QByteArray("{\\rtf1 projeto}");
+    d.modalidade = 1;
+    d.codEdital = edital;
+    d.fontes = {projects::Entrada{QStringLiteral("Fonte"), 0, 1}};
+    projects::LinhaPlanoTrabalho p;
+    p.TITULO = QStringLiteral("Plano");
+    p.COD_CAMPUS = 1;
+    p.ARQUIVO = QByteArray("{\\rtf1 plano}");
+    p.COD_ORIENTADOR = pessoa;
+    p.IMPLEMENTADO = QStringLiteral("N");
+    d.planos = {p};
+    return d;
+}
+
+// The steps of a whole sending, in the order the sending window runs them,
+// up to its closing (conclui), which is the caller's.
+inline void enviaEtapas(transfer::EnvioProjeto &e)
+{
+    e.ENVIAPRINCIPAL();
+    e.ENVIA_PLANO();
+    e.ENVIAAUXILIARES();
+    e.ENVIAOUTROS();
+    e.ENVIAEXT();
+    e.ENVIABOLSISTAS();
+}
+
+// The university grants the sent project's first plan ("Plano 0") to the
+// scholarship holder 10.
+inline const QString ConcedePrimeiroPlano =
+    QStringLiteral("insert into PROJ_BOLSISTAXPROJETO (COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, COD_FINANCIAMENTO, "
+                   "ATIVO, CARGAHORARIA) select COD_PROJETO, COD_PLANOTRABALHO, 10, 1, 'S', 20 from "
+                   "PROJ_PLANOTRABALHO where TITULO = 'Plano 0'");
 
 // The rows of a table of the project whose key (in that database) is chave.
 inline QStringList linhasDoProjeto(fb::Database &db, const Tabela &t, int chave)

@@ -4,6 +4,8 @@
 // and the same window works when opened again.
 
 #include "AppFixture.h"
+#include "Componentes.h"
+#include "Login.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "Janelas.h"
@@ -51,15 +53,6 @@ class TstAcaoComErro : public QObject {
                !w.findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled();
     }
 
-    static QPushButton *button(QWidget *window, const QString &caption)
-    {
-        for (QPushButton *b : window->findChildren<QPushButton *>())
-            if (b->text() == caption)
-                return b;
-        qFatal("no button %s", qPrintable(caption));
-        return nullptr;
-    }
-
     // The local database of the configuration file, or a file that does not exist.
     void writeConfig(bool localExists)
     {
@@ -100,11 +93,7 @@ private slots:
 
         writeConfig(true);
         messages.clear();
-        TFrLogin again(&w);
-        again.EUser->setText(QStringLiteral("joao"));
-        again.EPass->setText(QStringLiteral("joao123"));
-        again.BLogin->click();
-        QCOMPARE(again.result(), int(QDialog::Accepted));
+        QCOMPARE(testsupport::entra(w, QStringLiteral("joao"), QStringLiteral("joao123")), int(QDialog::Accepted));
         QCOMPARE(reports(messages), 0);
         QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
         w.DBLocal0().disconnect();
@@ -133,7 +122,7 @@ private slots:
         w.DBLocal0().setParams(testsupport::sysdba());
         QPointer<QWidget> window = w.openWindow(command);
         QVERIFY(locked(w));
-        button(window, caption)->click();
+        testsupport::botao(window, caption)->click();
         QCOMPARE(reports(messages), 1);
         QCOMPARE(messages.shown.size(), 2);
         QTRY_VERIFY(!window);
@@ -145,7 +134,7 @@ private slots:
         messages.clear();
         window = w.openWindow(command);
         QVERIFY(window);
-        button(window, caption)->click();
+        testsupport::botao(window, caption)->click();
         QCOMPARE(reports(messages), 0);
         QVERIFY2(messages.texts().isEmpty() || messages.texts() == QStringList{"Download de Editais Concluído"},
                  qPrintable(messages.texts().join(u'\n')));

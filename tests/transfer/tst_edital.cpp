@@ -3,10 +3,11 @@
 // brings nothing, the rows become permanent when the window closes, and the
 // comparison holds with more calls on the machine than one "Not In" list takes.
 
+#include "AmbienteJanela.h"
 #include "AppFixture.h"
+#include "Executa.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "transfer/UFEdital.h"
 
@@ -71,16 +72,6 @@ class TstEdital : public QObject {
     QString local_, central_;
     int round_ = 0;
 
-    // Runs statements on a database of its own attachment and commits them.
-    static void execOn(const QString &path, const QStringList &sqls)
-    {
-        fb::Database db(path, testsupport::sysdba());
-        db.connect();
-        for (const QString &sql : sqls)
-            fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
-
     // Puts calls numbered from..to into a calls table, one prepared insert.
     static void insertCalls(const QString &path, const QString &table, int from, int to)
     {
@@ -112,21 +103,18 @@ class TstEdital : public QObject {
     // The main window, with its local connection configured and the calls
     // window opened from its menu entry (which locks the menus).
     struct Session {
-        TFormPrincipal w;
+        std::unique_ptr<TFormPrincipal> w;
         QPointer<TFEdital> f;
-        Session(const QString &local)
+        Session(const QString &local) : w(testsupport::principal(local))
         {
-            w.DBLocal0().setDatabaseName(local);
-            w.DBLocal0().setParams(testsupport::sysdba());
-            w.registerWindow(QStringLiteral("DownloaddeEditais1"), {[](TFormPrincipal &) { return new TFEdital; }});
-            w.show();
-            f = qobject_cast<TFEdital *>(w.openWindow(QStringLiteral("DownloaddeEditais1")));
-            w.TravaForm(false);
+            w->registerWindow(QStringLiteral("DownloaddeEditais1"), {[](TFormPrincipal &) { return new TFEdital; }});
+            f = qobject_cast<TFEdital *>(w->openWindow(QStringLiteral("DownloaddeEditais1")));
+            w->TravaForm(false);
         }
         // The top-panel buttons and the side bar, which TravaForm switches.
         bool menusEnabled()
         {
-            return w.findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled() && w.sideBar()->isEnabled();
+            return w->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled() && w->sideBar()->isEnabled();
         }
     };
 
@@ -138,8 +126,8 @@ private slots:
         local_ = m.local;
         central_ = m.central;
         // A call with a quote in its number, no ATIVO and no funding rows.
-        execOn(central_, {QStringLiteral("INSERT INTO IC_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) "
-                                         "VALUES (40, '010/2024 - Edital d''Água', NULL)")});
+        testsupport::executa(central_, {QStringLiteral("INSERT INTO IC_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) "
+                                                       "VALUES (40, '010/2024 - Edital d''Água', NULL)")});
     }
 
     void window()
@@ -183,7 +171,7 @@ private slots:
         for (int c : presentExt)
             present << QStringLiteral("INSERT INTO EXT_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) VALUES (%1, 'aqui %1', 'N')").arg(c);
         if (!present.isEmpty())
-            execOn(local_, present);
+            testsupport::executa(local_, present);
         const QStringList localIcBefore = rows(local_, kIcCalls);
         const QStringList localExtBefore = rows(local_, kExtCalls);
 
@@ -205,7 +193,7 @@ private slots:
         QCOMPARE(messages.shown[0].icon, app::Icon::Warning);
         QCOMPARE(logLines(), expectedLog(log));
 
-        fb::Database &local = s.w.DBLocal0();
+        fb::Database &local = s.w->DBLocal0();
         QCOMPARE(sorted(rows(local, kIcCalls)), expectIc);
         QCOMPARE(sorted(rows(local, kExtCalls)), expectExt);
         QCOMPARE(rows(local, kIcFunding), expectIcFunding);
@@ -251,15 +239,18 @@ private slots:
             insertCalls(central_, table, 1000, 999 + count);
         }
         // Central calls the machine lacks, keys below, between and above the present ones.
-        execOn(central_, {QStringLiteral("INSERT INTO EXT_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) VALUES (5000, '050/2025 - PIBEX', 'S')"),
-                          QStringLiteral("INSERT INTO EXT_EDITALXFINANCIAMENTO (COD_EDITALXFIN, COD_EDITAL, COD_FINANCIAMENTO) VALUES (50, 5000, 2)")});
+        testsupport::executa(central_,
+                             {QStringLiteral("INSERT INTO EXT_EDITAL (COD_EDITAL, NUM_EDITAL, ATIVO) VALUES (5000, "
+                                             "'050/2025 - PIBEX', 'S')"),
+                              QStringLiteral("INSERT INTO EXT_EDITALXFINANCIAMENTO (COD_EDITALXFIN, COD_EDITAL, "
+                                             "COD_FINANCIAMENTO) VALUES (50, 5000, 2)")});
 
         ScriptedMessages messages;
         Session s(local_);
         s.f->BtConecta->click();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Download de Editais Concluído")});
         QCOMPARE(logLines(), expectedLog({kStartIc, kDoneIc, kStartExt, kDoneExt}));
-        fb::Database &local = s.w.DBLocal0();
+        fb::Database &local = s.w->DBLocal0();
         QCOMPARE(rows(local, kIcCalls), rows(central_, kIcCalls));
         QCOMPARE(rows(local, kExtCalls), rows(central_, kExtCalls));
         QCOMPARE(rows(local, kIcFunding), rows(central_, kIcFunding));

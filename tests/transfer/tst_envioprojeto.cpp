@@ -38,12 +38,7 @@ class TstEnvioProjeto : public QObject {
         transfer::EnvioProjeto e(*local_, *trLocal_, central, 2);
         e.linhaLog = [this](const QString &l) { log_ << l; };
         e.inicia(projeto_, remoto(), 3);
-        e.ENVIAPRINCIPAL();
-        e.ENVIA_PLANO();
-        e.ENVIAAUXILIARES();
-        e.ENVIAOUTROS();
-        e.ENVIAEXT();
-        e.ENVIABOLSISTAS();
+        testsupport::enviaEtapas(e);
         if (antesDeConcluir)
             antesDeConcluir(e);
         else

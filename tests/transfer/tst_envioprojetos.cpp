@@ -2,10 +2,9 @@
 // central database says may be done for each call and period; the refusals
 // (nothing ticked, pending issue, a new project in pre-qualification, out of
 // period) and their notices.
-#include "AppFixture.h"
-#include "ScriptedMessages.h"
+#include "AmbienteJanela.h"
+#include "ProjetoCompleto.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "app/UConfirma.h"
 #include "fb/Query.h"
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using app::TFConfirma;
@@ -32,11 +30,7 @@ using testsupport::rows;
 class TstEnvioProjetos : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/envioprojetos-XXXXXX")};
-    int n_ = 0;
-    QString local_, central_;
-    std::unique_ptr<TFormPrincipal> w_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("envioprojetos")};
     QPointer<TFEnvioProjetos> f_;
     QList<QStringList> avisos_;
     QStringList abertos_; // receipts opened for the user
@@ -44,28 +38,8 @@ class TstEnvioProjetos : public QObject {
     // A research project of the person under the call, saved as the editor saves it.
     int salva(int pessoa, int edital, const QString &titulo)
     {
-        projects::TDMDadosProjetos dm(w_->DBLocal0(), w_->IBTransact());
-        projects::DadosProjeto d;
-        d.codPessoa = pessoa;
-        d.codPessoaLogada = pessoa;
-        d.titulo = titulo;
-        d.codInstituicao = 1;
-        d.inicio = QDate(2027, 3, 1);
-        d.termino = QDate(2028, 2, 28);
-        d.cargaHoraria = QStringLiteral("20");
-        d.resumo = QStringLiteral("Resumo.");
-        d.palavrasChave = QStringLiteral("a, b, c");
-        d.arquivo = QByteArray("{\\rtf1 projeto}");
-        d.modalidade = 1;
-        d.codEdital = edital;
-        d.fontes = {projects::Entrada{QStringLiteral("Fonte"), 0, 1}};
-        projects::LinhaPlanoTrabalho p;
-        p.TITULO = QStringLiteral("Plano");
-        p.COD_CAMPUS = 1;
-        p.ARQUIVO = QByteArray("{\\rtf1 plano}");
-        p.COD_ORIENTADOR = pessoa;
-        p.IMPLEMENTADO = QStringLiteral("N");
-        d.planos = {p};
+        projects::TDMDadosProjetos dm(amb_.w->DBLocal0(), amb_.w->IBTransact());
+        projects::DadosProjeto d = testsupport::projetoDePesquisa(pessoa, edital, titulo);
         dm.gravaProjeto(d);
         return d.codProjeto;
     }
@@ -73,7 +47,7 @@ class TstEnvioProjetos : public QObject {
     // A stand-alone extension activity (an event): no call.
     int salvaEvento(int pessoa, const QString &titulo)
     {
-        projects::TDMDadosProjetos dm(w_->DBLocal0(), w_->IBTransact());
+        projects::TDMDadosProjetos dm(amb_.w->DBLocal0(), amb_.w->IBTransact());
         projects::DadosProjeto d;
         d.codPessoa = pessoa;
         d.codPessoaLogada = pessoa;
@@ -91,11 +65,11 @@ class TstEnvioProjetos : public QObject {
 
     void abre(int pessoa)
     {
-        w_->CodPessoaLogada = pessoa;
-        w_->PerfilUsuario = QStringLiteral("PESQ");
-        f_ = qobject_cast<TFEnvioProjetos *>(w_->openWindow(QStringLiteral("GerarRecibo1")));
+        amb_.w->CodPessoaLogada = pessoa;
+        amb_.w->PerfilUsuario = QStringLiteral("PESQ");
+        f_ = amb_.abre<TFEnvioProjetos>(QStringLiteral("GerarRecibo1"));
         QVERIFY(f_);
-        f_->pastaComprovantes = dir_.filePath(QStringLiteral("kebo-%1").arg(n_));
+        f_->pastaComprovantes = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
         QDir().mkpath(f_->pastaComprovantes);
         f_->abreComprovante = [this](const QString &arquivo) { abertos_ << arquivo; };
     }
@@ -110,42 +84,22 @@ class TstEnvioProjetos : public QObject {
         f_->BitBtn1->click();
     }
 
-    QStringList central(const QString &sql) { return rows(central_, sql); }
+    QStringList central(const QString &sql) { return rows(amb_.central, sql); }
 
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        ++n_;
-        local_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local-%1.fdb").arg(n_));
-        central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
-                                              QStringLiteral("central-%1.fdb").arg(n_), true);
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::writeConfig(dir_.path(), local_, central_);
-        testsupport::publishDigest(central_);
-        msg_ = std::make_unique<testsupport::ScriptedMessages>();
+        QVERIFY2(amb_.prepara({.referencias = true}), qPrintable(amb_.erro));
         avisos_.clear();
         abertos_.clear();
         TFConfirma::onShown = [this](TFConfirma *c) {
             avisos_ << c->Memo1->toPlainText().split(u'\n');
             c->BConfirma->click();
         };
-        w_ = std::make_unique<TFormPrincipal>();
-        w_->DBLocal0().setDatabaseName(local_);
-        w_->DBLocal0().setParams(testsupport::sysdba());
-        w_->registerWindow(QStringLiteral("GerarRecibo1"),
-                           {[](TFormPrincipal &p) -> QWidget * { return new TFEnvioProjetos(&p); }});
-        w_->show();
-        w_->ConectaLocal();
+        amb_.abrePrincipal().ConectaLocal();
     }
 
-    void cleanup()
-    {
-        TFConfirma::onShown = nullptr;
-        delete f_.data();
-        w_.reset();
-        msg_.reset();
-    }
+    void cleanup() { amb_.encerra(f_); }
 
     // What the central database allows per call, at its own clock.
     void permissoes_data()
@@ -172,7 +126,7 @@ private slots:
 
     void foraDoPeriodoDizOQueEncerrou()
     {
-        fb::Database db(central_, testsupport::sysdba());
+        fb::Database db(amb_.central, testsupport::sysdba());
         db.connect();
         fb::Query(db, QStringLiteral("update GER_PERIODOXEDITAL set DT_FIM = current_timestamp - 2 "
                                      "where COD_EDITAL = 1")).exec();
@@ -190,14 +144,15 @@ private slots:
         const int p = salva(1, 1, QStringLiteral("Solos do cerrado"));
         abre(1);
         enviaTudo();
-        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
         const QStringList log = f_->Memo1->toPlainText().split(u'\n');
         QVERIFY(log.contains(QStringLiteral("PROJ_PROJETOS - Enviando Projeto Solos do cerrado")));
         QVERIFY(log.contains(QStringLiteral("PROJ_PLANOTRABALHO - Enviando Plano de Trabalho de Bolsista: Plano")));
         QCOMPARE(log.last(), QStringLiteral("Envio de Projetos Finalizado"));
         QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Conectar Servidor"));
         const QString remoto =
-            rows(w_->DBLocal0(), QStringLiteral("select COD_PROJETO_IMP from PROJ_PROJETOS where COD_PROJETO = %1").arg(p))
+            rows(amb_.w->DBLocal0(),
+                 QStringLiteral("select COD_PROJETO_IMP from PROJ_PROJETOS where COD_PROJETO = %1").arg(p))
                 .value(0);
         QVERIFY(remoto.toInt() > 0);
         QCOMPARE(central("select TITULO from PROJ_PROJETOS where COD_PROJETO = " + remoto),
@@ -234,7 +189,7 @@ private slots:
         abre(1);
         f_->BitBtn1->click();
         f_->BitBtn1->click();
-        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Nenhum Projeto foi selecionado.")});
+        QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Nenhum Projeto foi selecionado.")});
         QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Enviar"));
         QCOMPARE(central("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
     }
@@ -243,7 +198,7 @@ private slots:
     {
         abre(1);
         f_->BitBtn1->click();
-        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Não Existem Projetos nesta Base de Dados ")});
+        QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Não Existem Projetos nesta Base de Dados ")});
         QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Conectar Servidor"));
     }
 
@@ -284,7 +239,7 @@ private slots:
         salva(pessoa, edital, QStringLiteral("Recusado"));
         abre(pessoa);
         enviaTudo();
-        QCOMPARE(msg_->texts(), mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
+        QCOMPARE(amb_.msg->texts(), mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
         if (!linhaDoAviso.isEmpty()) {
             QCOMPARE(avisos_.size(), 1);
             QVERIFY(avisos_.first().contains(linhaDoAviso));
@@ -303,12 +258,12 @@ private slots:
         const int semEdital = salva(1, 1, QStringLiteral("Edital desconhecido"));
         const int duas = salva(1, 1, QStringLiteral("Duas modalidades"));
         {
-            fb::Query q(w_->DBLocal0(), w_->IBTransact());
+            fb::Query q(amb_.w->DBLocal0(), amb_.w->IBTransact());
             q.setSql(QStringLiteral("update PROJ_EDITAL set COD_EDITAL = 99 where COD_PROJETO = %1").arg(semEdital));
             q.exec();
             q.setSql(QStringLiteral("insert into PROJ_MODALIDADE (COD_PROJETO, COD_MODALIDADE) values (%1, 4)").arg(duas));
             q.exec();
-            w_->IBTransact().commitRetaining();
+            amb_.w->IBTransact().commitRetaining();
         }
         abre(1);
         f_->BitBtn1->click();
@@ -320,7 +275,7 @@ private slots:
             if (f_->CDSProjetos.at(i).TITULO != QLatin1String("Duas modalidades"))
                 f_->alternaEnvio(i);
         f_->BitBtn1->click();
-        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
         QCOMPARE(central("select TITULO from PROJ_PROJETOS"), QStringList{QStringLiteral("Semana da Água")});
         QCOMPARE(central("select count(*) from PROJ_EDITAL"), QStringList{"0"});
         QCOMPARE(abertos_.size(), 1);
@@ -332,7 +287,7 @@ private slots:
     {
         salva(1, 1, QStringLiteral("Atrasado"));
         {
-            fb::Database db(central_, testsupport::sysdba());
+            fb::Database db(amb_.central, testsupport::sysdba());
             db.connect();
             fb::Query(db, QStringLiteral("update GER_PERIODOXEDITAL set DT_FIM = current_timestamp - 2 "
                                          "where COD_EDITAL = 1")).exec();
@@ -349,11 +304,11 @@ private slots:
     void fecharDesbloqueia()
     {
         abre(1);
-        w_->TravaForm(false);
+        amb_.w->TravaForm(false);
         f_->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f_.isNull());
-        QVERIFY(w_->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled());
+        QVERIFY(amb_.w->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled());
     }
 };
 

@@ -3,10 +3,9 @@
 // the machine that reaches the project first sends it whole; the other is
 // told, naming the project, that it is being sent from another machine, and
 // nothing of its sending is mixed in; sent again afterwards, it completes.
-#include "AppFixture.h"
-#include "ScriptedMessages.h"
+#include "AmbienteJanela.h"
+#include "ProjetoCompleto.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "app/UConfirma.h"
 #include "fb/Query.h"
@@ -20,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using app::TFConfirma;
@@ -32,9 +30,7 @@ using testsupport::rows;
 class TstEnvioSimultaneo : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/enviosimultaneo-XXXXXX")};
-    QString central_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("enviosimultaneo")};
 
     // One machine: its main window over its own local database, and its
     // sending window.
@@ -45,18 +41,11 @@ class TstEnvioSimultaneo : public QObject {
     };
     Maquina a_, b_;
 
-    void liga(Maquina &m, const QString &nome)
+    void liga(Maquina &m, const QString &nome, const QString &local)
     {
         m.nome = nome;
-        m.w = std::make_unique<TFormPrincipal>();
-        m.w->DBLocal0().setDatabaseName(testsupport::localWithReferenceData(dir_.path(), nome + QStringLiteral(".fdb")));
-        m.w->DBLocal0().setParams(testsupport::sysdba());
-        m.w->registerWindow(QStringLiteral("GerarRecibo1"),
-                            {[](TFormPrincipal &p) -> QWidget * { return new TFEnvioProjetos(&p); }});
-        m.w->show();
+        m.w = testsupport::principal(local, 1, QStringLiteral("PESQ"));
         m.w->ConectaLocal();
-        m.w->CodPessoaLogada = 1;
-        m.w->PerfilUsuario = QStringLiteral("PESQ");
     }
 
     // Runs f as the machine m (the windows reach their machine through the
@@ -72,9 +61,9 @@ class TstEnvioSimultaneo : public QObject {
     void abre(Maquina &m)
     {
         como(m, [&] {
-            m.f = qobject_cast<TFEnvioProjetos *>(m.w->openWindow(QStringLiteral("GerarRecibo1")));
+            m.f = testsupport::abreJanela<TFEnvioProjetos>(*m.w, QStringLiteral("GerarRecibo1"));
             QVERIFY(m.f);
-            m.f->pastaComprovantes = dir_.filePath(QStringLiteral("kebo-") + m.nome);
+            m.f->pastaComprovantes = amb_.dir.filePath(QStringLiteral("kebo-") + m.nome);
             QDir().mkpath(m.f->pastaComprovantes);
             m.f->abreComprovante = [](const QString &) {};
             m.f->BitBtn1->click(); // connects and lists
@@ -89,15 +78,9 @@ class TstEnvioSimultaneo : public QObject {
         como(m, [&] { m.f->BitBtn1->click(); });
     }
 
-    void executa(Maquina &m, const QString &sql)
-    {
-        fb::Query q(m.w->DBLocal0(), m.w->IBTransact());
-        q.setSql(sql);
-        q.exec();
-        m.w->IBTransact().commitRetaining();
-    }
+    void executa(Maquina &m, const QString &sql) { testsupport::executaLocal(*m.w, sql); }
 
-    QStringList central(const QString &sql) { return rows(central_, sql); }
+    QStringList central(const QString &sql) { return rows(amb_.central, sql); }
 
     // The project as the central database holds it.
     QStringList copiaCentral(const QString &remoto)
@@ -117,15 +100,12 @@ class TstEnvioSimultaneo : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(), QStringLiteral("central.fdb"), true);
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::writeConfig(dir_.path(), dir_.filePath(QStringLiteral("a.fdb")), central_);
-        testsupport::publishDigest(central_);
-        msg_ = std::make_unique<testsupport::ScriptedMessages>();
+        // machine A's local database is the one of the configuration
+        QVERIFY2(amb_.prepara({.referencias = true}), qPrintable(amb_.erro));
         TFConfirma::onShown = [](TFConfirma *c) { c->BConfirma->click(); };
-        liga(b_, QStringLiteral("b"));
-        liga(a_, QStringLiteral("a"));
+        liga(b_, QStringLiteral("b"),
+             testsupport::localWithReferenceData(amb_.dir.path(), QStringLiteral("b-%1.fdb").arg(amb_.n)));
+        liga(a_, QStringLiteral("a"), amb_.local);
     }
 
     void cleanup()
@@ -135,7 +115,7 @@ private slots:
             como(*m, [&] { delete m->f.data(); });
             m->w.reset();
         }
-        msg_.reset();
+        amb_.encerra();
     }
 
     void oSegundoEhRecusadoEOPrimeiroEnviaInteiro()
@@ -143,35 +123,16 @@ private slots:
         // machine A writes the project and sends it; machine B receives it
         como(a_, [&] {
             projects::TDMDadosProjetos dm(a_.w->DBLocal0(), a_.w->IBTransact());
-            projects::DadosProjeto d;
-            d.codPessoa = d.codPessoaLogada = 1;
-            d.titulo = QStringLiteral("Solos do cerrado");
-            d.codInstituicao = 1;
-            d.inicio = QDate(2027, 3, 1);
-            d.termino = QDate(2028, 2, 28);
-            d.cargaHoraria = QStringLiteral("20");
-            d.resumo = QStringLiteral("Resumo.");
-            d.palavrasChave = QStringLiteral("a, b, c");
-            d.arquivo = QByteArray("{\\rtf1 projeto}");
-            d.modalidade = 1;
-            d.codEdital = 1;
-            d.fontes = {projects::Entrada{QStringLiteral("Fonte"), 0, 1}};
-            projects::LinhaPlanoTrabalho p;
-            p.TITULO = QStringLiteral("Plano");
-            p.COD_CAMPUS = 1;
-            p.ARQUIVO = QByteArray("{\\rtf1 plano}");
-            p.COD_ORIENTADOR = 1;
-            p.IMPLEMENTADO = QStringLiteral("N");
-            d.planos = {p};
+            projects::DadosProjeto d = testsupport::projetoDePesquisa(1, 1, QStringLiteral("Solos do cerrado"));
             dm.gravaProjeto(d);
         });
         abre(a_);
         envia(a_);
-        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
         const QString remoto = central("select COD_PROJETO from PROJ_PROJETOS").value(0);
         QVERIFY(remoto.toInt() > 0);
         como(b_, [&] {
-            fb::Database reitoria(central_, testsupport::sysdba());
+            fb::Database reitoria(amb_.central, testsupport::sysdba());
             reitoria.connect();
             transfer::RecebeProjeto r(b_.w->DBLocal0(), b_.w->IBTransact(), reitoria, 1, true);
             QVERIFY(r.recebe(remoto.toInt()));
@@ -202,7 +163,7 @@ private slots:
         const QString recusa = QStringLiteral("O Projeto: \"Versão de B\" está sendo enviado à Reitoria por outra "
                                               "máquina neste momento.\rNada foi enviado. Tente novamente em alguns "
                                               "instantes.");
-        QCOMPARE(msg_->texts(), QStringList{recusa});
+        QCOMPARE(amb_.msg->texts(), QStringList{recusa});
         QVERIFY(logB.contains(QString(recusa).replace(u'\r', u' ')));
         QCOMPARE(a_.f->Memo1->toPlainText().split(u'\n').last(), QStringLiteral("Envio de Projetos Finalizado"));
         QCOMPARE(copiaCentral(remoto), copiaLocal(a_));
@@ -211,11 +172,11 @@ private slots:
         QCOMPARE(rows(b_.w->DBLocal0(), "select ALTENV_IMP from PROJ_PROJETOS"), QStringList{"S"});
 
         // sent again once A is done, B's version replaces A's, whole
-        msg_->shown.clear();
+        amb_.msg->shown.clear();
         como(b_, [&] { delete b_.f.data(); });
         abre(b_);
         envia(b_);
-        QVERIFY2(msg_->texts().isEmpty(), qPrintable(msg_->texts().join(u'\n')));
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
         QCOMPARE(copiaCentral(remoto), copiaLocal(b_));
         QCOMPARE(central("select count(*) from PROJ_PLANOTRABALHO"), QStringList{"1"});
     }

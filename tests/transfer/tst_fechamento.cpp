@@ -4,12 +4,12 @@
 // main window unlocked.
 
 #include "AppFixture.h"
+#include "Componentes.h"
+#include "Login.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "Janelas.h"
 #include "UPrincipal.h"
-
-#include "access/UFrLogin.h"
 
 #include "app/Application.h"
 #include "app/ErrorReport.h"
@@ -19,14 +19,12 @@
 #include "fb/Transaction.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,13 +50,7 @@ class TstFechamento : public QObject {
 private slots:
     void init()
     {
-        ++round_;
-        local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local%1.fdb").arg(round_));
-        const QString central = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
-                                                           QStringLiteral("central%1.fdb").arg(round_), true);
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::writeConfig(dir_.path(), local_, central);
-        testsupport::publishDigest(central);
+        local_ = testsupport::preparaMaquina(dir_.path(), ++round_).local;
     }
 
     void anyWayOfClosing_data()
@@ -83,15 +75,7 @@ private slots:
         TFormPrincipal w;
         registraJanelas(w);
         w.show();
-        {
-            TFrLogin l(&w);
-            l.EUser->setText(QStringLiteral("joao"));
-            l.EPass->setText(QStringLiteral("joao123"));
-            l.RadioLogar->setChecked(true);
-            l.BLogin->click();
-            QCOMPARE(l.result(), int(QDialog::Accepted));
-        }
-        QTRY_VERIFY(w.clientArea()->subWindowList().isEmpty());
+        QVERIFY(testsupport::entraEAguarda(w, QStringLiteral("joao"), QStringLiteral("joao123")));
         auto *send = w.findChild<QAction *>(QStringLiteral("GerarRecibo1"));
         QVERIFY(send->isVisible());
 
@@ -106,9 +90,7 @@ private slots:
         QVERIFY(locked(w));
         messages.clear();
         if (means == u"Fechar") {
-            for (QPushButton *b : window->findChildren<QPushButton *>())
-                if (b->text() == u"Fechar")
-                    b->click();
+            testsupport::botao(window, QStringLiteral("Fechar"))->click();
         } else if (means == u"title bar") {
             w.clientArea()->subWindowList().value(0)->close();
         } else {

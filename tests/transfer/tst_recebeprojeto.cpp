@@ -77,20 +77,12 @@ private slots:
         // sent from machine A
         transfer::EnvioProjeto e(*a_, *trA_, *central_, 2);
         e.inicia(projetoA_, 0, 3);
-        e.ENVIAPRINCIPAL();
-        e.ENVIA_PLANO();
-        e.ENVIAAUXILIARES();
-        e.ENVIAOUTROS();
-        e.ENVIAEXT();
-        e.ENVIABOLSISTAS();
+        testsupport::enviaEtapas(e);
         e.conclui();
         remoto_ = e.codProjetoImp();
         // the university grants the first plan a holder
         fb::Transaction trC(*central_);
-        executa(*central_, trC,
-                QStringLiteral("insert into PROJ_BOLSISTAXPROJETO (COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, "
-                               "COD_FINANCIAMENTO, ATIVO, CARGAHORARIA) select COD_PROJETO, COD_PLANOTRABALHO, 10, 1, "
-                               "'S', 20 from PROJ_PLANOTRABALHO where TITULO = 'Plano 0'"));
+        executa(*central_, trC, testsupport::ConcedePrimeiroPlano);
         trC.commit();
         log_.clear();
     }

@@ -4,11 +4,10 @@
 // and applies the university's deletions; a project not here is received
 // without a question, a present one only once the user confirms; the
 // scholarship holder's profile connects as holder.
-#include "AppFixture.h"
+#include "AmbienteJanela.h"
+#include "Executa.h"
 #include "ProjetoCompleto.h"
-#include "ScriptedMessages.h"
 #include "TestDatabases.h"
-#include "UPrincipal.h"
 
 #include "app/UConfirma.h"
 #include "fb/Query.h"
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using app::TFConfirma;
@@ -32,38 +30,23 @@ using testsupport::rows;
 class TstRecebeProjetos : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/recebeprojetos-XXXXXX")};
-    int n_ = 0;
-    QString a_, central_;
+    testsupport::AmbienteJanela amb_{QStringLiteral("recebeprojetos")};
+    QString a_;
     int projetoA_ = 0;
     int remoto_ = 0;
-    std::unique_ptr<TFormPrincipal> w_;
-    std::unique_ptr<testsupport::ScriptedMessages> msg_;
     QPointer<TFRecebeProjetos> f_;
     QList<QStringList> confirmacoes_;
     bool confirma_ = true;
 
-    void central(const QString &sql)
-    {
-        fb::Database db(central_, testsupport::sysdba());
-        db.connect();
-        fb::Query(db, sql).exec();
-        db.defaultTransaction().commit();
-    }
+    void central(const QString &sql) { testsupport::executa(amb_.central, sql); }
 
-    void local(const QString &sql)
-    {
-        fb::Query q(w_->DBLocal0(), w_->IBTransact());
-        q.setSql(sql);
-        q.exec();
-        w_->IBTransact().commitRetaining();
-    }
+    void local(const QString &sql) { testsupport::executaLocal(*amb_.w, sql); }
 
     void abre(int pessoa, const QString &perfil = QStringLiteral("PESQ"))
     {
-        w_->CodPessoaLogada = pessoa;
-        w_->PerfilUsuario = perfil;
-        f_ = qobject_cast<TFRecebeProjetos *>(w_->openWindow(QStringLiteral("ReceberProjetos1")));
+        amb_.w->CodPessoaLogada = pessoa;
+        amb_.w->PerfilUsuario = perfil;
+        f_ = amb_.abre<TFRecebeProjetos>(QStringLiteral("ReceberProjetos1"), {.hideSideBar = true});
         QVERIFY(f_);
     }
 
@@ -81,7 +64,7 @@ class TstRecebeProjetos : public QObject {
 
     int localDoProjeto()
     {
-        return rows(w_->DBLocal0(),
+        return rows(amb_.w->DBLocal0(),
                     QStringLiteral("select COD_PROJETO from PROJ_PROJETOS where COD_PROJETO_IMP = %1").arg(remoto_))
             .value(0)
             .toInt();
@@ -94,7 +77,7 @@ class TstRecebeProjetos : public QObject {
         const int chave = localDoProjeto();
         r << QString::number(chave);
         for (const testsupport::Tabela &t : testsupport::Tabelas)
-            r << testsupport::linhasDoProjeto(w_->DBLocal0(), t, chave);
+            r << testsupport::linhasDoProjeto(amb_.w->DBLocal0(), t, chave);
         return r;
     }
 
@@ -111,41 +94,27 @@ class TstRecebeProjetos : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        ++n_;
-        a_ = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("a-%1.fdb").arg(n_));
-        const QString b = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("b-%1.fdb").arg(n_));
-        central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(),
-                                              QStringLiteral("central-%1.fdb").arg(n_), true);
+        // this machine (B), with the university's database in its configuration
+        QVERIFY2(amb_.prepara({.referencias = true}), qPrintable(amb_.erro));
+        a_ = testsupport::localWithReferenceData(amb_.dir.path(), QStringLiteral("a-%1.fdb").arg(amb_.n));
         {
             // machine A sends the project of person 2; the university
             // grants its first plan to the holder 10
             fb::Database a(a_, testsupport::sysdba());
             a.connect();
-            fb::Database c(central_, testsupport::sysdba());
+            fb::Database c(amb_.central, testsupport::sysdba());
             c.connect();
             fb::Transaction trA(a);
             projetoA_ = testsupport::salvaProjetoCompleto(a, trA);
             trA.commitRetaining();
             transfer::EnvioProjeto e(a, trA, c, 2);
             e.inicia(projetoA_, 0, 3);
-            e.ENVIAPRINCIPAL();
-            e.ENVIA_PLANO();
-            e.ENVIAAUXILIARES();
-            e.ENVIAOUTROS();
-            e.ENVIAEXT();
-            e.ENVIABOLSISTAS();
+            testsupport::enviaEtapas(e);
             e.conclui();
             remoto_ = e.codProjetoImp();
             trA.commit();
         }
-        central(QStringLiteral("insert into PROJ_BOLSISTAXPROJETO (COD_PROJETO, COD_PLANOTRABALHO, COD_PESSOA, "
-                               "COD_FINANCIAMENTO, ATIVO, CARGAHORARIA) select COD_PROJETO, COD_PLANOTRABALHO, 10, 1, "
-                               "'S', 20 from PROJ_PLANOTRABALHO where TITULO = 'Plano 0'"));
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        testsupport::writeConfig(dir_.path(), b, central_);
-        testsupport::publishDigest(central_);
-        msg_ = std::make_unique<testsupport::ScriptedMessages>();
+        central(testsupport::ConcedePrimeiroPlano);
         confirmacoes_.clear();
         confirma_ = true;
         TFConfirma::onShown = [this](TFConfirma *c) {
@@ -157,22 +126,10 @@ private slots:
                 c->SpeedButton1->click();
             }
         };
-        w_ = std::make_unique<TFormPrincipal>();
-        w_->DBLocal0().setDatabaseName(b);
-        w_->DBLocal0().setParams(testsupport::sysdba());
-        w_->registerWindow(QStringLiteral("ReceberProjetos1"),
-                           {[](TFormPrincipal &p) -> QWidget * { return new TFRecebeProjetos(&p); }, true});
-        w_->show();
-        w_->ConectaLocal();
+        amb_.abrePrincipal().ConectaLocal();
     }
 
-    void cleanup()
-    {
-        TFConfirma::onShown = nullptr;
-        delete f_.data();
-        w_.reset();
-        msg_.reset();
-    }
+    void cleanup() { amb_.encerra(f_); }
 
     // Who is offered which central project: the coordinator, another
     // advisor, an active holder; never an inactive holder, nor anyone for
@@ -210,10 +167,11 @@ private slots:
               QStringLiteral("insert into PROJ_SITUACAOPROJETO (COD_SITUACAO, COD_PROJETO, COD_TIPOSITUACAO, ATIVO) "
                              "values (901, 901, 4, 'S')")})
             central(sql);
-        QCOMPARE(rows(central_, QStringLiteral("select COD_PROJETO, trim(TIPOPROJETO), trim(SITUACAO), MODALIDADE from "
-                                               "GRID_RECEBE_PROJETOS(%1)")
-                                    .arg(pessoa)),
-                 esperado);
+        QCOMPARE(
+            rows(amb_.central, QStringLiteral("select COD_PROJETO, trim(TIPOPROJETO), trim(SITUACAO), MODALIDADE from "
+                                              "GRID_RECEBE_PROJETOS(%1)")
+                                   .arg(pessoa)),
+            esperado);
     }
 
     // The project sent from A is offered to its coordinator and, not being
@@ -233,13 +191,13 @@ private slots:
         f_->alternaRecebe(0);
         f_->BitBtn1->click();
         QVERIFY(confirmacoes_.isEmpty());
-        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Recebimento de Projetos Concluído!")});
+        QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Recebimento de Projetos Concluído!")});
         QCOMPARE(memo().last(), QStringLiteral("Recebimento de Projetos Concluído"));
         QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Conectar ao Servidor da Reitoria"));
         QVERIFY(localDoProjeto() > 0);
         QCOMPARE(projetoAqui().mid(1), projetoEmA());
-        QCOMPARE(rows(central_, "select count(*) from GER_LOG where DESCRICAOLOG like "
-                                "'%Conexão Estabelecida - Tipo de Usuário: Professor'"),
+        QCOMPARE(rows(amb_.central, "select count(*) from GER_LOG where DESCRICAOLOG like "
+                                    "'%Conexão Estabelecida - Tipo de Usuário: Professor'"),
                  QStringList{"1"});
     }
 
@@ -248,11 +206,11 @@ private slots:
         abre(5);
         f_->BitBtn1->click();
         const QString texto = QStringLiteral("Não Existem Projetos na Base da Dados da Reitoria");
-        QCOMPARE(msg_->texts(), QStringList{texto});
-        QCOMPARE(msg_->shown.first().title, QStringLiteral("AVISO"));
+        QCOMPARE(amb_.msg->texts(), QStringList{texto});
+        QCOMPARE(amb_.msg->shown.first().title, QStringLiteral("AVISO"));
         QCOMPARE(memo().last(), texto);
         QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Conectar ao Servidor da Reitoria"));
-        QCOMPARE(rows(central_, "select count(*) from GER_LOG where DESCRICAOLOG like '%" + texto + "'"),
+        QCOMPARE(rows(amb_.central, "select count(*) from GER_LOG where DESCRICAOLOG like '%" + texto + "'"),
                  QStringList{"1"});
     }
 
@@ -261,7 +219,7 @@ private slots:
         abre(2);
         f_->BitBtn1->click();
         f_->BitBtn1->click();
-        QCOMPARE(msg_->texts(), QStringList{QStringLiteral("Nenhum Projeto foi selecionado.")});
+        QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Nenhum Projeto foi selecionado.")});
         QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Receber Projeto(s)"));
         QCOMPARE(f_->CDSProjetos.size(), 1);
         QCOMPARE(localDoProjeto(), 0);
@@ -287,14 +245,16 @@ private slots:
         local(QStringLiteral("update PROJ_PROJETOS set TITULO = 'Mudado aqui' where COD_PROJETO_IMP = %1").arg(remoto_));
         local(QStringLiteral("delete from PROJ_CURSOS"));
         const QStringList antes = projetoAqui();
-        msg_->clear();
+        amb_.msg->clear();
         confirma_ = confirma;
         recebeTudo();
         QCOMPARE(confirmacoes_.size(), 1);
         QCOMPARE(confirmacoes_.first().value(1), QStringLiteral("O Projeto - Mudado aqui - já existe nesta máquina."));
         const QString cancelado = QStringLiteral("Recebimento Cancelado pelo Usuário");
-        const int canceladosNoLog = rows(central_, "select count(*) from GER_LOG where DESCRICAOLOG like '%" +
-                                                       cancelado + "'").value(0).toInt();
+        const int canceladosNoLog =
+            rows(amb_.central, "select count(*) from GER_LOG where DESCRICAOLOG like '%" + cancelado + "'")
+                .value(0)
+                .toInt();
         if (!confirma) {
             QVERIFY(memo().contains(cancelado));
             QCOMPARE(canceladosNoLog, 1);
@@ -303,7 +263,7 @@ private slots:
             QVERIFY(!memo().contains(cancelado));
             QCOMPARE(canceladosNoLog, 0);
             QCOMPARE(projetoAqui().mid(1), projetoEmA());
-            QCOMPARE(rows(w_->DBLocal0(), "select count(*) from PROJ_PROJETOS"), QStringList{"1"});
+            QCOMPARE(rows(amb_.w->DBLocal0(), "select count(*) from PROJ_PROJETOS"), QStringList{"1"});
         }
     }
 
@@ -326,13 +286,13 @@ private slots:
                                "values (2, 1, %1, 0)").arg(remoto_));
         if (!oferecido)
             central(QStringLiteral("update PROJ_PROJETOS set ATIVO = 'N'"));
-        msg_->clear();
+        amb_.msg->clear();
         abre(2);
         f_->BitBtn1->click();
         QCOMPARE(f_->CDSProjetos.size(), oferecido ? 1 : 0);
-        QCOMPARE(msg_->texts().isEmpty(), oferecido);
+        QCOMPARE(amb_.msg->texts().isEmpty(), oferecido);
         QCOMPARE(localDoProjeto(), 0);
-        QCOMPARE(rows(w_->DBLocal0(), "select count(*) from PROJ_PLANOTRABALHO"), QStringList{"0"});
+        QCOMPARE(rows(amb_.w->DBLocal0(), "select count(*) from PROJ_PLANOTRABALHO"), QStringList{"0"});
     }
 
     // "BOLS" (blanks around it or not) connects as scholarship holder, who
@@ -346,10 +306,10 @@ private slots:
         QCOMPARE(f_->CDSProjetos.first().TIPOPROJETO, QStringLiteral("Bolsista"));
         f_->alternaRecebe(0);
         f_->BitBtn1->click();
-        QCOMPARE(rows(w_->DBLocal0(), "select TITULO from PROJ_PLANOTRABALHO"), QStringList{"Plano 0"});
-        QCOMPARE(rows(w_->DBLocal0(), "select count(*) from PROJ_ORIENTADORXPROJETO"), QStringList{"0"});
-        QCOMPARE(rows(central_, "select count(*) from GER_LOG where DESCRICAOLOG like "
-                                "'%Conexão Estabelecida - Tipo de Usuário: Bolsista'"),
+        QCOMPARE(rows(amb_.w->DBLocal0(), "select TITULO from PROJ_PLANOTRABALHO"), QStringList{"Plano 0"});
+        QCOMPARE(rows(amb_.w->DBLocal0(), "select count(*) from PROJ_ORIENTADORXPROJETO"), QStringList{"0"});
+        QCOMPARE(rows(amb_.central, "select count(*) from GER_LOG where DESCRICAOLOG like "
+                                    "'%Conexão Estabelecida - Tipo de Usuário: Bolsista'"),
                  QStringList{"1"});
     }
 };

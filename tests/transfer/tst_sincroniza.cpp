@@ -2,6 +2,8 @@
 // university, the cases of single rows, bad configuration, closing the
 // window in the middle and losing the central server in the middle.
 
+#include "AppFixture.h"
+#include "Login.h"
 #include "PrivateServer.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
@@ -9,9 +11,6 @@
 
 #include "access/UFrLogin.h"
 #include "app/Application.h"
-#include "app/ConectaReitoria.h"
-#include "config/Desempacota.h"
-#include "config/IniFile.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "transfer/USincronizaBanco.h"
@@ -20,9 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,22 +58,11 @@ class TstSincroniza : public QObject {
     int round_ = 0;
     std::unique_ptr<testsupport::PrivateServer> server_;
 
+    // The configuration, with the central database through the server at ip
+    // when given; the tests reach it as centralConnection.
     void writeIni(const QString &centralConnection, const QString &ip)
     {
-        config::IniFile ini;
-        for (const auto &[section, path] : {std::pair{QStringLiteral("BD_PESQUISADOR"), local_},
-                                            std::pair{QStringLiteral("BD_REITORIA"), central_}}) {
-            const QString key = config::unpackKeyFor(section);
-            const bool rede = section == u"BD_REITORIA" && !ip.isEmpty();
-            ini.setValue(section, QStringLiteral("TIPOCON"), rede ? QStringLiteral("REDE") : QStringLiteral("LOCAL"));
-            if (rede)
-                ini.setValue(section, QStringLiteral("IP"), ip);
-            ini.setValue(section, QStringLiteral("CAMINHO"), path);
-            ini.setValue(section, QStringLiteral("USER"), config::Empacota(QStringLiteral("SYSDBA"), key));
-            ini.setValue(section, QStringLiteral("PASS"), config::Empacota(QStringLiteral("masterkey"), key));
-            ini.setValue(section, QStringLiteral("CTYPE"), QStringLiteral("WIN1252"));
-        }
-        ini.save(dir_.filePath(QStringLiteral("kebocfg.ini")));
+        testsupport::writeConfig(dir_.path(), local_, central_, ip);
         centralName_ = centralConnection;
     }
 
@@ -129,10 +115,7 @@ class TstSincroniza : public QObject {
     static void login(TFormPrincipal &w, ScriptedMessages &messages)
     {
         TFrLogin l(&w);
-        l.EUser->setText(QStringLiteral("joao"));
-        l.EPass->setText(QStringLiteral("joao123"));
-        l.RadioLogar->setChecked(true);
-        app::runHandler([&] { l.BLoginClick(); });
+        testsupport::preencheLogin(l, QStringLiteral("joao"), QStringLiteral("joao123"));
         QVERIFY(w.CodPessoaLogada > 0);
         messages.clear();
     }
@@ -180,11 +163,9 @@ private slots:
     {
         ++round_;
         server_.reset();
-        local_ = testsupport::freshDatabase(schema::Kind::Local, dir_.path(), QStringLiteral("local%1.fdb").arg(round_));
-        central_ = testsupport::freshDatabase(schema::Kind::Central, dir_.path(), QStringLiteral("central%1.fdb").arg(round_), true);
-        qputenv("TALVO_APP_DIR", dir_.path().toLocal8Bit());
-        writeIni(central_, QString());
-        execCentral({QStringLiteral("UPDATE GER_MODULO SET MD5 = '%1' WHERE COD_MODULO = 2").arg(app::applicationDigest())});
+        const testsupport::Maquina m = testsupport::preparaMaquina(dir_.path(), round_);
+        local_ = m.local;
+        central_ = centralName_ = m.central;
     }
 
     // The demo university after a first login: every listed table, the

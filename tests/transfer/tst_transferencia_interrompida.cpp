@@ -58,12 +58,7 @@ class TstTransferenciaInterrompida : public QObject {
         transfer::EnvioProjeto e(*a_, *trA_, *central_, 2);
         e.linhaLog = onLinha;
         e.inicia(projetoA_, remoto_, 3);
-        e.ENVIAPRINCIPAL();
-        e.ENVIA_PLANO();
-        e.ENVIAAUXILIARES();
-        e.ENVIAOUTROS();
-        e.ENVIAEXT();
-        e.ENVIABOLSISTAS();
+        testsupport::enviaEtapas(e);
         e.conclui();
         remoto_ = e.codProjetoImp();
     }
