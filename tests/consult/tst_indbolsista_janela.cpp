@@ -61,7 +61,7 @@ private slots:
     void init()
     {
         msg_ = std::make_unique<testsupport::ScriptedMessages>();
-        w_ = testsupport::principal(QString(), 1); // no database: the window only lays itself out
+        w_ = testsupport::janelaPrincipal(QString(), 1); // no database: the window only lays itself out
         f_ = testsupport::abreJanela<TFIndBolsista>(*w_, QStringLiteral("IndicaodeBolsista1"));
         QVERIFY(f_);
         sub_ = qobject_cast<QMdiSubWindow *>(f_->parentWidget());

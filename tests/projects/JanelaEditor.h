@@ -18,7 +18,7 @@ namespace testsupport {
 // the editor from its "FDProjeto" command.
 inline TFDadosProjetos *abreEditor(std::unique_ptr<TFormPrincipal> &w, const QString &local, int pessoa = 2)
 {
-    w = principal(local, pessoa);
+    w = janelaPrincipal(local, pessoa);
     return abreJanela<TFDadosProjetos>(*w, QStringLiteral("FDProjeto"), {.hideSideBar = true});
 }
 

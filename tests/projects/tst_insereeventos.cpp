@@ -132,7 +132,7 @@ void TstInsereEventos::initTestCase()
 {
     QVERIFY(dir_.isValid());
     const QString local = testsupport::localWithReferenceData(dir_.path(), QStringLiteral("local.fdb"));
-    w_ = testsupport::principal(local);
+    w_ = testsupport::janelaPrincipal(local);
     w_->ConectaLocal();
     dm_ = new projects::TDMDadosProjetos(w_.get());
     d_ = new TFInsereEventos(*dm_, w_.get());

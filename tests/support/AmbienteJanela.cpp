@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-std::unique_ptr<TFormPrincipal> principal(const QString &local, int pessoa, const QString &perfil)
+std::unique_ptr<TFormPrincipal> janelaPrincipal(const QString &local, int pessoa, const QString &perfil)
 {
     auto w = std::make_unique<TFormPrincipal>();
     w->DBLocal0().setDatabaseName(local);
@@ -85,13 +85,13 @@ bool AmbienteJanela::sobeServidor()
 
 TFormPrincipal &AmbienteJanela::abrePrincipal(int pessoa, const QString &perfil)
 {
-    w = principal(local, pessoa, perfil);
+    w = janelaPrincipal(local, pessoa, perfil);
     return *w;
 }
 
 void AmbienteJanela::encerra(QWidget *janela)
 {
-    TFConfirma::onShown = nullptr;
+    app::TFConfirma::onShown = nullptr;
     delete janela;
     w.reset();
     msg.reset();

@@ -11,9 +11,11 @@
 
 namespace testsupport {
 
+using principal::TFormPrincipal;
+
 // The main window over a local database, as the person with the profile
 // has it once logged in, shown.
-std::unique_ptr<TFormPrincipal> principal(const QString &local, int pessoa = 0, const QString &perfil = QString());
+std::unique_ptr<TFormPrincipal> janelaPrincipal(const QString &local, int pessoa = 0, const QString &perfil = QString());
 
 // How a working window shows in the main window.
 struct Modo {
@@ -66,7 +68,7 @@ public:
     // A server (again) on the central file, and the configuration pointed at it.
     bool sobeServidor();
 
-    // The main window over the round's local database (see principal()).
+    // The main window over the round's local database (see janelaPrincipal()).
     TFormPrincipal &abrePrincipal(int pessoa = 0, const QString &perfil = QString());
     template <typename Janela>
     Janela *abre(const QString &comando, Modo modo = {})

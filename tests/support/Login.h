@@ -2,10 +2,17 @@
 
 #include <QString>
 
+namespace principal {
 class TFormPrincipal;
+}
+namespace acesso {
 class TFrLogin;
+}
 
 namespace testsupport {
+
+using acesso::TFrLogin;
+using principal::TFormPrincipal;
 
 // Fills the login window with the user and password, "Logar" chosen, and
 // presses its OK inside the boundary of a user action (an error is

@@ -105,7 +105,7 @@ class TstEdital : public QObject {
     struct Session {
         std::unique_ptr<TFormPrincipal> w;
         QPointer<TFEdital> f;
-        Session(const QString &local) : w(testsupport::principal(local))
+        Session(const QString &local) : w(testsupport::janelaPrincipal(local))
         {
             w->registerWindow(QStringLiteral("DownloaddeEditais1"), {[](TFormPrincipal &) { return new TFEdital; }});
             f = qobject_cast<TFEdital *>(w->openWindow(QStringLiteral("DownloaddeEditais1")));

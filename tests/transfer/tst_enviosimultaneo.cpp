@@ -44,7 +44,7 @@ class TstEnvioSimultaneo : public QObject {
     void liga(Maquina &m, const QString &nome, const QString &local)
     {
         m.nome = nome;
-        m.w = testsupport::principal(local, 1, QStringLiteral("PESQ"));
+        m.w = testsupport::janelaPrincipal(local, 1, QStringLiteral("PESQ"));
         m.w->ConectaLocal();
     }
 
