@@ -48,34 +48,24 @@ class TstEnvioSimultaneo : public QObject {
         m.w->ConectaLocal();
     }
 
-    // Runs f as the machine m (the windows reach their machine through the
-    // one shell of the process).
-    static void como(Maquina &m, const std::function<void()> &f)
-    {
-        app::Shell *antes = app::Shell::instance();
-        app::Shell::setInstance(m.w.get());
-        f();
-        app::Shell::setInstance(antes);
-    }
-
+    // Each window reaches its own machine through the main window it was
+    // opened in, whatever main window the process knows last.
     void abre(Maquina &m)
     {
-        como(m, [&] {
-            m.f = testsupport::abreJanela<TFEnvioProjetos>(*m.w, QStringLiteral("GerarRecibo1"));
-            QVERIFY(m.f);
-            m.f->pastaComprovantes = amb_.dir.filePath(QStringLiteral("kebo-") + m.nome);
-            QDir().mkpath(m.f->pastaComprovantes);
-            m.f->abreComprovante = [](const QString &) {};
-            m.f->BitBtn1->click(); // connects and lists
-            QCOMPARE(m.f->BitBtn1->text(), QStringLiteral("Enviar"));
-            for (int i = 0; i < m.f->CDSProjetos.size(); ++i)
-                m.f->alternaEnvio(i);
-        });
+        m.f = testsupport::abreJanela<TFEnvioProjetos>(*m.w, QStringLiteral("GerarRecibo1"));
+        QVERIFY(m.f);
+        m.f->pastaComprovantes = amb_.dir.filePath(QStringLiteral("kebo-") + m.nome);
+        QDir().mkpath(m.f->pastaComprovantes);
+        m.f->abreComprovante = [](const QString &) {};
+        m.f->BitBtn1->click(); // connects and lists
+        QCOMPARE(m.f->BitBtn1->text(), QStringLiteral("Enviar"));
+        for (int i = 0; i < m.f->CDSProjetos.size(); ++i)
+            m.f->alternaEnvio(i);
     }
 
     void envia(Maquina &m)
     {
-        como(m, [&] { m.f->BitBtn1->click(); });
+        m.f->BitBtn1->click();
     }
 
     void executa(Maquina &m, const QString &sql) { testsupport::executaLocal(*m.w, sql); }
@@ -112,7 +102,7 @@ private slots:
     {
         TFConfirma::onShown = nullptr;
         for (Maquina *m : {&a_, &b_}) {
-            como(*m, [&] { delete m->f.data(); });
+            delete m->f.data();
             m->w.reset();
         }
         amb_.encerra();
@@ -121,24 +111,24 @@ private slots:
     void oSegundoEhRecusadoEOPrimeiroEnviaInteiro()
     {
         // machine A writes the project and sends it; machine B receives it
-        como(a_, [&] {
+        {
             projects::TDMDadosProjetos dm(a_.w->DBLocal0(), a_.w->IBTransact());
             projects::DadosProjeto d = testsupport::projetoDePesquisa(1, 1, QStringLiteral("Solos do cerrado"));
             dm.gravaProjeto(d);
-        });
+        }
         abre(a_);
         envia(a_);
         QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
         const QString remoto = central("select COD_PROJETO from PROJ_PROJETOS").value(0);
         QVERIFY(remoto.toInt() > 0);
-        como(b_, [&] {
+        {
             fb::Database reitoria(amb_.central, testsupport::sysdba());
             reitoria.connect();
             transfer::RecebeProjeto r(b_.w->DBLocal0(), b_.w->IBTransact(), reitoria, 1, true);
             QVERIFY(r.recebe(remoto.toInt()));
             reitoria.defaultTransaction().commit();
-        });
-        como(a_, [&] { delete a_.f.data(); });
+        }
+        delete a_.f.data();
 
         // both change it; B's sending starts while A's holds the project
         executa(a_, "update PROJ_PROJETOS set TITULO = 'Versão de A', ALTENV_IMP = 'S'");
@@ -173,7 +163,7 @@ private slots:
 
         // sent again once A is done, B's version replaces A's, whole
         amb_.msg->shown.clear();
-        como(b_, [&] { delete b_.f.data(); });
+        delete b_.f.data();
         abre(b_);
         envia(b_);
         QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
