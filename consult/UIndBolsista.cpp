@@ -4,6 +4,7 @@
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
+#include "app/Campos.h"
 #include "app/ConectaReitoria.h"
 #include "app/CriaLog.h"
 #include "app/IniciaBD.h"
@@ -64,14 +65,6 @@ QComboBox *escolha(const QString &nome, QWidget *pai)
     return c;
 }
 
-QLineEdit *texto(const QString &nome, QWidget *pai)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    return e;
-}
-
 } // namespace
 
 TFIndBolsista::TFIndBolsista(QWidget *parent)
@@ -107,11 +100,11 @@ TFIndBolsista::TFIndBolsista(QWidget *parent)
     cbProjeto = escolha(QStringLiteral("cbProjeto"), pagina);
     cbPlano = escolha(QStringLiteral("cbPlano"), pagina);
     cbBolsista = escolha(QStringLiteral("cbBolsista"), pagina);
-    edEdital = texto(QStringLiteral("edEdital"), pagina);
-    edFinanciamento = texto(QStringLiteral("edFinanciamento"), pagina);
-    edModalidade = texto(QStringLiteral("edModalidade"), pagina);
-    edInicio = texto(QStringLiteral("edInicio"), pagina);
-    edTermino = texto(QStringLiteral("edTermino"), pagina);
+    edEdital = app::campoSomenteLeitura(QStringLiteral("edEdital"), pagina);
+    edFinanciamento = app::campoSomenteLeitura(QStringLiteral("edFinanciamento"), pagina);
+    edModalidade = app::campoSomenteLeitura(QStringLiteral("edModalidade"), pagina);
+    edInicio = app::campoSomenteLeitura(QStringLiteral("edInicio"), pagina);
+    edTermino = app::campoSomenteLeitura(QStringLiteral("edTermino"), pagina);
     edCargaHoraria = new QLineEdit(pagina);
     edCargaHoraria->setObjectName(QStringLiteral("edCargaHoraria"));
     edCargaHoraria->setMaxLength(2);

@@ -1,6 +1,7 @@
 #include "reports/EditorRelatorio.h"
 
 #include "app/Application.h"
+#include "app/Campos.h"
 #include "app/ContaPalavras.h"
 #include "app/ErrorReport.h"
 #include "app/MessageService.h"
@@ -218,14 +219,6 @@ void EditorRelatorio::visualiza(const QString &escolhido, const QByteArray &arma
     s.ExecFile(temporario);
 }
 
-QLineEdit *campoSomenteLeitura(const QString &nome, QWidget *pai)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    return e;
-}
-
 QLabel *rotuloFixo(const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
@@ -237,10 +230,10 @@ QPlainTextEdit *EditorRelatorio::criaTitulosETexto(QGridLayout *g, QWidget *pagi
                                                    const QString &rotulo, const QString &nome)
 {
     g->addWidget(rotuloFixo(QStringLiteral("Título do Projeto:"), pagina), 0, 0);
-    edTituloProjeto = campoSomenteLeitura(QStringLiteral("edTituloProjeto"), pagina);
+    edTituloProjeto = app::campoSomenteLeitura(QStringLiteral("edTituloProjeto"), pagina);
     g->addWidget(edTituloProjeto, 0, 1, 1, colunas - 1);
     g->addWidget(rotuloFixo(QStringLiteral("Título do PTB:"), pagina), 1, 0);
-    edTituloPlano = campoSomenteLeitura(QStringLiteral("edTituloPlano"), pagina);
+    edTituloPlano = app::campoSomenteLeitura(QStringLiteral("edTituloPlano"), pagina);
     g->addWidget(edTituloPlano, 1, 1, 1, colunas - 1);
 
     auto *cabecalho = new QHBoxLayout;

@@ -151,8 +151,6 @@ bool gravaArquivoVisualizacao(const QString &caminho, const QByteArray &conteudo
 bool leArquivo(const QString &caminho, QByteArray *conteudo);
 // The text of a stored opinion as shown: an RTF document as its plain text.
 QString textoParecer(const QString &parecer);
-// A field that shows a value and takes no typing.
-QLineEdit *campoSomenteLeitura(const QString &nome, QWidget *pai);
 // A caption that keeps the width of its text.
 QLabel *rotuloFixo(const QString &texto, QWidget *pai);
 

@@ -1,6 +1,7 @@
 #include "reports/UParecerBolsista.h"
 
 #include "app/Application.h"
+#include "app/Campos.h"
 #include "app/ContaPalavras.h"
 #include "app/GuardaTexto.h"
 #include "app/MessageService.h"
@@ -97,7 +98,7 @@ TFParecerBolsista::TFParecerBolsista(QWidget *parent)
     lr->addWidget(mmResumo, 1);
     auto *linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Palavras-chave:"), relatorio));
-    edPalavrasChave = reports::campoSomenteLeitura(QStringLiteral("edPalavrasChave"), relatorio);
+    edPalavrasChave = app::campoSomenteLeitura(QStringLiteral("edPalavrasChave"), relatorio);
     linha->addWidget(edPalavrasChave, 1);
     BtVisualizar = new QPushButton(QStringLiteral("Visualizar Relatório"), relatorio);
     BtVisualizar->setObjectName(QStringLiteral("BtVisualizar"));

@@ -1,6 +1,7 @@
 #include "reports/URelatorioBolsista.h"
 
 #include "app/Application.h"
+#include "app/Campos.h"
 #include "app/ContaPalavras.h"
 #include "app/GuardaTexto.h"
 #include "app/MessageService.h"
@@ -66,7 +67,7 @@ TFRelatorioBolsista::TFRelatorioBolsista(QWidget *parent)
     BtAnexar = new QPushButton(QStringLiteral("Anexar"), pagina);
     BtAnexar->setObjectName(QStringLiteral("BtAnexar"));
     g->addWidget(BtAnexar, 5, 1);
-    edArquivo = reports::campoSomenteLeitura(QStringLiteral("edArquivo"), pagina);
+    edArquivo = app::campoSomenteLeitura(QStringLiteral("edArquivo"), pagina);
     g->addWidget(edArquivo, 5, 2);
     BtVisualizar = new QPushButton(QStringLiteral("Visualizar Arquivo"), pagina);
     BtVisualizar->setObjectName(QStringLiteral("BtVisualizar"));
