@@ -367,12 +367,17 @@ DadosComprovanteRelatorio preparaComprovanteRelatorio(fb::Database &central, fb:
     return d;
 }
 
-QString emiteComprovanteRelatorio(fb::Database &central, const ContextoEnvio &ctx, const DadosComprovanteRelatorio &d,
-                                  const SaidaComprovante &saida)
+ResultadoComprovante emiteComprovanteRelatorio(fb::Database &central, const ContextoEnvio &ctx,
+                                               const DadosComprovanteRelatorio &d, const SaidaComprovante &saida)
 {
+    ResultadoComprovante r;
+    r.comprovante = comprovanteRelatorio(d);
+    r.protocoloCandidatura = d.protocolo;
+    r.protocoloEnvio = d.protocolo;
     app::CRIALOG(ctx.shell, central, ctx.codProjeto,
                  QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + d.candidatura, 2);
-    return gravaEAbre(comprovanteRelatorio(d), saida, QStringLiteral("comprovante-relatorio-%1.pdf").arg(ctx.codProjeto));
+    r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-relatorio-%1.pdf").arg(ctx.codProjeto));
+    return r;
 }
 
 ResultadoComprovante PROTOCOLORELATORIO(fb::Database &central, const ContextoEnvio &ctx, qint32 codRelatorio,
@@ -384,12 +389,7 @@ ResultadoComprovante PROTOCOLORELATORIO(fb::Database &central, const ContextoEnv
         d = preparaComprovanteRelatorio(central, tr, ctx, codRelatorio);
         tr.commit();
     }
-    ResultadoComprovante r;
-    r.comprovante = comprovanteRelatorio(d);
-    r.protocoloCandidatura = d.protocolo;
-    r.protocoloEnvio = d.protocolo;
-    r.arquivo = emiteComprovanteRelatorio(central, ctx, d, saida);
-    return r;
+    return emiteComprovanteRelatorio(central, ctx, d, saida);
 }
 
 ResultadoComprovante PROTOCOLOPARECER(fb::Database &central, const ContextoEnvio &ctx, const QDateTime &inicio,

@@ -120,9 +120,10 @@ ResultadoComprovante PROTOCOLORELATORIO(fb::Database &central, const ContextoEnv
 DadosComprovanteRelatorio preparaComprovanteRelatorio(fb::Database &central, fb::Transaction &tr,
                                                       const ContextoEnvio &ctx, qint32 codRelatorio);
 // Once the report is committed: the activity row of the receipt, the PDF
-// "comprovante-relatorio-<project key>.pdf" written and opened. Returns the file.
-QString emiteComprovanteRelatorio(fb::Database &central, const ContextoEnvio &ctx, const DadosComprovanteRelatorio &d,
-                                  const SaidaComprovante &saida);
+// "comprovante-relatorio-<project key>.pdf" written and opened; the receipt,
+// its protocol and its file.
+ResultadoComprovante emiteComprovanteRelatorio(fb::Database &central, const ContextoEnvio &ctx,
+                                               const DadosComprovanteRelatorio &d, const SaidaComprovante &saida);
 
 // The receipt closing an opinion sending started at `inicio` (server
 // time), with the title of the last opinion's project and the item lines

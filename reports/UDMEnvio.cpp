@@ -265,7 +265,7 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
     }
 
     const print::SaidaComprovante saida = print::saidaComprovante(shell_, pastaComprovantes, abreComprovante);
-    comprovantes << print::emiteComprovanteRelatorio(DBReitoria, ctx, recibo, saida);
+    comprovantes << print::emiteComprovanteRelatorio(DBReitoria, ctx, recibo, saida).arquivo;
     app::CRIALOG(&shell_, DBReitoria, 0, QStringLiteral("PROJ_RELATORIO - Finalizado envio Relatório"), 2);
 }
 
