@@ -135,18 +135,18 @@ Pessoa lePessoa(fb::Database &db, fb::Transaction &tr, qint32 codPessoa)
     return q.eof() ? Pessoa{} : Pessoa{q[QStringLiteral("NOMECOMPLETO")].asString(), q[QStringLiteral("CPF")].asString()};
 }
 
-QString tituloProjeto(fb::Database &db, qint32 codProjeto)
+QString tituloProjeto(fb::Database &db, fb::Transaction &tr, qint32 codProjeto)
 {
-    fb::Query q(db);
+    fb::Query q(db, tr);
     q.setSql(QStringLiteral("Select TITULO From PROJ_PROJETOS Where COD_PROJETO = :CDPROJETO"));
     q.setInt(QStringLiteral("CDPROJETO"), codProjeto);
     q.open();
     return q.eof() ? QString() : q[QStringLiteral("TITULO")].asString();
 }
 
-QString crcProjeto(fb::Database &db, qint32 codProjeto)
+QString crcProjeto(fb::Database &db, fb::Transaction &tr, qint32 codProjeto)
 {
-    fb::Query q(db);
+    fb::Query q(db, tr);
     q.setSql(QStringLiteral("Select CRC_MD5 From PROJ_ARQUIVO Where COD_PROJETO = :CDPROJETO Order By COD_ARQUIVO"));
     q.setInt(QStringLiteral("CDPROJETO"), codProjeto);
     q.open();
@@ -191,8 +191,8 @@ SaidaComprovante saidaComprovante(app::Shell &shell, const QString &pasta,
     return saida;
 }
 
-ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx, const QString &tipo,
-                                       const SaidaComprovante &saida)
+PreparoComprovanteProjeto preparaComprovanteProjeto(fb::Database &central, fb::Transaction &tr, ContextoEnvio &ctx,
+                                                    const QString &tipo)
 {
     const bool soEdital = tipo == QStringLiteral("S");
 
@@ -200,7 +200,7 @@ ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx
     QString numEdital;
     QString modalidadeEdital;
     {
-        fb::Query q(central);
+        fb::Query q(central, tr);
         q.setSql(QStringLiteral("Select * From VERIFICA_PERMISSAO_EDITAL(:CDPROJETO, :COD_PESSOA, :COD_EDITAL)"));
         q.setInt(QStringLiteral("CDPROJETO"), ctx.codProjeto);
         q.setInt(QStringLiteral("COD_PESSOA"), ctx.codPessoa);
@@ -217,9 +217,10 @@ ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx
                                          : textoModalidade(ctx.modalidade);
     const QString separador = soEdital ? QStringLiteral(" - Edital: ") : QStringLiteral(" -  ");
 
-    DadosComprovanteProjeto d;
-    d.titulo = tituloProjeto(central, ctx.codProjeto);
-    const Pessoa pessoa = lePessoa(central, central.defaultTransaction(), ctx.codPessoa);
+    PreparoComprovanteProjeto p;
+    DadosComprovanteProjeto &d = p.dados;
+    d.titulo = tituloProjeto(central, tr, ctx.codProjeto);
+    const Pessoa pessoa = lePessoa(central, tr, ctx.codPessoa);
     d.nome = pessoa.nome;
     d.cpf = pessoa.cpf;
     d.versao = linhaVersao(ctx.versaoModulo, ctx.revisaoModulo);
@@ -227,7 +228,7 @@ ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx
     // The candidature protocol: the project's active one, or a new one.
     QString candidatura;
     {
-        fb::Query q(central);
+        fb::Query q(central, tr);
         q.setSql(QStringLiteral("Select NUM_PROTOCOLO From GER_PROTOCOLO Where COD_PROJETO = :CDPROJETO "
                                 "and COD_TIPO = 1 and ATIVO = 'S' Order By COD_PROTOCOLO"));
         q.setInt(QStringLiteral("CDPROJETO"), ctx.codProjeto);
@@ -235,24 +236,24 @@ ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx
         if (!q.eof())
             candidatura = q[QStringLiteral("NUM_PROTOCOLO")].asString();
     }
-    const QDateTime t = app::DATAHORA(central);
+    const QDateTime t = horaServidor(central, tr);
     const bool novaCandidatura = candidatura.isEmpty();
     if (novaCandidatura)
-        candidatura = PROTOCOLO(central, ctx, numeroProtocoloCandidatura(t), kProtocoloCandidatura, t);
+        candidatura = PROTOCOLO(central, tr, ctx, numeroProtocoloCandidatura(t), kProtocoloCandidatura, t);
     d.candidatura = candidatura + separador + textoEdital;
     if (novaCandidatura && !soEdital) {
         // A first sending of an event project registers only its
         // candidature; the declaration names that number.
         d.protocolo = candidatura;
     } else {
-        d.envio = PROTOCOLO(central, ctx, numeroProtocolo(t), kProtocoloEnvio, t);
+        d.envio = PROTOCOLO(central, tr, ctx, numeroProtocolo(t), kProtocoloEnvio, t);
         d.protocolo = d.envio;
     }
 
-    d.crc = crcProjeto(central, ctx.codProjeto);
-    d.momento = app::DATAHORA(central);
+    d.crc = crcProjeto(central, tr, ctx.codProjeto);
+    d.momento = horaServidor(central, tr);
     {
-        fb::Query q(central);
+        fb::Query q(central, tr);
         q.setSql(QStringLiteral("Select TITULO, CRC_MD5 From PROJ_PLANOTRABALHO Where COD_PROJETO = :CDPROJETO "
                                 "and COD_EDITAL = :CDEDITAL and COD_PESSOA = :CDPESSOA Order By COD_PLANOTRABALHO"));
         q.setInt(QStringLiteral("CDPROJETO"), ctx.codProjeto);
@@ -266,36 +267,32 @@ ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx
         d.mostraEnvio = false;
         d.extensao = false;
     }
-
-    ResultadoComprovante r;
-    r.comprovante = comprovanteProjeto(d);
-    r.protocoloCandidatura = candidatura;
-    r.protocoloEnvio = d.protocolo;
+    p.protocoloCandidatura = candidatura;
     // A first event sending has no sending number: the log names the one
     // number of its receipt.
-    app::CRIALOG(ctx.shell, central, ctx.codProjeto,
-                 QStringLiteral("COMPROVANTE DE ENVIO - ") + (d.envio.isEmpty() ? d.protocolo : d.envio), 2);
-    r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-%1.pdf").arg(ctx.codProjeto));
-    return r;
+    p.textoLog = QStringLiteral("COMPROVANTE DE ENVIO - ") + (d.envio.isEmpty() ? d.protocolo : d.envio);
+    return p;
 }
 
-ResultadoComprovante PROTOCOLOOUTROS(fb::Database &central, const ContextoEnvio &ctx, const SaidaComprovante &saida)
+PreparoComprovanteProjeto preparaComprovanteOutros(fb::Database &central, fb::Transaction &tr,
+                                                   const ContextoEnvio &ctx)
 {
-    DadosComprovanteProjeto d;
+    PreparoComprovanteProjeto p;
+    DadosComprovanteProjeto &d = p.dados;
     d.legendaCandidatura.clear();
     d.candidatura = QStringLiteral("Projetos de Pesquisa - Outros");
-    d.titulo = tituloProjeto(central, ctx.codProjeto);
-    const Pessoa pessoa = lePessoa(central, central.defaultTransaction(), ctx.codPessoa);
+    d.titulo = tituloProjeto(central, tr, ctx.codProjeto);
+    const Pessoa pessoa = lePessoa(central, tr, ctx.codPessoa);
     d.nome = pessoa.nome;
     d.cpf = pessoa.cpf;
     d.versao = linhaVersao(ctx.versaoModulo, ctx.revisaoModulo);
-    const QDateTime t = app::DATAHORA(central);
-    d.envio = PROTOCOLO(central, ctx, numeroProtocolo(t), kProtocoloEnvio, t);
+    const QDateTime t = horaServidor(central, tr);
+    d.envio = PROTOCOLO(central, tr, ctx, numeroProtocolo(t), kProtocoloEnvio, t);
     d.protocolo = d.envio;
-    d.crc = crcProjeto(central, ctx.codProjeto);
-    d.momento = app::DATAHORA(central);
+    d.crc = crcProjeto(central, tr, ctx.codProjeto);
+    d.momento = horaServidor(central, tr);
     {
-        fb::Query q(central);
+        fb::Query q(central, tr);
         QString sql = QStringLiteral("Select TITULO, CRC_MD5 From PROJ_PLANOTRABALHO Where COD_PROJETO = :CDPROJETO "
                                      "and COD_PESSOA = :CDPESSOA and ATIVO = 'S'");
         if (ctx.modalidade < 3)
@@ -308,13 +305,43 @@ ResultadoComprovante PROTOCOLOOUTROS(fb::Database &central, const ContextoEnvio 
         d.planos = linhasPlanos(q);
     }
     d.extensao = false;
+    p.textoLog = QStringLiteral("COMPROVANTE DE ENVIO - Pesquisa Outros") + d.envio;
+    return p;
+}
 
+ResultadoComprovante emiteComprovanteProjeto(fb::Database &central, const ContextoEnvio &ctx,
+                                             const PreparoComprovanteProjeto &p, const SaidaComprovante &saida)
+{
     ResultadoComprovante r;
-    r.comprovante = comprovanteProjeto(d);
-    r.protocoloEnvio = d.envio;
-    app::CRIALOG(ctx.shell, central, ctx.codProjeto, QStringLiteral("COMPROVANTE DE ENVIO - Pesquisa Outros") + d.envio, 2);
+    r.comprovante = comprovanteProjeto(p.dados);
+    r.protocoloCandidatura = p.protocoloCandidatura;
+    r.protocoloEnvio = p.dados.protocolo;
+    app::CRIALOG(ctx.shell, central, ctx.codProjeto, p.textoLog, 2);
     r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-%1.pdf").arg(ctx.codProjeto));
     return r;
+}
+
+ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx, const QString &tipo,
+                                       const SaidaComprovante &saida)
+{
+    PreparoComprovanteProjeto p;
+    {
+        fb::ScopedTransaction tr(central);
+        p = preparaComprovanteProjeto(central, tr, ctx, tipo);
+        tr.commit();
+    }
+    return emiteComprovanteProjeto(central, ctx, p, saida);
+}
+
+ResultadoComprovante PROTOCOLOOUTROS(fb::Database &central, const ContextoEnvio &ctx, const SaidaComprovante &saida)
+{
+    PreparoComprovanteProjeto p;
+    {
+        fb::ScopedTransaction tr(central);
+        p = preparaComprovanteOutros(central, tr, ctx);
+        tr.commit();
+    }
+    return emiteComprovanteProjeto(central, ctx, p, saida);
 }
 
 DadosComprovanteRelatorio preparaComprovanteRelatorio(fb::Database &central, fb::Transaction &tr,

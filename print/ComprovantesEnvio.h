@@ -15,7 +15,8 @@ class Shell;
 
 namespace fb {
 class Database;
-}
+class Transaction;
+} // namespace fb
 
 namespace print {
 
@@ -96,15 +97,33 @@ struct DadosComprovanteParecer {
 };
 Comprovante comprovanteParecer(const DadosComprovanteParecer &d, const Identidade &id = identidade());
 
+// A project receipt prepared inside the sending's own central transaction:
+// what it shows, with its protocols registered there (so that they are
+// committed with the project, or not at all), and the activity text that
+// goes with it.
+struct PreparoComprovanteProjeto {
+    DadosComprovanteProjeto dados;
+    QString protocoloCandidatura;
+    QString textoLog;
+};
+
 // The receipt step of a project sending: kind "S" (sent under a call) or
-// "N" (extension event project). Registers the candidature protocol when
-// the project has none and the sending protocol, logs, writes
-// "comprovante-<key>.pdf" and opens it. For kind "S" the call returned by
-// VERIFICA_PERMISSAO_EDITAL becomes the context's current call.
+// "N" (extension event project). Registers, in `tr`, the candidature
+// protocol when the project has none and the sending protocol. For kind "S"
+// the call returned by VERIFICA_PERMISSAO_EDITAL becomes the context's
+// current call.
+PreparoComprovanteProjeto preparaComprovanteProjeto(fb::Database &central, fb::Transaction &tr, ContextoEnvio &ctx,
+                                                    const QString &tipo);
+// The receipt of an other-research project: a sending protocol only.
+PreparoComprovanteProjeto preparaComprovanteOutros(fb::Database &central, fb::Transaction &tr,
+                                                   const ContextoEnvio &ctx);
+// Once committed: the activity row, "comprovante-<key>.pdf" written and opened.
+ResultadoComprovante emiteComprovanteProjeto(fb::Database &central, const ContextoEnvio &ctx,
+                                             const PreparoComprovanteProjeto &p, const SaidaComprovante &saida);
+
+// Both steps at once, the protocols in a transaction of their own.
 ResultadoComprovante VERIFICAPROTOCOLO(fb::Database &central, ContextoEnvio &ctx, const QString &tipo,
                                        const SaidaComprovante &saida = {});
-
-// The receipt of an other-research project: a sending protocol only.
 ResultadoComprovante PROTOCOLOOUTROS(fb::Database &central, const ContextoEnvio &ctx,
                                      const SaidaComprovante &saida = {});
 

@@ -1,6 +1,7 @@
 #include "transfer/EnvioProjeto.h"
 #include "transfer/LoteCentral.h"
 #include "transfer/EnvioProjetoPartes.h"
+#include "transfer/ReservasChaves.h"
 
 #include "app/Application.h"
 #include "app/ConectaReitoria.h"
@@ -21,6 +22,18 @@ constexpr long Deadlock = 335544336;
 constexpr long UpdateConflict = 335544451;
 
 } // namespace
+
+QString textoEmUsoNaReitoria(const QString &titulo)
+{
+    return QStringLiteral("O Projeto: \"%1\" está sendo enviado à Reitoria por outra máquina neste "
+                          "momento.\rNada foi enviado. Tente novamente em alguns instantes.")
+        .arg(titulo);
+}
+
+bool linhaEmUso(const fb::Error &e)
+{
+    return e.gdsCode() == LockConflict || e.gdsCode() == Deadlock || e.gdsCode() == UpdateConflict;
+}
 
 namespace envio {
 
@@ -195,7 +208,105 @@ void EnvioProjeto::depois(const QString &sql, const std::function<void(fb::Query
     };
 }
 
-void EnvioProjeto::inicia(int codProjeto, int codProjetoImp, int editalAtual)
+namespace {
+
+// The plans a sending writes: those of the current call that are the
+// user's; a plan that has a holder already (listed under the local
+// project) is not sent again.
+const QString PlanosDoEnvio = QStringLiteral(
+    "select COD_PLANOTRABALHO, COD_PLANOTRABALHO_IMP, COD_EDITAL, TITULO, ARQUIVO, COD_PESSOA, "
+    "COD_INSTITUICAO from PROJ_PLANOTRABALHO P where P.COD_PROJETO = :P and P.COD_EDITAL = :E "
+    "and P.COD_PESSOA = :U and not exists (select 1 from PROJ_BOLSISTAXPROJETO B where "
+    "B.COD_PROJETO = P.COD_PROJETO and B.COD_PLANOTRABALHO = P.COD_PLANOTRABALHO) "
+    "order by P.COD_PLANOTRABALHO");
+
+// "(k1, k2, ...)" of keys greater than 0; empty when there is none.
+QString listaChaves(const QList<int> &chaves)
+{
+    QStringList l;
+    for (int k : chaves)
+        if (k > 0)
+            l << QString::number(k);
+    return l.isEmpty() ? QString() : QStringLiteral("(%1)").arg(l.join(u','));
+}
+
+} // namespace
+
+void EnvioProjeto::leReservas()
+{
+    reservas_.clear();
+    garanteReservas(local_);
+    for (const Linha &r : leLinhas(local_, trLocal_,
+                                   QStringLiteral("select TABELA, COD_LOCAL, COD_IMP from %1")
+                                       .arg(QLatin1String(TabelaReservas)),
+                                   {}))
+        reservas_.insert({r["TABELA"].toString().trimmed(), r["COD_LOCAL"].toInt()}, r["COD_IMP"].toInt());
+}
+
+int EnvioProjeto::chaveConhecida(const char *tabela, int local, int remoto) const
+{
+    return remoto > 0 ? remoto : reservas_.value({QLatin1String(tabela), local});
+}
+
+int EnvioProjeto::chaveCentral(const char *tabela, int local, int remoto, int nova, bool comita)
+{
+    if (remoto > 0)
+        return remoto;
+    const QPair<QString, int> chave{QLatin1String(tabela), local};
+    if (const int reservada = reservas_.value(chave); reservada > 0)
+        return reservada;
+    if (nova <= 0) {
+        const QByteArray gerador = QByteArray(tabela) == "PROJ_PROJETOS"        ? "PROJ_COD_PROJETO_GEN"
+                                   : QByteArray(tabela) == "PROJ_ARQUIVO"       ? "GEN_PROJ_ARQUIVO"
+                                   : QByteArray(tabela) == "PROJ_PLANOTRABALHO" ? "PROJ_COD_PLANOTRABALHO_GEN"
+                                                                                : "PROJ_COD_BOLSISTAXPROJETO_GEN";
+        nova = geraChave(gerador.constData());
+    }
+    // Reserved (committed here) before the central write, so that a
+    // repetition after any fault writes the same central row.
+    fb::Query q(local_, trLocal_);
+    q.setSql(QStringLiteral("update or insert into %1 (TABELA, COD_LOCAL, COD_IMP) values (:T, :L, :K) "
+                            "matching (TABELA, COD_LOCAL)")
+                 .arg(QLatin1String(TabelaReservas)));
+    q.setText(QStringLiteral("T"), chave.first);
+    q.setInt(QStringLiteral("L"), local);
+    q.setInt(QStringLiteral("K"), nova);
+    q.exec();
+    if (comita)
+        trLocal_.commitRetaining();
+    reservas_.insert(chave, nova);
+    return nova;
+}
+
+void EnvioProjeto::confirmaChave(const char *tabela, const char *chaveLocal, const char *colunaImp, int local,
+                                 int chave)
+{
+    // After the central commit, in the local transaction of the write-backs.
+    if (colunaImp)
+        depois(QStringLiteral("update %1 set %2 = :K where %3 = :L")
+                   .arg(QLatin1String(tabela), QLatin1String(colunaImp), QLatin1String(chaveLocal)),
+               [chave, local](fb::Query &q) {
+                   q.setInt(QStringLiteral("K"), chave);
+                   q.setInt(QStringLiteral("L"), local);
+               });
+    if (reservas_.contains({QLatin1String(tabela), local}))
+        depois(QStringLiteral("delete from %1 where TABELA = :T and COD_LOCAL = :L").arg(QLatin1String(TabelaReservas)),
+               [t = QString::fromLatin1(tabela), local](fb::Query &q) {
+                   q.setText(QStringLiteral("T"), t);
+                   q.setInt(QStringLiteral("L"), local);
+               });
+}
+
+QString EnvioProjeto::tituloProjeto()
+{
+    return leLinhas(local_, trLocal_, QStringLiteral("select TITULO from PROJ_PROJETOS where COD_PROJETO = :P"),
+                    [&](fb::Query &l) { l.setInt(QStringLiteral("P"), codProjeto_); })
+        .value(0)
+        .valores.value(0)
+        .toString();
+}
+
+void EnvioProjeto::inicia(int codProjeto, int editalAtual)
 {
     if (tr_.active())
         tr_.rollback();
@@ -204,96 +315,170 @@ void EnvioProjeto::inicia(int codProjeto, int codProjetoImp, int editalAtual)
     reserva_.clear();
     lote_.descarta();
     codProjeto_ = codProjeto;
-    codProjetoImp_ = qMax(0, codProjetoImp);
     codPlanoImp_ = 0;
-    chaveArquivo_ = 0;
     editalAtual_ = editalAtual;
+    leReservas();
+
+    // What the sending will write, and under which central keys: a key
+    // stored in a remote-key column was stored centrally once; a reserved
+    // one maybe (an earlier attempt may have died after its commit).
+    const auto params = [&](fb::Query &q) {
+        for (const QString &p : q.paramNames()) {
+            if (p == QLatin1String("P"))
+                q.setInt(p, codProjeto_);
+            else if (p == QLatin1String("E"))
+                q.setInt(p, editalAtual_);
+            else if (p == QLatin1String("U"))
+                q.setInt(p, codPessoa_);
+        }
+    };
+    const QList<Linha> projeto = leLinhas(
+        local_, trLocal_, QStringLiteral("select COD_PROJETO_IMP, ATIVO from PROJ_PROJETOS where COD_PROJETO = :P"),
+        params);
+    const int armazenado = qMax(0, projeto.value(0).valores.value(0).toInt());
+    codProjetoImp_ = chaveConhecida("PROJ_PROJETOS", codProjeto_, armazenado);
+    const bool projetoNovo = !projeto.isEmpty() && projeto.first()["ATIVO"].toString() == QLatin1String("S")
+        && codProjetoImp_ <= 0;
+
+    QList<int> arquivos; // central keys of the project's file rows
+    bool arquivoNovo = false;
+    {
+        const QList<Linha> linhas = leLinhas(
+            local_, trLocal_,
+            QStringLiteral("select COD_ARQUIVO, COD_ARQUIVO_IMP from PROJ_ARQUIVO where COD_PROJETO = :P order by "
+                           "COD_ARQUIVO"),
+            params);
+        for (int i = 0; i < linhas.size(); ++i) {
+            const int k = chaveConhecida("PROJ_ARQUIVO", linhas.at(i)["COD_ARQUIVO"].toInt(),
+                                        linhas.at(i)["COD_ARQUIVO_IMP"].toInt());
+            arquivos << k;
+            if (i == 0)
+                arquivoNovo = k <= 0;
+        }
+    }
+    QList<int> planos;             // central keys of the plans sent
+    QList<std::pair<int, QString>> planosArmazenados; // stored ones, with their titles
+    int planosNovos = 0;
+    for (const Linha &p : leLinhas(local_, trLocal_, PlanosDoEnvio, params)) {
+        const int imp = p["COD_PLANOTRABALHO_IMP"].toInt();
+        const int k = chaveConhecida("PROJ_PLANOTRABALHO", p["COD_PLANOTRABALHO"].toInt(), imp);
+        planos << k;
+        planosNovos += k <= 0 ? 1 : 0;
+        if (imp > 0)
+            planosArmazenados.append({imp, p["TITULO"].toString()});
+    }
+    QList<int> bolsistas; // central holder rows a sending deletes or rewrites
+    int bolsistasNovos = 0;
+    for (const Linha &b : leLinhas(local_, trLocal_,
+                                   QStringLiteral("select COD_BOLSISTAXPROJETO, COD_BOLSISTAXPROJETO_IMP from "
+                                                  "PROJ_BOLSISTAXPROJETO where COD_PROJETO = :P and ATIVO = 'S'"),
+                                   params)) {
+        const int reservada = reservas_.value({QStringLiteral("PROJ_BOLSISTAXPROJETO"), b["COD_BOLSISTAXPROJETO"].toInt()});
+        bolsistas << b["COD_BOLSISTAXPROJETO_IMP"].toInt() << reservada;
+        bolsistasNovos += reservada > 0 ? 0 : 1;
+    }
+    const auto numero = [&](const QString &sql) {
+        return leLinhas(local_, trLocal_, sql, params).value(0).valores.value(0).toInt();
+    };
+    const QString extensao = QStringLiteral("(select first 1 COD_PROJETOEXTENSAO from EXT_PROJETOS where COD_PROJETO = :P "
+                                            "order by COD_PROJETOEXTENSAO)");
+    const int extensoes = numero(QStringLiteral("select count(*) from EXT_PROJETOS where COD_PROJETO = :P")) > 0 ? 1 : 0;
+    const int eventos =
+        extensoes ? numero(QStringLiteral("select count(*) from EXT_EVENTOS where COD_PROJETOEXTENSAO = ") + extensao) : 0;
+    const int datas = extensoes ? numero(QStringLiteral("select count(*) from EXT_DATAEVENTOS where COD_EVENTO = (select "
+                                                        "first 1 COD_EVENTO from EXT_EVENTOS where COD_PROJETOEXTENSAO = "
+                                                        "%1 order by COD_EVENTO)")
+                                             .arg(extensao))
+                                : 0;
+    const QList<std::pair<const char *, int>> pedidos = {{"PROJ_COD_PROJETO_GEN", projetoNovo ? 1 : 0},
+                                                         {"GEN_PROJ_ARQUIVO", arquivoNovo ? 1 : 0},
+                                                         {"PROJ_COD_PLANOTRABALHO_GEN", planosNovos},
+                                                         {"EXT_COD_PROJETOEXTENSAO_GEN", extensoes},
+                                                         {"GEN_EXT_EVENTOS", eventos},
+                                                         {"GEN_EXT_DATAEVENTOS", datas},
+                                                         {"PROJ_COD_BOLSISTAXPROJETO_GEN", bolsistasNovos}};
+
     tr_.start();
     iniciado_ = true;
     // One round trip: the lock on the project's central row (its sending's
-    // until it ends), then the server time and every key the record groups
-    // may draw, counted from the local rows.
-    const QList<std::pair<const char *, int>> pedidos = chavesPrevistas();
-    QStringList retornos{QStringLiteral("DATA TIMESTAMP")}, corpo;
+    // until it ends) with its owner, the rows the keys point at, then the
+    // server time and every key the record groups may draw.
+    QStringList retornos{QStringLiteral("DATA TIMESTAMP"), QStringLiteral("DONO INTEGER"),
+                         QStringLiteral("ALHEIO VARCHAR(31)"), QStringLiteral("FALTA BIGINT")},
+        corpo;
+    const auto alheios = [&](const char *tabela, const char *chave, const QList<int> &chaves) {
+        const QString lista = listaChaves(chaves);
+        if (!lista.isEmpty())
+            corpo << QStringLiteral("IF (EXISTS (SELECT 1 FROM %1 WHERE %2 IN %3 AND COD_PROJETO IS DISTINCT FROM "
+                                    ":\"K\")) THEN ALHEIO = '%1';")
+                         .arg(QLatin1String(tabela), QLatin1String(chave), lista);
+    };
+    alheios("PROJ_ARQUIVO", "COD_ARQUIVO", arquivos);
+    alheios("PROJ_PLANOTRABALHO", "COD_PLANOTRABALHO", planos);
+    alheios("PROJ_BOLSISTAXPROJETO", "COD_BOLSISTAXPROJETO", bolsistas);
+    for (const auto &[k, titulo] : planosArmazenados)
+        corpo << QStringLiteral("IF (NOT EXISTS (SELECT 1 FROM PROJ_PLANOTRABALHO WHERE COD_PLANOTRABALHO = %1)) THEN "
+                                "FALTA = %1;")
+                     .arg(k);
     for (int i = 0; i < pedidos.size(); ++i) {
         if (pedidos.at(i).second <= 0)
             continue;
         retornos << QStringLiteral("C%1 BIGINT").arg(i);
         corpo << QStringLiteral("C%1 = GEN_ID(%2, %3) - %3 + 1;").arg(i).arg(QLatin1String(pedidos.at(i).first)).arg(pedidos.at(i).second);
     }
+    int dono = -1;
+    QString alheio;
+    int falta = 0;
     try {
         fb::Query &q = central(QStringLiteral(
-            "EXECUTE BLOCK (K BIGINT = :K) RETURNS (%1)\nAS\nDECLARE X BIGINT;\nBEGIN\n"
-            "IF (:\"K\" > 0) THEN\n  FOR SELECT COD_PROJETO FROM PROJ_PROJETOS WHERE COD_PROJETO = :\"K\" WITH LOCK "
-            "INTO :\"X\" DO X = 0;\n"
-            "DATA = CURRENT_TIMESTAMP;\n%2\nSUSPEND;\nEND")
+            "EXECUTE BLOCK (K BIGINT = :K, U BIGINT = :U) RETURNS (%1)\nAS\nDECLARE X BIGINT;\nDECLARE P BIGINT;\nBEGIN\n"
+            "DONO = -1;\nALHEIO = '';\nFALTA = 0;\n"
+            "IF (:\"K\" > 0) THEN\n  FOR SELECT COD_PROJETO, COD_PESSOA FROM PROJ_PROJETOS WHERE COD_PROJETO = :\"K\" "
+            "WITH LOCK INTO :\"X\", :\"P\" DO\n"
+            "    DONO = IIF(:\"P\" = :\"U\" OR EXISTS (SELECT 1 FROM PROJ_ORIENTADORXPROJETO O WHERE O.COD_PROJETO = "
+            ":\"K\" AND O.COD_PESSOA = :\"U\") OR EXISTS (SELECT 1 FROM PROJ_BOLSISTAXPROJETO B WHERE B.COD_PROJETO = "
+            ":\"K\" AND B.COD_PESSOA = :\"U\" AND B.ATIVO = 'S'), 1, 0);\n"
+            "%2\nDATA = CURRENT_TIMESTAMP;\nSUSPEND;\nEND")
                                    .arg(retornos.join(QStringLiteral(", ")), corpo.join(u'\n')));
         q.setInt(QStringLiteral("K"), codProjetoImp_);
+        q.setInt(QStringLiteral("U"), codPessoa_);
         q.open();
         agora_ = q.field(QStringLiteral("DATA")).asDateTime();
+        dono = q.field(QStringLiteral("DONO")).asInt();
+        alheio = q.field(QStringLiteral("ALHEIO")).asString().trimmed();
+        falta = q.field(QStringLiteral("FALTA")).asInt();
         for (int i = 0; i < pedidos.size(); ++i)
             if (pedidos.at(i).second > 0)
                 reserva_.insert(QByteArray(pedidos.at(i).first),
                                 {q.field(QStringLiteral("C%1").arg(i)).asInt(), pedidos.at(i).second});
         q.close();
     } catch (const fb::Error &e) {
-        if (codProjetoImp_ <= 0 || (e.gdsCode() != LockConflict && e.gdsCode() != Deadlock && e.gdsCode() != UpdateConflict))
+        if (codProjetoImp_ <= 0 || !linhaEmUso(e))
             throw;
         desfaz();
-        const QString titulo =
-            leLinhas(local_, trLocal_, QStringLiteral("select TITULO from PROJ_PROJETOS where COD_PROJETO = :P"),
-                     [&](fb::Query &l) { l.setInt(QStringLiteral("P"), codProjeto_); })
-                .value(0)
-                .valores.value(0)
-                .toString();
-        throw EnvioRecusado{QStringLiteral("O Projeto: \"%1\" está sendo enviado à Reitoria por outra máquina neste "
-                                           "momento.\rNada foi enviado. Tente novamente em alguns instantes.")
-                                .arg(titulo)};
+        throw EnvioRecusado{textoEmUsoNaReitoria(tituloProjeto())};
     }
-}
-
-QList<std::pair<const char *, int>> EnvioProjeto::chavesPrevistas()
-{
-    const auto numero = [&](const QString &sql) {
-        return leLinhas(local_, trLocal_, sql,
-                        [&](fb::Query &q) {
-                            for (const QString &p : q.paramNames()) {
-                                if (p == QLatin1String("P"))
-                                    q.setInt(p, codProjeto_);
-                                else if (p == QLatin1String("E"))
-                                    q.setInt(p, editalAtual_);
-                                else if (p == QLatin1String("U"))
-                                    q.setInt(p, codPessoa_);
-                            }
-                        })
-            .value(0)
-            .valores.value(0)
-            .toInt();
+    const auto recusa = [this](const QString &motivo) {
+        desfaz();
+        throw EnvioRecusado{motivo};
     };
-    const bool projetoNovo = numero(QStringLiteral("select count(*) from PROJ_PROJETOS where COD_PROJETO = :P and "
-                                                   "ATIVO = 'S' and COALESCE(COD_PROJETO_IMP, 0) <= 0")) > 0;
-    const bool arquivoNovo = numero(QStringLiteral("select first 1 IIF(COALESCE(COD_ARQUIVO_IMP, 0) <= 0, 1, 0) from "
-                                                   "PROJ_ARQUIVO where COD_PROJETO = :P order by COD_ARQUIVO")) > 0;
-    const int planos = numero(QStringLiteral(
-        "select count(*) from PROJ_PLANOTRABALHO P where P.COD_PROJETO = :P and P.COD_EDITAL = :E and P.COD_PESSOA = :U "
-        "and COALESCE(P.COD_PLANOTRABALHO_IMP, 0) <= 0 and not exists (select 1 from PROJ_BOLSISTAXPROJETO B where "
-        "B.COD_PROJETO = P.COD_PROJETO and B.COD_PLANOTRABALHO = P.COD_PLANOTRABALHO)"));
-    const QString extensao = QStringLiteral("(select first 1 COD_PROJETOEXTENSAO from EXT_PROJETOS where COD_PROJETO = :P "
-                                            "order by COD_PROJETOEXTENSAO)");
-    const int extensoes = numero(QStringLiteral("select count(*) from EXT_PROJETOS where COD_PROJETO = :P")) > 0 ? 1 : 0;
-    const int eventos = numero(QStringLiteral("select count(*) from EXT_EVENTOS where COD_PROJETOEXTENSAO = ") + extensao);
-    const int datas = numero(QStringLiteral("select count(*) from EXT_DATAEVENTOS where COD_EVENTO = (select first 1 "
-                                            "COD_EVENTO from EXT_EVENTOS where COD_PROJETOEXTENSAO = %1 order by "
-                                            "COD_EVENTO)").arg(extensao));
-    const int bolsistas =
-        numero(QStringLiteral("select count(*) from PROJ_BOLSISTAXPROJETO where COD_PROJETO = :P and ATIVO = 'S'"));
-    return {{"PROJ_COD_PROJETO_GEN", projetoNovo ? 1 : 0},
-            {"GEN_PROJ_ARQUIVO", arquivoNovo ? 1 : 0},
-            {"PROJ_COD_PLANOTRABALHO_GEN", planos},
-            {"EXT_COD_PROJETOEXTENSAO_GEN", extensoes},
-            {"GEN_EXT_EVENTOS", extensoes ? eventos : 0},
-            {"GEN_EXT_DATAEVENTOS", extensoes ? datas : 0},
-            {"PROJ_COD_BOLSISTAXPROJETO_GEN", bolsistas}};
+    if (armazenado > 0 && dono < 0)
+        recusa(QStringLiteral("O Projeto: \"%1\" não existe mais na Reitoria (foi excluído).\rNada foi enviado: um "
+                              "projeto excluído pela Reitoria não é enviado novamente.")
+                   .arg(tituloProjeto()));
+    if (dono == 0 || !alheio.isEmpty())
+        recusa(QStringLiteral("O Projeto: \"%1\" não pode ser enviado: as chaves da Reitoria guardadas nesta máquina "
+                              "apontam para dados de outro projeto ou de outra pessoa.\rNada foi enviado.")
+                   .arg(tituloProjeto()));
+    if (falta > 0) {
+        QString plano;
+        for (const auto &[k, titulo] : planosArmazenados)
+            if (k == falta)
+                plano = titulo;
+        recusa(QStringLiteral("O Plano de Trabalho \"%1\" do Projeto: \"%2\" não existe mais na Reitoria (foi "
+                              "excluído).\rNada foi enviado: um plano excluído pela Reitoria não é enviado novamente.")
+                   .arg(plano, tituloProjeto()));
+    }
 }
 
 // ---- Project record, calls and funding sources ------------------------------------
@@ -307,36 +492,12 @@ void EnvioProjeto::ENVIAPRINCIPAL()
     static const QStringList colunas = {"TITULO", "SUBTITULO", "COD_PESSOA", "COD_INSTITUICAO", "COD_GRUPOPESQUISA",
                                         "COD_LINHAPESQUISA", "COD_AREACONHECIMENTO", "COD_GAREACONHECIMENTO",
                                         "COD_SAREACONHECIMENTO", "DT_INICIO", "DT_TERMINO", "ATIVO", "CARGAHORARIA"};
-    // A project never sent whose file was never sent either gets both keys
-    // in one round trip.
-    const bool arquivoNovo =
-        !projetos.isEmpty() && projetos.first()["COD_PROJETO_IMP"].toInt() <= 0 &&
-        leLinhas(local_, trLocal_,
-                 QStringLiteral("select first 1 COALESCE(COD_ARQUIVO_IMP, 0) from PROJ_ARQUIVO where COD_PROJETO = :P "
-                                "order by COD_ARQUIVO"),
-                 [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); })
-                .value(0, Linha{{QStringLiteral("K")}, {1}})
-                .valores.value(0)
-                .toInt() <= 0;
     for (const Linha &p : projetos.mid(0, 1)) {
         log(QStringLiteral("PROJ_PROJETOS - Enviando Projeto ") + p["TITULO"].toString());
         registra(QStringLiteral("Envio PROJ_PROJETOS"));
         const int remoto = p["COD_PROJETO_IMP"].toInt();
         const bool alterado = p["ALTENV_IMP"].toString() != QLatin1String("N");
-        if (remoto > 0)
-            codProjetoImp_ = remoto;
-        if (remoto <= 0) {
-            // The key is the project's from now on, whatever happens next.
-            const QList<int> chaves =
-                geraChaves({{"PROJ_COD_PROJETO_GEN", 1}, {"GEN_PROJ_ARQUIVO", arquivoNovo ? 1 : 0}});
-            codProjetoImp_ = chaves.at(0);
-            chaveArquivo_ = chaves.at(1);
-            gravaLocal(QStringLiteral("update PROJ_PROJETOS set COD_PROJETO_IMP = :K where COD_PROJETO = :P"),
-                       [&](fb::Query &q) {
-                           q.setInt(QStringLiteral("K"), codProjetoImp_);
-                           q.setInt(QStringLiteral("P"), codProjeto_);
-                       });
-        }
+        codProjetoImp_ = chaveCentral("PROJ_PROJETOS", codProjeto_, remoto);
         if (remoto <= 0 || alterado) {
             // with the calls, funding sources and file, in the group's block
             LoteCentral::Valores v{{QStringLiteral("COD_PROJETO"), codProjetoImp_}};
@@ -357,6 +518,7 @@ void EnvioProjeto::ENVIAPRINCIPAL()
                    q.setDateTime(QStringLiteral("D"), d);
                    q.setInt(QStringLiteral("P"), p);
                });
+        confirmaChave("PROJ_PROJETOS", "COD_PROJETO", nullptr, codProjeto_, codProjetoImp_);
         log(QStringLiteral("PROJ_PROJETOS - Finalizado Envio Projeto  ") + QString::number(codProjeto_));
         registra(QStringLiteral("Finalizado Envio PRO_PROJETOS"));
     }
@@ -437,21 +599,15 @@ void EnvioProjeto::arquivo()
     for (const Linha &a : arquivos) {
         log(QStringLiteral("PROJ_ARQUIVO - Enviando Arquivo de Projeto"));
         registra(QStringLiteral("Envio PROJ_ARQUIVO"));
-        int remoto = a["COD_ARQUIVO_IMP"].toInt();
-        if (remoto > 0 && a["ALTENV_IMP"].toString() == QLatin1String("N")) {
+        const int armazenado = a["COD_ARQUIVO_IMP"].toInt();
+        if (armazenado > 0 && a["ALTENV_IMP"].toString() == QLatin1String("N")) {
             log(QStringLiteral("PROJ_ARQUIVO - Sem alterações para envio"), false);
             log(QStringLiteral("PROJ_ARQUIVO - Finalizado Envio Arquivo de Projeto"));
             registra(QStringLiteral("Finalizado Envio PROJ_ARQUIVO - Sem Alterações"));
             return;
         }
-        if (remoto <= 0) {
-            remoto = chaveArquivo_ > 0 ? std::exchange(chaveArquivo_, 0) : geraChave("GEN_PROJ_ARQUIVO");
-            gravaLocal(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K where COD_PROJETO = :P"),
-                       [&](fb::Query &q) {
-                           q.setInt(QStringLiteral("K"), remoto);
-                           q.setInt(QStringLiteral("P"), codProjeto_);
-                       });
-        }
+        const int local = a["COD_ARQUIVO"].toInt();
+        const int remoto = chaveCentral("PROJ_ARQUIVO", local, armazenado);
         // One central file row per project: any other row of the project
         // (left by an older sending) gives way to this one.
         lote_.adiciona(QStringLiteral("delete from PROJ_ARQUIVO where COD_PROJETO = :P and COD_ARQUIVO <> :K"),
@@ -474,6 +630,7 @@ void EnvioProjeto::arquivo()
                    u.setDateTime(QStringLiteral("D"), d);
                    u.setInt(QStringLiteral("P"), p);
                });
+        confirmaChave("PROJ_ARQUIVO", "COD_ARQUIVO", nullptr, local, remoto);
         verificaArquivo(remoto);
         log(QStringLiteral("PROJ_ARQUIVO - Finalizado Envio Arquivo de Projeto"));
         registra(QStringLiteral("Finalizado Envio PROJ_ARQUIVO"));
@@ -540,44 +697,35 @@ void EnvioProjeto::ENVIA_PLANO()
 
 void EnvioProjeto::planos()
 {
-    // The plans of the current call that are the user's; a plan that has a
-    // holder already (listed under the local project) is not sent again.
-    const QList<Linha> planos = leLinhas(
-        local_, trLocal_,
-        QStringLiteral("select COD_PLANOTRABALHO, COD_PLANOTRABALHO_IMP, COD_EDITAL, TITULO, ARQUIVO, COD_PESSOA, "
-                       "COD_INSTITUICAO from PROJ_PLANOTRABALHO P where P.COD_PROJETO = :P and P.COD_EDITAL = :E "
-                       "and P.COD_PESSOA = :U and not exists (select 1 from PROJ_BOLSISTAXPROJETO B where "
-                       "B.COD_PROJETO = P.COD_PROJETO and B.COD_PLANOTRABALHO = P.COD_PLANOTRABALHO) "
-                       "order by P.COD_PLANOTRABALHO"),
-        [&](fb::Query &q) {
-            q.setInt(QStringLiteral("P"), codProjeto_);
-            q.setInt(QStringLiteral("E"), editalAtual_);
-            q.setInt(QStringLiteral("U"), codPessoa_);
-        });
+    const QList<Linha> planos = leLinhas(local_, trLocal_, PlanosDoEnvio, [&](fb::Query &q) {
+        q.setInt(QStringLiteral("P"), codProjeto_);
+        q.setInt(QStringLiteral("E"), editalAtual_);
+        q.setInt(QStringLiteral("U"), codPessoa_);
+    });
     if (planos.isEmpty()) {
         log(QStringLiteral("PROJ_PLANOTRABALHO - Não existem Planos de Trabalho a serem enviados"), false);
         return;
     }
     // Every plan is written first (the keys of the plans never sent drawn
-    // together, each recorded locally before the central write), then all
+    // together, each reserved locally before the central write), then all
     // documents are checked in one question to the server; the transfer
     // log tells plan by plan, as the plans are taken in order.
     int novos = 0;
     for (const Linha &p : planos)
-        novos += p["COD_PLANOTRABALHO_IMP"].toInt() > 0 ? 0 : 1;
+        novos += chaveConhecida("PROJ_PLANOTRABALHO", p["COD_PLANOTRABALHO"].toInt(),
+                                p["COD_PLANOTRABALHO_IMP"].toInt()) > 0
+            ? 0
+            : 1;
     int proximaChave = geraChaves({{"PROJ_COD_PLANOTRABALHO_GEN", novos}}).value(0);
     QList<int> chaves;
     for (const Linha &p : planos) {
-        int chave = p["COD_PLANOTRABALHO_IMP"].toInt();
-        if (chave <= 0) {
-            chave = proximaChave++;
-            gravaLocal(QStringLiteral("update PROJ_PLANOTRABALHO set COD_PLANOTRABALHO_IMP = :K "
-                                      "where COD_PLANOTRABALHO = :L"),
-                       [&](fb::Query &q) {
-                           q.setInt(QStringLiteral("K"), chave);
-                           poe(q, QStringLiteral("L"), p["COD_PLANOTRABALHO"]);
-                       });
-        }
+        const int local = p["COD_PLANOTRABALHO"].toInt();
+        const int armazenado = p["COD_PLANOTRABALHO_IMP"].toInt();
+        const int chave =
+            chaveCentral("PROJ_PLANOTRABALHO", local, armazenado,
+                         chaveConhecida("PROJ_PLANOTRABALHO", local, armazenado) > 0 ? 0 : proximaChave++, false);
+        if (armazenado <= 0)
+            confirmaChave("PROJ_PLANOTRABALHO", "COD_PLANOTRABALHO", "COD_PLANOTRABALHO_IMP", local, chave);
         chaves << chave;
         LoteCentral::Valores valores{{"K", chave}, {"P", codProjetoImp_}};
         for (const char *c : {"COD_EDITAL", "TITULO", "COD_PESSOA", "COD_INSTITUICAO", "ARQUIVO"})
@@ -588,6 +736,7 @@ void EnvioProjeto::planos()
                                       "matching (COD_PLANOTRABALHO)"),
                        valores);
     }
+    trLocal_.commitRetaining(); // the reservations, before the block that writes the plans goes out
     const QList<int> errados = planosComErro(chaves);
     for (int i = 0; i < planos.size(); ++i) {
         const Linha &p = planos.at(i);
@@ -692,26 +841,26 @@ void EnvioProjeto::ENVIABOLSISTAS()
         local_, trLocal_,
         QStringLiteral("select B.COD_BOLSISTAXPROJETO, B.COD_BOLSISTAXPROJETO_IMP, B.DT_INI_ATIVIDADES, "
                        "B.DT_FIM_ATIVIDADES, B.CARGAHORARIA, B.APROVADO, B.ATIVO, B.COD_PESSOA, "
-                       "P.COD_PLANOTRABALHO_IMP from PROJ_BOLSISTAXPROJETO B left join PROJ_PLANOTRABALHO P on "
+                       "B.COD_PLANOTRABALHO, P.COD_PLANOTRABALHO_IMP from PROJ_BOLSISTAXPROJETO B left join PROJ_PLANOTRABALHO P on "
                        "P.COD_PLANOTRABALHO = B.COD_PLANOTRABALHO where B.COD_PROJETO = :P and B.ATIVO = 'S' "
                        "order by B.COD_BOLSISTAXPROJETO"),
         [&](fb::Query &q) { q.setInt(QStringLiteral("P"), codProjeto_); });
     for (const Linha &b : bolsistas) {
         const int anterior = b["COD_BOLSISTAXPROJETO_IMP"].toInt();
-        // The new key is the row's before the central write, so that a
-        // repetition removes what this one wrote.
-        const int novo = geraChave("PROJ_COD_BOLSISTAXPROJETO_GEN");
-        gravaLocal(QStringLiteral("update PROJ_BOLSISTAXPROJETO set COD_BOLSISTAXPROJETO_IMP = :K "
-                                  "where COD_BOLSISTAXPROJETO = :L"),
-                   [&](fb::Query &q) {
-                       q.setInt(QStringLiteral("K"), novo);
-                       poe(q, QStringLiteral("L"), b["COD_BOLSISTAXPROJETO"]);
-                   });
-        lote_.adiciona(QStringLiteral("delete from PROJ_BOLSISTAXPROJETO where COD_BOLSISTAXPROJETO = :K"),
-                       {{"K", anterior}});
+        const int local = b["COD_BOLSISTAXPROJETO"].toInt();
+        // A new central row every time; its key is reserved before the
+        // central write, so that a repetition after a failure rewrites the
+        // same row instead of adding another.
+        const int novo = chaveCentral("PROJ_BOLSISTAXPROJETO", local, 0, 0, false);
+        lote_.adiciona(QStringLiteral("delete from PROJ_BOLSISTAXPROJETO where COD_BOLSISTAXPROJETO in (:A, :K)"),
+                       {{"A", anterior}, {"K", novo}});
         LoteCentral::Valores valores{{"K", novo}, {"P", codProjetoImp_}, {"D", agora_}};
-        for (const char *c : {"COD_PLANOTRABALHO_IMP", "DT_INI_ATIVIDADES", "DT_FIM_ATIVIDADES", "CARGAHORARIA",
-                              "APROVADO", "ATIVO", "COD_PESSOA"})
+        // the plan's central key, also when it is only reserved (the plan
+        // goes in this same sending)
+        const int plano = chaveConhecida("PROJ_PLANOTRABALHO", b["COD_PLANOTRABALHO"].toInt(),
+                                         b["COD_PLANOTRABALHO_IMP"].toInt());
+        valores.append({QStringLiteral("COD_PLANOTRABALHO_IMP"), plano > 0 ? QVariant(plano) : b["COD_PLANOTRABALHO_IMP"]});
+        for (const char *c : {"DT_INI_ATIVIDADES", "DT_FIM_ATIVIDADES", "CARGAHORARIA", "APROVADO", "ATIVO", "COD_PESSOA"})
             valores.append({QLatin1String(c), b[c]});
         lote_.adiciona(QStringLiteral(
                            "insert into PROJ_BOLSISTAXPROJETO (COD_BOLSISTAXPROJETO, COD_PROJETO, COD_PLANOTRABALHO, "
@@ -721,24 +870,29 @@ void EnvioProjeto::ENVIABOLSISTAS()
                        valores);
         depois(QStringLiteral("update PROJ_BOLSISTAXPROJETO set DATAHORA_IMP = :D, ALTENV_IMP = 'N' "
                               "where COD_BOLSISTAXPROJETO = :L"),
-               [d = agora_, l = b["COD_BOLSISTAXPROJETO"].toInt()](fb::Query &u) {
+               [d = agora_, l = local](fb::Query &u) {
                    u.setDateTime(QStringLiteral("D"), d);
                    u.setInt(QStringLiteral("L"), l);
                });
+        confirmaChave("PROJ_BOLSISTAXPROJETO", "COD_BOLSISTAXPROJETO", "COD_BOLSISTAXPROJETO_IMP", local, novo);
         log(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
         registra(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
     }
+    trLocal_.commitRetaining(); // the reservations, before the rows go out with the next block
 }
 
 // ---- End of a sending --------------------------------------------------------------
 
-void EnvioProjeto::conclui(const std::function<void(LoteCentral &)> &antes)
+void EnvioProjeto::conclui(const std::function<void(LoteCentral &)> &antes,
+                           const std::function<void(fb::Database &, fb::Transaction &)> &fim)
 {
     if (antes)
         antes(lote_);
     lote_.envia();
     lote_.descarta();
     preparadas_.clear();
+    if (fim)
+        fim(db_, tr_);
     tr_.commit();
     iniciado_ = false;
     for (const auto &f : depois_)

@@ -14,6 +14,7 @@
 
 namespace fb {
 class Database;
+class Error;
 class Query;
 } // namespace fb
 
@@ -26,19 +27,33 @@ struct EnvioRecusado {
     QString motivo;
 };
 
+// The refusal of a project whose central rows another connection holds (a
+// sending from another machine, or anyone writing them right now).
+QString textoEmUsoNaReitoria(const QString &titulo);
+// True for the errors of a row another transaction holds.
+bool linhaEmUso(const fb::Error &e);
+
 // The sending of one project's records to the central database.
 //
 // Everything one sending writes centrally is one central transaction,
 // committed by conclui(); the project's row is locked first, so a second
 // machine sending the same project is refused instead of mixed with this
 // one. The central keys of keyed rows (project, file, plans, holders) are
-// drawn from their generators and recorded on the local rows before the
-// central write, and the central rows are written as update-or-insert on
-// those keys: a sending repeated after a fault at any point finds what the
-// earlier one did and ends with exactly one central copy of every row. The
-// change flags go back to 'N' only after the central commit, so a failed
-// sending is sent whole again next time. Every time stamp of one sending is
-// the one server time read when it starts.
+// drawn from their generators and reserved locally (PROJ_RESERVA_IMP)
+// before the central write, and the central rows are written as
+// update-or-insert on those keys: a sending repeated after a fault at any
+// point finds what the earlier one did and ends with exactly one central
+// copy of every row. A row's remote-key column receives its key, and the
+// change flags go back to 'N', only in the local transaction that follows
+// the central commit: until then the row is, locally, what it was before
+// (never sent, or changed since its sending). Every time stamp of one
+// sending is the one server time read when it starts.
+//
+// Before writing, inside the locked transaction, every central row the
+// sending would update or delete is checked: a row that was stored and is
+// gone (deleted by the university) is not created again, and a key that
+// points at another project's row, or at a project that is not the user's,
+// refuses the sending (EnvioRecusado) with nothing written.
 //
 // Over a slow link the round trips are the cost: the statements are
 // prepared once per sending, the child rows (and every other statement
@@ -59,10 +74,11 @@ public:
     std::function<void(const QString &)> linhaLog;
     std::function<void(const QString &)> atividade;
 
-    // Starts the sending of a local project whose remote key is known so
-    // far (0: never sent): the central transaction, the lock on the central
-    // project row, the server time.
-    void inicia(int codProjeto, int codProjetoImp, int editalAtual);
+    // Starts the sending of a local project under the call: the central
+    // transaction, the lock on the central project row, the checks of the
+    // rows the sending would write, the server time and the keys it may
+    // draw. Throws EnvioRecusado when the project may not be written.
+    void inicia(int codProjeto, int editalAtual);
 
     // The record groups, in the order a full sending runs them.
     void ENVIAPRINCIPAL();  // project record, calls, funding sources, file
@@ -75,7 +91,11 @@ public:
     // Commits the central transaction, then writes the transfer state back
     // into the local rows and commits them. `antes` may add statements of
     // its own to the last block (the activity rows of the sending).
-    void conclui(const std::function<void(LoteCentral &)> &antes = {});
+    // `fim` runs inside the central transaction after every statement of
+    // the sending has reached the server, just before the commit (the
+    // receipt's protocols are registered there).
+    void conclui(const std::function<void(LoteCentral &)> &antes = {},
+                 const std::function<void(fb::Database &, fb::Transaction &)> &fim = {});
     // Rolls the central transaction back (nothing of this sending stays).
     void desfaz();
 
@@ -91,9 +111,19 @@ private:
     void registra(const QString &texto);
     int geraChave(const char *gerador);
     QList<int> geraChaves(const QList<std::pair<const char *, int>> &pedidos);
-    QList<std::pair<const char *, int>> chavesPrevistas();
+    int chaveConhecida(const char *tabela, int local, int remoto) const;
     fb::Query &central(const QString &sql);
     void gravaLocal(const QString &sql, const std::function<void(fb::Query &)> &parametros);
+    // The central key a local row goes under: its remote key when it was
+    // stored, else the key reserved for it by an earlier attempt, else a
+    // new one (`nova`, or drawn), reserved now (committed locally unless
+    // `comita` is false: then the caller commits before the central write
+    // goes out). Once the sending commits, the key moves into the row's
+    // remote-key column.
+    int chaveCentral(const char *tabela, int local, int remoto, int nova = 0, bool comita = true);
+    void confirmaChave(const char *tabela, const char *chaveLocal, const char *colunaImp, int local, int chave);
+    void leReservas();
+    QString tituloProjeto();
     void depois(const QString &sql, const std::function<void(fb::Query &)> &parametros);
     void editais();
     void financiamentos();
@@ -114,9 +144,10 @@ private:
     int codProjeto_ = 0;
     int codProjetoImp_ = 0;
     int codPlanoImp_ = 0;
-    int chaveArquivo_ = 0; // drawn with the project's key, for its file
     int editalAtual_ = 0;
     QDateTime agora_;
+    // Keys reserved locally by earlier attempts, by table and local key.
+    QHash<QPair<QString, int>, int> reservas_;
     // Keys drawn when the sending started, by generator: the next one and how many are left.
     QHash<QByteArray, std::pair<int, int>> reserva_;
     bool iniciado_ = false;

@@ -2,7 +2,9 @@
 
 #include "transfer/AtividadesEnvio.h"
 #include "transfer/ColunaMarcacao.h"
+#include "transfer/DecisaoEnvio.h"
 #include "transfer/EnvioProjeto.h"
+#include "transfer/ExclusoesCentrais.h"
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
@@ -15,6 +17,7 @@
 #include "app/Shell.h"
 #include "app/UConfirma.h"
 #include "app/WaitPanel.h"
+#include "fb/FbError.h"
 #include "fb/Query.h"
 #include "print/ComprovantesEnvio.h"
 #include "fb/Transaction.h"
@@ -36,6 +39,9 @@ namespace transfer {
 namespace {
 
 const QString TipoGuardaChuva = QStringLiteral("Projeto \"Guarda-Chuva\"");
+
+const QString PeriodoRelatorios = QStringLiteral("o edital está no período de relatórios e pareceres, que são "
+                                                 "enviados pelas janelas de Relatório e de Parecer.");
 
 // The user's projects, one row per project and modality.
 const QString ListaProfessor = QStringLiteral(
@@ -136,8 +142,8 @@ TFEnvioProjetos::TFEnvioProjetos(QWidget *parent)
         {QStringLiteral("ENVIABOLSISTAS"), [this] { ENVIABOLSISTAS(); }},
         {QStringLiteral("PROTOCOLOOUTROS"), [this] { PROTOCOLOOUTROS(); }},
         // reports and opinions are sent from their editors
-        {QStringLiteral("ENVIAPARECER"), [] {}},
-        {QStringLiteral("ENVIARELATORIO"), [] {}},
+        {QStringLiteral("ENVIAPARECER"), [this] { recusado(PeriodoRelatorios); }},
+        {QStringLiteral("ENVIARELATORIO"), [this] { recusado(PeriodoRelatorios); }},
     };
 }
 
@@ -269,6 +275,9 @@ void TFEnvioProjetos::CONECTARREITORIA()
     app::abreReitoria(shell(), DBReitoria, this);
     Memo1->clear();
     s.ConectaLocal();
+    // What the university deleted goes here too before anything is listed,
+    // as when receiving: a deleted project or plan is never sent back.
+    aplicaExclusoesCentrais(DBReitoria, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
     const QString perfil = s.PerfilUsuario.trimmed();
     CDSProjetos.clear();
     if (perfil == QLatin1String("PESQ") || perfil == QLatin1String("EXT") || perfil == QLatin1String("BOLS")) {
@@ -304,15 +313,15 @@ void TFEnvioProjetos::CONECTARREITORIA()
 void TFEnvioProjetos::ENVIAPROJETOS()
 {
     app::DATAHORA(DBReitoria);
-    tratados = 0;
+    tratados_ = 0;
     for (int i = 0; i < CDSProjetos.size(); ++i) {
         if (CDSProjetos.at(i).ENVIO != QLatin1String("S"))
             continue;
         DBGrid1->setCurrentCell(i, 2);
         setLinhaAtual(i);
         const Linha &linha = CDSProjetos.at(i);
-        codProjetoImp = linha.COD_PROJETO_IMP; // each project starts from its own row
-        codPlanoImp = 0;
+        contexto_ = {}; // each project starts from its own row
+        contexto_.codProjetoImp = linha.COD_PROJETO_IMP;
         reciboPendente_.clear();
         try {
             bool evento = false;
@@ -326,9 +335,8 @@ void TFEnvioProjetos::ENVIAPROJETOS()
             }
             if (evento) {
                 // an event needs no call, period or permission
-                ++tratados;
-                editalAtual = 0;
-                modalidade = linha.MODALIDADE;
+                ++tratados_;
+                contexto_.modalidade = linha.MODALIDADE;
                 ENVIAPRINCIPAL();
                 ENVIAAUXILIARES();
                 ENVIAOUTROS();
@@ -341,10 +349,20 @@ void TFEnvioProjetos::ENVIAPROJETOS()
             }
         } catch (const EnvioRecusado &r) {
             // this project only: the others go on
-            descartaEnvio();
-            app::message(r.motivo, app::Icon::Warning, app::Buttons::Ok, QString(), this);
-            log(QString(r.motivo).replace(u'\r', u' '));
-            atividade(QString(r.motivo).replace(u'\r', u' '), 1);
+            recusa(r.motivo);
+        } catch (const fb::Error &e) {
+            // a row of the project (its own or a child's) held by another
+            // connection: refused like a project being sent from elsewhere
+            if (!linhaEmUso(e)) {
+                descartaEnvio();
+                try {
+                    atividade(QStringLiteral("Envio do Projeto \"%1\" interrompido: %2").arg(linha.TITULO, e.message()),
+                              1);
+                } catch (...) {
+                }
+                throw;
+            }
+            recusa(textoEmUsoNaReitoria(linha.TITULO));
         } catch (const app::SilentAbort &) {
             descartaEnvio();
             throw;
@@ -360,7 +378,7 @@ void TFEnvioProjetos::ENVIAPROJETOS()
             throw;
         }
     }
-    if (tratados == 0) {
+    if (tratados_ == 0) {
         app::message(QStringLiteral("Nenhum Projeto foi selecionado."), app::Icon::None, app::Buttons::Ok,
                      QString(app::kAppTitle), this);
         BitBtn1->setFocus();
@@ -383,41 +401,92 @@ EnvioProjeto &TFEnvioProjetos::envio()
             atividades_ = std::make_unique<AtividadesEnvio>(&shell(), DBReitoria);
         atividades_->junta(true);
         const Linha &l = CDSProjetos.at(atual_);
-        envio_->inicia(l.COD_PROJETO, codProjetoImp, editalAtual);
+        envio_->inicia(l.COD_PROJETO, contexto_.editalAtual);
     }
     return *envio_;
 }
 
 void TFEnvioProjetos::concluiEnvio()
 {
+    const QString tipo = reciboPendente_;
+    reciboPendente_.clear();
+    print::ContextoEnvio ctx = print::ContextoEnvio::doUsuario(shell());
+    ctx.codEdital = contexto_.editalAtual;
+    ctx.codPeriodo = contexto_.periodoAtual;
+    ctx.numEdital = contexto_.numEdital;
+    ctx.modalidade = contexto_.modalidade;
+    print::PreparoComprovanteProjeto recibo;
     if (envio_) {
-        // the sending's activity rows are committed with it
-        envio_->conclui([this](LoteCentral &lote) {
-            if (atividades_)
-                atividades_->adicionaAoLote(lote, envio_->dataHora());
-        });
+        ctx.codProjeto = envio_->codProjetoImp();
+        // The receipt's protocols are registered in the project's own
+        // central transaction: the university holds the project with its
+        // protocols, or neither. The sending's activity rows are committed
+        // with it.
+        envio_->conclui(
+            [this](LoteCentral &lote) {
+                if (atividades_)
+                    atividades_->adicionaAoLote(lote, envio_->dataHora());
+            },
+            [&](fb::Database &db, fb::Transaction &tr) {
+                if (tipo == QLatin1String("OUTROS"))
+                    recibo = print::preparaComprovanteOutros(db, tr, ctx);
+                else if (!tipo.isEmpty())
+                    recibo = print::preparaComprovanteProjeto(db, tr, ctx, tipo);
+            });
         if (atividades_)
             atividades_->confirma();
         gravaAtividades();
+        // every row of the same project in the list shares its key
+        for (Linha &l : CDSProjetos)
+            if (l.COD_PROJETO == envio_->codProjeto())
+                l.COD_PROJETO_IMP = envio_->codProjetoImp();
         envio_.reset();
+    } else if (!tipo.isEmpty()) {
+        // nothing was transferred: the receipt step alone
+        ctx.codProjeto = contexto_.codProjetoImp;
+        fb::ScopedTransaction tr(DBReitoria);
+        recibo = tipo == QLatin1String("OUTROS") ? print::preparaComprovanteOutros(DBReitoria, tr, ctx)
+                                                 : print::preparaComprovanteProjeto(DBReitoria, tr, ctx, tipo);
+        tr.commit();
     }
-    // The receipt reads what the sending committed.
-    const QString tipo = reciboPendente_;
-    reciboPendente_.clear();
     if (tipo.isEmpty())
         return;
-    print::ContextoEnvio ctx = print::ContextoEnvio::doUsuario(shell());
-    ctx.codProjeto = codProjetoImp;
-    ctx.codEdital = editalAtual;
-    ctx.codPeriodo = periodoAtual;
-    ctx.numEdital = numEdital;
-    ctx.modalidade = modalidade;
-    const print::SaidaComprovante saida = print::saidaComprovante(shell(), pastaComprovantes, abreComprovante);
-    const print::ResultadoComprovante r = tipo == QLatin1String("OUTROS")
-                                              ? print::PROTOCOLOOUTROS(DBReitoria, ctx, saida)
-                                              : print::VERIFICAPROTOCOLO(DBReitoria, ctx, tipo, saida);
-    editalAtual = ctx.codEdital;
-    ultimoComprovante = r.arquivo;
+    contexto_.editalAtual = ctx.codEdital;
+    // What the transaction wrote, drawn once it is committed. The project
+    // is at the university whatever happens here; a receipt that cannot be
+    // written is issued by the next sending.
+    try {
+        const print::SaidaComprovante saida = print::saidaComprovante(shell(), pastaComprovantes, abreComprovante);
+        ultimoComprovante = print::emiteComprovanteProjeto(DBReitoria, ctx, recibo, saida).arquivo;
+    } catch (const std::exception &e) {
+        const QString motivo = QString::fromLocal8Bit(e.what());
+        const QString texto = QStringLiteral("O Projeto: \"%1\" foi enviado à Reitoria (protocolo %2), mas o "
+                                             "comprovante não foi emitido: %3\rO próximo envio do projeto emite o "
+                                             "comprovante.")
+                                  .arg(tituloAtual(), recibo.dados.protocolo, motivo);
+        app::message(texto, app::Icon::Warning, app::Buttons::Ok, QString(), this);
+        log(QString(texto).replace(u'\r', u' '));
+        try {
+            atividade(QStringLiteral("Projeto \"%1\" enviado (protocolo %2); comprovante não emitido: %3")
+                          .arg(tituloAtual(), recibo.dados.protocolo, motivo),
+                      1);
+            gravaAtividades();
+        } catch (...) {
+        }
+    }
+}
+
+void TFEnvioProjetos::recusa(const QString &motivo)
+{
+    descartaEnvio();
+    app::message(motivo, app::Icon::Warning, app::Buttons::Ok, QString(), this);
+    log(QString(motivo).replace(u'\r', u' '));
+    atividade(QString(motivo).replace(u'\r', u' '), 1);
+}
+
+void TFEnvioProjetos::recusado(const QString &motivo)
+{
+    log(QStringLiteral("Projeto \"%1\" não enviado: %2").arg(tituloAtual(), motivo));
 }
 
 void TFEnvioProjetos::descartaEnvio()
@@ -456,78 +525,99 @@ int TFEnvioProjetos::editalLocal(int codProjeto)
 
 void TFEnvioProjetos::VERIFICAPERMISSAOEDITAL()
 {
-    ++tratados;
+    ++tratados_;
     const Linha &l = CDSProjetos.at(atual_);
-    editalAtual = editalLocal(l.COD_PROJETO);
+    const int edital = editalLocal(l.COD_PROJETO);
     {
         fb::Query q(shell().DBLocal0(), shell().IBTransact());
         q.setSql(QStringLiteral("select max(COD_MODALIDADE) as M from PROJ_MODALIDADE where COD_PROJETO = :P"));
         q.setInt(QStringLiteral("P"), l.COD_PROJETO);
         q.open();
-        modalidade = q.field(QStringLiteral("M")).asInt();
+        contexto_.modalidade = q.field(QStringLiteral("M")).asInt();
     }
-    fb::Query r(DBReitoria, DBReitoria.defaultTransaction());
-    r.setSql(QStringLiteral("select distinct * from VERIFICA_PERMISSAO_EDITAL(:CDPROJETO, :COD_PESSOA, :COD_EDITAL)"));
-    r.setInt(QStringLiteral("CDPROJETO"), l.COD_PROJETO_IMP);
-    r.setInt(QStringLiteral("COD_PESSOA"), shell().CodPessoaLogada);
-    r.setInt(QStringLiteral("COD_EDITAL"), editalAtual);
-    r.open();
-    periodoPermissao.clear();
-    if (r.eof()) {
-        editalAtual = 0;
-        periodoAtual = 0;
-        tipoRelatorio.clear();
-        numEdital.clear();
-        return;
-    }
-    editalAtual = r.field(QStringLiteral("COD_EDITAL")).asInt();
-    tipoRelatorio = r.field(QStringLiteral("TIPO")).asString();
-    numEdital = r.field(QStringLiteral("NUM_EDITAL")).asString();
-    periodoAtual = r.field(QStringLiteral("COD_PERIODO")).asInt();
-    periodoPermissao = r.field(QStringLiteral("PERIODO")).asString();
-    const QString funcao = r.field(QStringLiteral("FUNCAO")).asString();
-    r.close();
-    ExecuteProcName(funcao);
+    // What the university says of the project, at its own clock, in one
+    // round trip; the decision is taken apart from the window.
+    app::Shell &s = shell();
+    s.setPanelText(0, QStringLiteral(" Aguarde, obtendo Data e Hora do Servidor da Reitoria!!!"));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    struct Restaura {
+        app::Shell &s;
+        ~Restaura() { s.setPanelText(0, QStringLiteral(" ")); }
+    } restaura{s};
+    fatos_ = leFatosEnvio(DBReitoria, projetoListado(), edital, s.CodPessoaLogada);
+    executa(decideEnvio(projetoListado(), fatos_));
+}
+
+ProjetoListado TFEnvioProjetos::projetoListado() const
+{
+    const Linha &l = CDSProjetos.at(atual_);
+    return {l.COD_PROJETO, l.COD_PROJETO_IMP, l.CDSITUACAO, l.TIPOPROJETO};
 }
 
 void TFEnvioProjetos::ENVIAIC()
 {
-    decide(1);
+    executa(decidePeriodo(projetoListado(), fatos_, 1));
 }
 
 void TFEnvioProjetos::ENVIAEXTENSAO()
 {
-    decide(3);
+    executa(decidePeriodo(projetoListado(), fatos_, 3));
 }
 
-void TFEnvioProjetos::decide(int tipo)
+void TFEnvioProjetos::executa(const Decisao &d)
 {
-    const Linha &l = CDSProjetos.at(atual_);
-    const int periodo = VERIFICADATAS(tipo);
-    const bool comoImplantado = l.CDSITUACAO == 0 || l.TIPOPROJETO == TipoGuardaChuva;
-    if (periodo == 1) {
-        if (!VERIFICAPENDENCIAS())
-            return;
-        comoImplantado ? somentePlanos() : completo(tipo);
-    } else if (periodo == 2) {
-        if (!VERIFICAPENDENCIAS())
-            return;
-        codProjetoImp = l.COD_PROJETO_IMP;
-        if (!comoImplantado && codProjetoImp <= 0) {
-            app::message(QStringLiteral("Não Podem ser enviados projetos novos no periodo de Pré-Qualificação"),
-                         app::Icon::Warning, app::Buttons::Ok, QString(app::kAppTitle), this);
-            return;
-        }
-        if (VERIFICAPREQUAL(codProjetoImp, QStringLiteral("GER_EDITAL")))
-            comoImplantado ? somentePlanos() : completo(tipo);
-        else
-            MENSAGEM(); // told why, for every kind of project
+    contexto_.editalAtual = d.codEdital;
+    contexto_.periodoAtual = d.codPeriodo;
+    contexto_.numEdital = d.numEdital;
+    contexto_.tipoRelatorio = d.tipoRelatorio;
+    contexto_.periodoPermissao = d.periodoPermissao;
+    if (d.modalidade > 0)
+        contexto_.modalidade = d.modalidade;
+    switch (d.recusa) {
+    case Recusa::Nenhuma:
+        break;
+    case Recusa::SemPermissao:
+        recusado(QStringLiteral("a Reitoria não tem período aberto para este projeto e edital."));
+        return;
+    case Recusa::SemEdital:
+        avisaSemEdital();
+        return;
+    case Recusa::ForaDoPrazo:
+        avisaForaDoPrazo(d.tipo);
+        return;
+    case Recusa::Pendencia:
+        avisaPendencias();
+        return;
+    case Recusa::ProjetoNovoPreQual:
+        app::message(QStringLiteral("Não Podem ser enviados projetos novos no periodo de Pré-Qualificação"),
+                     app::Icon::Warning, app::Buttons::Ok, QString(app::kAppTitle), this);
+        recusado(QStringLiteral("projetos novos não podem ser enviados no período de Pré-Qualificação."));
+        return;
+    case Recusa::NaoPreQualificado:
+        MENSAGEM();
+        return;
+    case Recusa::PeriodoRelatorios:
+        recusado(PeriodoRelatorios);
+        return;
+    }
+    switch (d.passo) {
+    case Passo::Nada:
+        break;
+    case Passo::SomentePlanos:
+        somentePlanos();
+        break;
+    case Passo::Completo:
+        completo(d.tipo);
+        break;
+    case Passo::PorNome:
+        ExecuteProcName(d.funcao);
+        break;
     }
 }
 
 void TFEnvioProjetos::somentePlanos()
 {
-    codProjetoImp = CDSProjetos.at(atual_).COD_PROJETO_IMP;
+    contexto_.codProjetoImp = CDSProjetos.at(atual_).COD_PROJETO_IMP;
     ENVIA_PLANO();
     VERIFICAPROTOCOLO(QStringLiteral("S"));
 }
@@ -545,115 +635,52 @@ void TFEnvioProjetos::completo(int tipo)
     VERIFICAPROTOCOLO(QStringLiteral("S"));
 }
 
-int TFEnvioProjetos::VERIFICADATAS(int tipo)
+void TFEnvioProjetos::avisaSemEdital()
 {
-    app::Shell &s = shell();
-    s.setPanelText(0, QStringLiteral(" Aguarde, obtendo Data e Hora do Servidor da Reitoria!!!"));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    struct Restaura {
-        app::Shell &s;
-        ~Restaura() { s.setPanelText(0, QStringLiteral(" ")); }
-    } restaura{s};
-    const QDateTime agora = app::DATAHORA(DBReitoria);
-    const Linha &l = CDSProjetos.at(atual_);
-    editalAtual = editalLocal(l.COD_PROJETO);
-    if (editalAtual <= 0) {
-        aviso({QStringLiteral("Atenção!"), QString(), QStringLiteral("Não Foram encontrados projetos válidos nesta máquina"),
-               QString(), QStringLiteral("O Projeto: \"") + l.TITULO + QStringLiteral("\" não será enviado."), QString(),
-               QStringLiteral("Para o Projeto concorrer ao Edital vigente é necessário que possua ao menos um Plano de "
-                              "Trabalho do Bolsista"),
-               QString()});
-        atividade(QStringLiteral("Não Foram encontrados projetos válidos nesta máquina"), 1);
-        return 0;
-    }
-    auto noPeriodo = [&](const char *inicio, const char *fim) {
-        fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
-        q.setSql(QStringLiteral("select COD_EDITAL from GER_EDITAL where COD_EDITAL = :E and cast(:T as date) "
-                                "between %1 and %2")
-                     .arg(QLatin1String(inicio), QLatin1String(fim)));
-        q.setInt(QStringLiteral("E"), editalAtual);
-        q.setDateTime(QStringLiteral("T"), agora);
-        q.open();
-        return !q.eof();
-    };
-    if (noPeriodo("DT_INI_INSC", "DT_FIM_INSC"))
-        return 1;
-    if (noPeriodo("DT_INI_CPQUAL", "DT_FIM_CPQUAL"))
-        return 2;
-    {
-        fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
-        q.setSql(QStringLiteral("select * from ENV_PARECER_RELATORIO(:COD_PROJETO)"));
-        q.setInt(QStringLiteral("COD_PROJETO"), l.COD_PROJETO_IMP);
-        q.open();
-        if (!q.eof()) {
-            tipoRelatorio = q.field(QStringLiteral("TIPOREL")).asString();
-            numEdital = q.field(QStringLiteral("NUM_EDITAL")).asString();
-            modalidade = q.field(QStringLiteral("COD_MODALIDADE")).asInt();
-            if (const int e = q.field(QStringLiteral("COD_EDITAL")).asInt(); e != 0) {
-                editalAtual = e;
-                return 3;
-            }
-        }
-    }
-    QString numero;
-    {
-        fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
-        q.setSql(QStringLiteral("select NUM_EDITAL from GER_EDITAL where COD_EDITAL = :E"));
-        q.setInt(QStringLiteral("E"), editalAtual);
-        q.open();
-        numero = q.field(QStringLiteral("NUM_EDITAL")).asString();
-    }
+    aviso({QStringLiteral("Atenção!"), QString(), QStringLiteral("Não Foram encontrados projetos válidos nesta máquina"),
+           QString(), QStringLiteral("O Projeto: \"") + tituloAtual() + QStringLiteral("\" não será enviado."), QString(),
+           QStringLiteral("Para o Projeto concorrer ao Edital vigente é necessário que possua ao menos um Plano de "
+                          "Trabalho do Bolsista"),
+           QString()});
+    atividade(QStringLiteral("Não Foram encontrados projetos válidos nesta máquina"), 1);
+    recusado(QStringLiteral("nenhum edital encontrado nesta máquina (é necessário ao menos um Plano de "
+                            "Trabalho do Bolsista)."));
+}
+
+void TFEnvioProjetos::avisaForaDoPrazo(int tipo)
+{
+    const QString numero = fatos_.numEditalLocal;
+    const QDateTime &agora = fatos_.agora;
     aviso({QStringLiteral("Atenção!"), QString(), QStringLiteral("Para o EDITAL ") + numero, QString(), QString(), QString(),
            tipo == 1 ? QStringLiteral("O período de Envio de Projetos de Iniciação Científica está fora de Prazo.")
                      : QStringLiteral("O período de Envio de Projetos de Bolsas de Extensão está fora de Prazo."),
-           QString(), QStringLiteral("O Projeto: \"") + l.TITULO + QStringLiteral("\" não será enviado."), QString(),
+           QString(), QStringLiteral("O Projeto: \"") + tituloAtual() + QStringLiteral("\" não será enviado."), QString(),
            QStringLiteral("A data no Servidor da Reitoria é ") + agora.toString(QStringLiteral("dd/MM/yyyy"))
                + QStringLiteral(" - ") + agora.toString(QStringLiteral("hh:mm:ss"))},
           QStringLiteral("Fora do Prazo !"));
     atividade(QStringLiteral("Para o Edital \"") + numero + QStringLiteral("\" o período para envio de Projetos está Fora do Prazo!"),
               1);
-    return 0;
+    recusado(QStringLiteral("o período de envio do Edital %1 está fora do prazo.").arg(numero));
 }
 
-bool TFEnvioProjetos::VERIFICAPREQUAL(int remoto, const QString &tabela)
+void TFEnvioProjetos::avisaPendencias()
 {
-    const QDateTime agora = app::DATAHORA(DBReitoria);
-    fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
-    q.setSql(QStringLiteral("select first 1 P.COD_PROJETO from GER_PROTOCOLO P where P.COD_PROJETO = :K and "
-                            "P.COD_TIPO = 1 and exists (select 1 from %1 E where cast(P.DATAHORA as date) between "
-                            "E.DT_INI_INSC and E.DT_FIM_INSC and (cast(:T as date) between E.DT_INI_INSC and "
-                            "E.DT_FIM_INSC or cast(:T as date) between E.DT_INI_CPQUAL and E.DT_FIM_CPQUAL))")
-                 .arg(tabela == QLatin1String("GER_EDITAL") ? tabela : QStringLiteral("GER_EDITAL")));
-    q.setInt(QStringLiteral("K"), remoto);
-    q.setDateTime(QStringLiteral("T"), agora);
-    q.open();
-    return !q.eof();
-}
-
-bool TFEnvioProjetos::VERIFICAPENDENCIAS()
-{
-    fb::Query q(DBReitoria, DBReitoria.defaultTransaction());
-    q.setSql(QStringLiteral("select first 1 G.NOMECOMPLETO from GER_PENDENCIAS P join GER_PESSOA G on G.COD_PESSOA = "
-                            "P.COD_PESSOA where P.COD_PESSOA = :U and P.COD_TIPOPENDENCIA = 1 and P.ATIVO = 'S'"));
-    q.setInt(QStringLiteral("U"), shell().CodPessoaLogada);
-    q.open();
-    if (q.eof())
-        return true;
-    const QString nome = q.field(QStringLiteral("NOMECOMPLETO")).asString();
-    aviso({QStringLiteral("Atenção!"), QStringLiteral("Pesquisador - ") + nome, QString(),
+    aviso({QStringLiteral("Atenção!"), QStringLiteral("Pesquisador - ") + fatos_.pendencia.trimmed(), QString(),
            QStringLiteral("O Projeto: \"") + tituloAtual() + QStringLiteral("\" não será enviado."), QString(),
            QStringLiteral("Existem pendências junta a Reitoria que o impedem de concorrer ao Edital vigente."), QString(),
            QStringLiteral("Para obter mais informações entre em contato com a Reitoria.")});
-    return false;
+    recusado(QStringLiteral("existem pendências junto à Reitoria."));
 }
 
 void TFEnvioProjetos::MENSAGEM()
 {
+    const QString &periodo = contexto_.periodoPermissao;
     aviso({QStringLiteral("Atenção!"), QString(), QString(),
            QStringLiteral("O Projeto: \"") + tituloAtual() + QStringLiteral("\" não pode ser enviado."),
-           periodoPermissao.isEmpty() ? QStringLiteral("Não existe período para envio de Dados à Reitoria ativo")
-                                      : periodoPermissao},
+           periodo.isEmpty() ? QStringLiteral("Não existe período para envio de Dados à Reitoria ativo") : periodo},
           QStringLiteral("Fora do Prazo !"));
+    recusado(periodo.isEmpty() ? QStringLiteral("não existe período para envio de Dados à Reitoria ativo.")
+                               : QStringLiteral("fora do prazo (%1).").arg(periodo.trimmed()));
 }
 
 // ---- The record groups, on the project's sending ----------------------------------------
@@ -662,24 +689,19 @@ void TFEnvioProjetos::ENVIAPRINCIPAL()
 {
     EnvioProjeto &e = envio();
     e.ENVIAPRINCIPAL();
-    codProjetoImp = e.codProjetoImp();
-    CDSProjetos[atual_].COD_PROJETO_IMP = codProjetoImp;
-    // every row of the same project in the list shares the new key
-    for (Linha &l : CDSProjetos)
-        if (l.COD_PROJETO == CDSProjetos.at(atual_).COD_PROJETO)
-            l.COD_PROJETO_IMP = codProjetoImp;
+    contexto_.codProjetoImp = e.codProjetoImp(); // the list's rows learn it once the sending is committed
 }
 
 void TFEnvioProjetos::ENVIA_PLANO()
 {
     EnvioProjeto &e = envio();
     e.ENVIA_PLANO();
-    codPlanoImp = e.codPlanoImp();
+    contexto_.codPlanoImp = e.codPlanoImp();
 }
 
 void TFEnvioProjetos::ENVIAPLANOS()
 {
-    codProjetoImp = CDSProjetos.at(atual_).COD_PROJETO_IMP;
+    contexto_.codProjetoImp = CDSProjetos.at(atual_).COD_PROJETO_IMP;
     ENVIA_PLANO();
     VERIFICAPROTOCOLO(QStringLiteral("S"));
 }
@@ -721,8 +743,10 @@ void TFEnvioProjetos::PROTOCOLOOUTROS()
 
 void TFEnvioProjetos::VERIFICAPROTOCOLO(const QString &tipo)
 {
-    // other research has its own receipt
-    reciboPendente_ = modalidade == 4 && tipo == QLatin1String("S") ? QStringLiteral("OUTROS") : tipo;
+    // Under a call every modality (other research too) gets the project
+    // receipt with its candidature; the other-research receipt is run only
+    // when the central database names it (PROTOCOLOOUTROS).
+    reciboPendente_ = tipo;
 }
 
 } // namespace transfer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ChildWindow.h"
+#include "transfer/DecisaoEnvio.h"
 #include "fb/Database.h"
 
 #include <QHash>
@@ -21,11 +22,13 @@ class AtividadesEnvio;
 class EnvioProjeto;
 
 // "Envio de Dados à Reitoria": the user's local projects, ticked and sent
-// to the central database. For each ticked project the central database
-// says which operation applies (VERIFICA_PERMISSAO_EDITAL), the window
-// checks the periods against the server's clock and the pending issues,
-// and either sends the whole project, only its plans, or tells why not.
-// Each project's sending is one central transaction (EnvioProjeto).
+// to the central database. For each ticked project the window reads what
+// the central database says of it (the operation that applies, the periods
+// at the server's clock, the pending issues) and the decision
+// (DecisaoEnvio) says whether to send the whole project, only its plans, or
+// why not; the window shows the notices, writes the logs and runs the
+// steps. Each project's sending is one central transaction (EnvioProjeto),
+// its protocols included.
 class TFEnvioProjetos : public app::ChildWindow {
     Q_OBJECT
 
@@ -47,17 +50,6 @@ public:
     QList<Linha> CDSProjetos;
     int linhaAtual() const { return atual_; }
     void setLinhaAtual(int linha);
-
-    // The sending context of the project being sent.
-    int codProjetoImp = 0;
-    int codPlanoImp = 0;
-    int editalAtual = 0;
-    int periodoAtual = 0;
-    QString numEdital;
-    QString tipoRelatorio;
-    int modalidade = 0;
-    int tratados = 0;
-    QString periodoPermissao; // PERIODO of the latest permission result ("" when none)
 
     fb::Database DBReitoria;
     QTableWidget *DBGrid1 = nullptr;
@@ -89,11 +81,9 @@ public:
     void ENVIABOLSISTAS();
     void PROTOCOLOOUTROS();
 
-    // The checks of the decision.
+    // Reads what the university says of the current row's project and runs
+    // what the decision says (DecisaoEnvio).
     void VERIFICAPERMISSAOEDITAL();
-    int VERIFICADATAS(int tipo);
-    bool VERIFICAPREQUAL(int codProjetoImp, const QString &tabela);
-    bool VERIFICAPENDENCIAS();
     // The receipt step of a sending ("S" or "N" for an event project).
     void VERIFICAPROTOCOLO(const QString &tipo);
 
@@ -117,12 +107,20 @@ private:
     void mostraLista();
     void aviso(const QStringList &linhas, const QString &titulo = QString());
     int editalLocal(int codProjeto);
-    void decide(int tipo);
+    ProjetoListado projetoListado() const;
+    void executa(const Decisao &d);
+    void avisaSemEdital();
+    void avisaForaDoPrazo(int tipo);
+    void avisaPendencias();
     void somentePlanos();
     void completo(int tipo);
     void concluiEnvio();
     QString reciboPendente_; // the receipt step of the project being sent, run once it is committed
     void descartaEnvio();
+    // A project refused after its sending started: rolled back, told, logged.
+    void recusa(const QString &motivo);
+    // The transfer-log line of a project refused by the checks.
+    void recusado(const QString &motivo);
     QString tituloAtual() const;
 
     QHash<QString, std::function<void()>> operacoes_;
@@ -132,6 +130,21 @@ private:
     void gravaAtividades();
     bool estadoEnvio_ = false;
     int atual_ = -1;
+    int tratados_ = 0; // projects handled by the current sending
+
+    // The sending context of the project being sent, as the decision and
+    // the record transfer leave it.
+    struct Contexto {
+        int codProjetoImp = 0;
+        int codPlanoImp = 0;
+        int editalAtual = 0;
+        int periodoAtual = 0;
+        QString numEdital;
+        QString tipoRelatorio;
+        int modalidade = 0;
+        QString periodoPermissao; // PERIODO of the latest permission result ("" when none)
+    } contexto_;
+    FatosEnvio fatos_; // what the university said of the current row's project
 };
 
 } // namespace transfer

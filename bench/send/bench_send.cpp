@@ -254,7 +254,7 @@ Resultado enviaComoAJanela(fb::Database &local, fb::Database &central, int n)
         e.linhaLog = [&](const QString &l) { log << l; };
         e.atividade = [&](const QString &texto) { atividades.registra(texto, 2); };
         atividades.junta(true);
-        e.inicia(n * 1000, 0, kEdital);
+        e.inicia(n * 1000, kEdital);
         e.ENVIAPRINCIPAL();
         e.ENVIA_PLANO();
         e.ENVIAAUXILIARES();

@@ -49,6 +49,18 @@ ALTER TABLE PROJ_RELATORIO ADD COD_RELATORIO_IMP INTEGER;
 
 ALTER TABLE PROJ_PARECERRELATORIO ADD COD_PARECER_IMP INTEGER;
 
+/* Central keys drawn for rows being sent, kept here until the central
+   commit that stores the row: a remote-key column holds a central key only
+   once the university has the row, while a sending repeated after a failure
+   finds the key it drew before and writes the same central row again.
+   TABELA is the local table, COD_LOCAL the row's local key. */
+CREATE TABLE PROJ_RESERVA_IMP (
+  TABELA     VARCHAR(31) NOT NULL,
+  COD_LOCAL  INTEGER NOT NULL,
+  COD_IMP    INTEGER NOT NULL,
+  CONSTRAINT PK_PROJ_RESERVA_IMP PRIMARY KEY (TABELA, COD_LOCAL)
+);
+
 /* ======================================================================
    Local generators
    ====================================================================== */

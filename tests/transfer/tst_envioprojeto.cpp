@@ -37,7 +37,7 @@ class TstEnvioProjeto : public QObject {
     {
         transfer::EnvioProjeto e(*local_, *trLocal_, central, 2);
         e.linhaLog = [this](const QString &l) { log_ << l; };
-        e.inicia(projeto_, remoto(), 3);
+        e.inicia(projeto_, 3);
         testsupport::enviaEtapas(e);
         if (antesDeConcluir)
             antesDeConcluir(e);
@@ -147,7 +147,7 @@ private slots:
         for (int ate = 1; ate <= passos.size(); ++ate) {
             {
                 transfer::EnvioProjeto e(*local_, *trLocal_, *central_, 2);
-                e.inicia(projeto_, remoto(), 3);
+                e.inicia(projeto_, 3);
                 for (int i = 0; i < ate; ++i)
                     (e.*passos.at(i))();
                 // ends here, without concluding: as a lost connection would
@@ -215,7 +215,7 @@ private slots:
             transfer::EnvioProjeto e(*local_, *trLocal_, *central_, 2);
             e.linhaLog = [this](const QString &l) { log_ << l; };
             e.atividade = [&](const QString &t) { atividades << t; };
-            e.inicia(projeto_, remoto(), 3);
+            e.inicia(projeto_, 3);
             e.ENVIAPRINCIPAL();
             log_.clear();
             QVERIFY_THROWS_EXCEPTION(app::SilentAbort, e.ENVIA_PLANO());
@@ -249,11 +249,11 @@ private slots:
         fb::Database outra(central_->databaseName(), testsupport::sysdba());
         outra.connect();
         transfer::EnvioProjeto primeiro(*local_, *trLocal_, *central_, 2);
-        primeiro.inicia(projeto_, remoto(), 3);
+        primeiro.inicia(projeto_, 3);
         primeiro.ENVIAPRINCIPAL();
         transfer::EnvioProjeto segundo(*local_, *trLocal_, outra, 2);
         try {
-            segundo.inicia(projeto_, remoto(), 3);
+            segundo.inicia(projeto_, 3);
             QFAIL("the second sending went ahead");
         } catch (const transfer::EnvioRecusado &r) {
             QVERIFY2(r.motivo.contains(QStringLiteral("Águas \"claras\" d'Oeste")), qPrintable(r.motivo));

@@ -223,12 +223,17 @@ private slots:
         QTest::addColumn<int>("edital");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("linhaDoAviso");
+        QTest::addColumn<QString>("motivo");
         QTest::newRow("pending issue") << 4 << 1 << QString()
                                        << QStringLiteral("Existem pendências junta a Reitoria que o impedem de "
-                                                         "concorrer ao Edital vigente.");
+                                                         "concorrer ao Edital vigente.")
+                                       << QStringLiteral("existem pendências junto à Reitoria.");
         QTest::newRow("new project in pre-qualification")
             << 1 << 2 << QStringLiteral("Não Podem ser enviados projetos novos no periodo de Pré-Qualificação")
-            << QString();
+            << QString() << QStringLiteral("projetos novos não podem ser enviados no período de Pré-Qualificação.");
+        QTest::newRow("report period")
+            << 1 << 5 << QString() << QString()
+            << QStringLiteral("o edital está no período de relatórios e pareceres");
     }
     void recusas()
     {
@@ -236,6 +241,7 @@ private slots:
         QFETCH(int, edital);
         QFETCH(QString, mensagem);
         QFETCH(QString, linhaDoAviso);
+        QFETCH(QString, motivo);
         salva(pessoa, edital, QStringLiteral("Recusado"));
         abre(pessoa);
         enviaTudo();
@@ -246,6 +252,9 @@ private slots:
         }
         QCOMPARE(central("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
         QCOMPARE(f_->Memo1->toPlainText().split(u'\n').last(), QStringLiteral("Envio de Projetos Finalizado"));
+        // the transfer log names the refused project and why
+        QVERIFY2(f_->Memo1->toPlainText().contains(QStringLiteral("Projeto \"Recusado\" não enviado: ") + motivo),
+                 qPrintable(f_->Memo1->toPlainText()));
     }
 
     // An event is sent without call, period or permission, with the

@@ -76,7 +76,7 @@ private slots:
         trA_->commitRetaining();
         // sent from machine A
         transfer::EnvioProjeto e(*a_, *trA_, *central_, 2);
-        e.inicia(projetoA_, 0, 3);
+        e.inicia(projetoA_, 3);
         testsupport::enviaEtapas(e);
         e.conclui();
         remoto_ = e.codProjetoImp();

@@ -108,7 +108,7 @@ private slots:
             projetoA_ = testsupport::salvaProjetoCompleto(a, trA);
             trA.commitRetaining();
             transfer::EnvioProjeto e(a, trA, c, 2);
-            e.inicia(projetoA_, 0, 3);
+            e.inicia(projetoA_, 3);
             testsupport::enviaEtapas(e);
             e.conclui();
             remoto_ = e.codProjetoImp();

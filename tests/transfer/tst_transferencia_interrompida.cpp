@@ -57,7 +57,7 @@ class TstTransferenciaInterrompida : public QObject {
     {
         transfer::EnvioProjeto e(*a_, *trA_, *central_, 2);
         e.linhaLog = onLinha;
-        e.inicia(projetoA_, remoto_, 3);
+        e.inicia(projetoA_, 3);
         testsupport::enviaEtapas(e);
         e.conclui();
         remoto_ = e.codProjetoImp();
@@ -70,6 +70,18 @@ class TstTransferenciaInterrompida : public QObject {
         for (const testsupport::Tabela &t : testsupport::Tabelas)
             r << QString::fromLatin1(t.nome) << testsupport::linhasDoProjeto(db, t, chave);
         return r;
+    }
+
+    // The active central holder rows of the project, by person; their keys
+    // are the ones machine A holds.
+    QStringList bolsistas()
+    {
+        const QStringList centrais = rows(*central_, QStringLiteral("select COD_BOLSISTAXPROJETO from "
+                                                                    "PROJ_BOLSISTAXPROJETO where ATIVO = 'S' order by 1"));
+        const QStringList locais = rows(*a_, "select COD_BOLSISTAXPROJETO_IMP from PROJ_BOLSISTAXPROJETO order by 1");
+        if (centrais != locais)
+            return centrais + QStringList{QStringLiteral("<>")} + locais;
+        return rows(*central_, "select COD_PESSOA from PROJ_BOLSISTAXPROJETO where ATIVO = 'S' order by 1");
     }
 
     QStringList copiasCentrais()
@@ -113,6 +125,15 @@ private slots:
         sobeServidor();
         envia();
         QVERIFY(remoto_ > 0);
+        // two scholarship holders, sent with the project: each sending gives
+        // them new central rows
+        for (int pessoa : {10, 11})
+            executa(*a_, *trA_, QStringLiteral("insert into PROJ_BOLSISTAXPROJETO (COD_PROJETO, COD_PLANOTRABALHO, "
+                                               "COD_PESSOA, ATIVO, CARGAHORARIA) values (%1, 0, %2, 'S', 20)")
+                                    .arg(projetoA_)
+                                    .arg(pessoa));
+        envia();
+        QCOMPARE(bolsistas(), (QStringList{"10", "11"}));
     }
 
     void cleanup()
@@ -152,15 +173,20 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(fb::Error, envia(paraEm(linha, parou)));
         QVERIFY(parou);
 
-        // the server back on the same files: the previous version, whole
+        // the server back on the same files: the previous version, whole,
+        // and machine A still knows which holder rows are there
         sobeServidor();
         QCOMPARE(projeto(*central_, remoto_), anterior);
         QCOMPARE(copiasCentrais(), copias);
+        QCOMPARE(bolsistas(), (QStringList{"10", "11"}));
+        QCOMPARE(rows(*a_, "select ALTENV_IMP from PROJ_PROJETOS"), QStringList{"S"});
 
         // sent again: one copy, equal to the local rows
         envia();
         QCOMPARE(projeto(*central_, remoto_), projeto(*a_, projetoA_));
         QCOMPARE(copiasCentrais(), copias);
+        QCOMPARE(bolsistas(), (QStringList{"10", "11"}));
+        QCOMPARE(rows(*a_, "select count(*) from PROJ_RESERVA_IMP"), QStringList{"0"});
         QCOMPARE(rows(*central_, "select TITULO from PROJ_PROJETOS"), QStringList{"Novo título"});
     }
 
