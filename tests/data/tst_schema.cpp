@@ -34,7 +34,7 @@ Columns readColumns(Database &db)
 }
 
 struct Expected {
-    Columns both, localOnly, centralOnly;
+    Columns both, localOnly, centralOnly, clientOnly;
 };
 
 Expected readExpected()
@@ -48,7 +48,10 @@ Expected readExpected()
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
-        Columns &target = w[0] == u"both" ? e.both : w[0] == u"local" ? e.localOnly : e.centralOnly;
+        Columns &target = w[0] == u"both"     ? e.both
+                          : w[0] == u"local"  ? e.localOnly
+                          : w[0] == u"client" ? e.clientOnly
+                                              : e.centralOnly;
         for (const QString &c : w.mid(2))
             target[w[1]].insert(c);
     }
@@ -113,6 +116,11 @@ private slots:
             if (!lack.isEmpty())
                 missing << QStringLiteral("local %1: %2").arg(it.key(), join(lack));
         }
+        for (auto it = expected_.clientOnly.cbegin(); it != expected_.clientOnly.cend(); ++it) {
+            const QSet<QString> lack = it.value() - localCols_.value(it.key());
+            if (!lack.isEmpty())
+                missing << QStringLiteral("client %1: %2").arg(it.key(), join(lack));
+        }
         for (auto it = expected_.centralOnly.cbegin(); it != expected_.centralOnly.cend(); ++it) {
             const QSet<QString> lack = it.value() - centralCols_.value(it.key());
             if (!lack.isEmpty())
@@ -144,8 +152,11 @@ private slots:
             if (!onlyCentral.isEmpty())
                 wrong << QStringLiteral("%1 only in the central database: %2").arg(it.key(), join(onlyCentral));
         }
+        for (auto it = expected_.clientOnly.cbegin(); it != expected_.clientOnly.cend(); ++it)
+            if (centralCols_.contains(it.key()))
+                wrong << QStringLiteral("central has the client's own table %1").arg(it.key());
         for (auto it = localCols_.cbegin(); it != localCols_.cend(); ++it)
-            if (!centralCols_.contains(it.key()))
+            if (!centralCols_.contains(it.key()) && !expected_.clientOnly.contains(it.key()))
                 wrong << QStringLiteral("table %1 only in the local database").arg(it.key());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
