@@ -243,25 +243,20 @@ void EnvioProjeto::leReservas()
         reservas_.insert({r["TABELA"].toString().trimmed(), r["COD_LOCAL"].toInt()}, r["COD_IMP"].toInt());
 }
 
-int EnvioProjeto::chaveConhecida(const char *tabela, int local, int remoto) const
+int EnvioProjeto::chaveConhecida(const mapa::TabelaComChave &t, int local, int remoto) const
 {
-    return remoto > 0 ? remoto : reservas_.value({QLatin1String(tabela), local});
+    return remoto > 0 ? remoto : reservas_.value({QLatin1String(t.tabela), local});
 }
 
-int EnvioProjeto::chaveCentral(const char *tabela, int local, int remoto, int nova, bool comita)
+int EnvioProjeto::chaveCentral(const mapa::TabelaComChave &t, int local, int remoto, int nova, bool comita)
 {
     if (remoto > 0)
         return remoto;
-    const QPair<QString, int> chave{QLatin1String(tabela), local};
+    const QPair<QString, int> chave{QLatin1String(t.tabela), local};
     if (const int reservada = reservas_.value(chave); reservada > 0)
         return reservada;
-    if (nova <= 0) {
-        const QByteArray gerador = QByteArray(tabela) == "PROJ_PROJETOS"        ? "PROJ_COD_PROJETO_GEN"
-                                   : QByteArray(tabela) == "PROJ_ARQUIVO"       ? "GEN_PROJ_ARQUIVO"
-                                   : QByteArray(tabela) == "PROJ_PLANOTRABALHO" ? "PROJ_COD_PLANOTRABALHO_GEN"
-                                                                                : "PROJ_COD_BOLSISTAXPROJETO_GEN";
-        nova = geraChave(gerador.constData());
-    }
+    if (nova <= 0)
+        nova = geraChave(t.gerador);
     // Reserved (committed here) before the central write, so that a
     // repetition after any fault writes the same central row.
     fb::Query q(local_, trLocal_);
@@ -278,13 +273,13 @@ int EnvioProjeto::chaveCentral(const char *tabela, int local, int remoto, int no
     return nova;
 }
 
-void EnvioProjeto::confirmaChave(const char *tabela, const char *chaveLocal, const char *colunaImp, int local,
-                                 int chave)
+void EnvioProjeto::confirmaChave(const mapa::TabelaComChave &t, bool gravaImp, int local, int chave)
 {
+    const char *tabela = t.tabela;
     // After the central commit, in the local transaction of the write-backs.
-    if (colunaImp)
+    if (gravaImp)
         depois(QStringLiteral("update %1 set %2 = :K where %3 = :L")
-                   .arg(QLatin1String(tabela), QLatin1String(colunaImp), QLatin1String(chaveLocal)),
+                   .arg(QLatin1String(tabela), QLatin1String(t.chaveImp), QLatin1String(t.chave)),
                [chave, local](fb::Query &q) {
                    q.setInt(QStringLiteral("K"), chave);
                    q.setInt(QStringLiteral("L"), local);
@@ -336,7 +331,7 @@ void EnvioProjeto::inicia(int codProjeto, int editalAtual)
         local_, trLocal_, QStringLiteral("select COD_PROJETO_IMP, ATIVO from PROJ_PROJETOS where COD_PROJETO = :P"),
         params);
     const int armazenado = qMax(0, projeto.value(0).valores.value(0).toInt());
-    codProjetoImp_ = chaveConhecida("PROJ_PROJETOS", codProjeto_, armazenado);
+    codProjetoImp_ = chaveConhecida(mapa::Projetos, codProjeto_, armazenado);
     const bool projetoNovo = !projeto.isEmpty() && projeto.first()["ATIVO"].toString() == QLatin1String("S")
         && codProjetoImp_ <= 0;
 
@@ -349,7 +344,7 @@ void EnvioProjeto::inicia(int codProjeto, int editalAtual)
                            "COD_ARQUIVO"),
             params);
         for (int i = 0; i < linhas.size(); ++i) {
-            const int k = chaveConhecida("PROJ_ARQUIVO", linhas.at(i)["COD_ARQUIVO"].toInt(),
+            const int k = chaveConhecida(mapa::Arquivos, linhas.at(i)["COD_ARQUIVO"].toInt(),
                                         linhas.at(i)["COD_ARQUIVO_IMP"].toInt());
             arquivos << k;
             if (i == 0)
@@ -361,7 +356,7 @@ void EnvioProjeto::inicia(int codProjeto, int editalAtual)
     int planosNovos = 0;
     for (const Linha &p : leLinhas(local_, trLocal_, PlanosDoEnvio, params)) {
         const int imp = p["COD_PLANOTRABALHO_IMP"].toInt();
-        const int k = chaveConhecida("PROJ_PLANOTRABALHO", p["COD_PLANOTRABALHO"].toInt(), imp);
+        const int k = chaveConhecida(mapa::Planos, p["COD_PLANOTRABALHO"].toInt(), imp);
         planos << k;
         planosNovos += k <= 0 ? 1 : 0;
         if (imp > 0)
@@ -373,7 +368,7 @@ void EnvioProjeto::inicia(int codProjeto, int editalAtual)
                                    QStringLiteral("select COD_BOLSISTAXPROJETO, COD_BOLSISTAXPROJETO_IMP from "
                                                   "PROJ_BOLSISTAXPROJETO where COD_PROJETO = :P and ATIVO = 'S'"),
                                    params)) {
-        const int reservada = reservas_.value({QStringLiteral("PROJ_BOLSISTAXPROJETO"), b["COD_BOLSISTAXPROJETO"].toInt()});
+        const int reservada = reservas_.value({QLatin1String(mapa::Bolsistas.tabela), b["COD_BOLSISTAXPROJETO"].toInt()});
         bolsistas << b["COD_BOLSISTAXPROJETO_IMP"].toInt() << reservada;
         bolsistasNovos += reservada > 0 ? 0 : 1;
     }
@@ -406,16 +401,16 @@ void EnvioProjeto::inicia(int codProjeto, int editalAtual)
     QStringList retornos{QStringLiteral("DATA TIMESTAMP"), QStringLiteral("DONO INTEGER"),
                          QStringLiteral("ALHEIO VARCHAR(31)"), QStringLiteral("FALTA BIGINT")},
         corpo;
-    const auto alheios = [&](const char *tabela, const char *chave, const QList<int> &chaves) {
+    const auto alheios = [&](const mapa::TabelaComChave &t, const QList<int> &chaves) {
         const QString lista = listaChaves(chaves);
         if (!lista.isEmpty())
             corpo << QStringLiteral("IF (EXISTS (SELECT 1 FROM %1 WHERE %2 IN %3 AND COD_PROJETO IS DISTINCT FROM "
                                     ":\"K\")) THEN ALHEIO = '%1';")
-                         .arg(QLatin1String(tabela), QLatin1String(chave), lista);
+                         .arg(QLatin1String(t.tabela), QLatin1String(t.chave), lista);
     };
-    alheios("PROJ_ARQUIVO", "COD_ARQUIVO", arquivos);
-    alheios("PROJ_PLANOTRABALHO", "COD_PLANOTRABALHO", planos);
-    alheios("PROJ_BOLSISTAXPROJETO", "COD_BOLSISTAXPROJETO", bolsistas);
+    alheios(mapa::Arquivos, arquivos);
+    alheios(mapa::Planos, planos);
+    alheios(mapa::Bolsistas, bolsistas);
     for (const auto &[k, titulo] : planosArmazenados)
         corpo << QStringLiteral("IF (NOT EXISTS (SELECT 1 FROM PROJ_PLANOTRABALHO WHERE COD_PLANOTRABALHO = %1)) THEN "
                                 "FALTA = %1;")
@@ -497,7 +492,7 @@ void EnvioProjeto::ENVIAPRINCIPAL()
         registra(QStringLiteral("Envio PROJ_PROJETOS"));
         const int remoto = p["COD_PROJETO_IMP"].toInt();
         const bool alterado = p["ALTENV_IMP"].toString() != QLatin1String("N");
-        codProjetoImp_ = chaveCentral("PROJ_PROJETOS", codProjeto_, remoto);
+        codProjetoImp_ = chaveCentral(mapa::Projetos, codProjeto_, remoto);
         if (remoto <= 0 || alterado) {
             // with the calls, funding sources and file, in the group's block
             LoteCentral::Valores v{{QStringLiteral("COD_PROJETO"), codProjetoImp_}};
@@ -518,7 +513,7 @@ void EnvioProjeto::ENVIAPRINCIPAL()
                    q.setDateTime(QStringLiteral("D"), d);
                    q.setInt(QStringLiteral("P"), p);
                });
-        confirmaChave("PROJ_PROJETOS", "COD_PROJETO", nullptr, codProjeto_, codProjetoImp_);
+        confirmaChave(mapa::Projetos, false, codProjeto_, codProjetoImp_);
         log(QStringLiteral("PROJ_PROJETOS - Finalizado Envio Projeto  ") + QString::number(codProjeto_));
         registra(QStringLiteral("Finalizado Envio PRO_PROJETOS"));
     }
@@ -545,46 +540,50 @@ void EnvioProjeto::editais()
 
 void EnvioProjeto::financiamentos()
 {
-    Filhos f;
-    f.tabela = QStringLiteral("PROJ_FINANCIAMENTO");
-    f.colunas = {"COD_FINANCIAMENTO", "COD_EDITAL", "EDITAL"};
-    f.localPai = codProjeto_;
-    f.centralPai = codProjetoImp_;
-    f.inicioLog = QStringLiteral("PROJ_FINANCIAMENTO - Envio Fontes Financiadores");
-    f.inicioAtividade = QStringLiteral("Envio PROJ_FINANCIAMENTO");
-    f.fimLog = QStringLiteral("PROJ_FINANCIAMENTO - Finalizado Envio");
-    f.fimAtividade = QStringLiteral("Finalizado Envio PROJ_FINANCIAMENTO");
-    substitui(f);
+    substitui(mapa::Financiamentos, "COD_PROJETO", codProjeto_, codProjetoImp_);
 }
 
-void EnvioProjeto::substitui(const Filhos &f)
+namespace {
+
+QString texto(const char *t)
 {
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+} // namespace
+
+void EnvioProjeto::substitui(const mapa::TabelaFilha &t, const char *chavePai, int localPai, int centralPai)
+{
+    const QString tabela = QLatin1String(t.tabela);
+    const QString chave = QLatin1String(chavePai);
+    const QStringList proprias = QString::fromLatin1(t.colunas).split(QStringLiteral(", "));
+    const bool dataHora = t.dataHora != mapa::DataHora::Nenhuma;
     const QList<Linha> linhas = leLinhas(
         local_, trLocal_,
-        QStringLiteral("select %1 from %2 where %3 = :PAI").arg(f.colunas.join(QStringLiteral(", ")), f.tabela, f.chave),
-        [&](fb::Query &q) { q.setInt(QStringLiteral("PAI"), f.localPai); });
-    if (!f.apagaSoComLinhas || !linhas.isEmpty())
-        lote_.adiciona(QStringLiteral("delete from %1 where %2 = :PAI").arg(f.tabela, f.chave), {{"PAI", f.centralPai}});
-    if (!f.inicioLog.isEmpty())
-        log(f.inicioLog);
-    registra(f.inicioAtividade);
-    QStringList colunas = f.colunas;
-    colunas.prepend(f.chave);
-    if (f.dataHora)
+        QStringLiteral("select %1 from %2 where %3 = :PAI").arg(proprias.join(QStringLiteral(", ")), tabela, chave),
+        [&](fb::Query &q) { q.setInt(QStringLiteral("PAI"), localPai); });
+    if (!t.centralFicaSemLinhas || !linhas.isEmpty())
+        lote_.adiciona(QStringLiteral("delete from %1 where %2 = :PAI").arg(tabela, chave), {{"PAI", centralPai}});
+    if (t.envio.inicioLog)
+        log(texto(t.envio.inicioLog));
+    registra(texto(t.envio.inicioAtividade));
+    QStringList colunas = proprias;
+    colunas.prepend(chave);
+    if (dataHora)
         colunas << QStringLiteral("DATAHORA_IMP");
     const QString insere = QStringLiteral("insert into %1 (%2) values (:%3)")
-                               .arg(f.tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
+                               .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
     for (const Linha &l : linhas) {
-        LoteCentral::Valores v{{f.chave, f.centralPai}};
-        for (int i = 0; i < f.colunas.size(); ++i)
-            v.append({f.colunas.at(i), l.valores.at(i)});
-        if (f.dataHora)
+        LoteCentral::Valores v{{chave, centralPai}};
+        for (int i = 0; i < proprias.size(); ++i)
+            v.append({proprias.at(i), l.valores.at(i)});
+        if (dataHora)
             v.append({QStringLiteral("DATAHORA_IMP"), agora_});
         lote_.adiciona(insere, v);
     }
-    if (!f.fimLog.isEmpty())
-        log(f.fimLog);
-    registra(f.fimAtividade);
+    if (t.envio.fimLog)
+        log(texto(t.envio.fimLog));
+    registra(texto(t.envio.fimAtividade));
 }
 
 // ---- The project's file ------------------------------------------------------------
@@ -607,7 +606,7 @@ void EnvioProjeto::arquivo()
             return;
         }
         const int local = a["COD_ARQUIVO"].toInt();
-        const int remoto = chaveCentral("PROJ_ARQUIVO", local, armazenado);
+        const int remoto = chaveCentral(mapa::Arquivos, local, armazenado);
         // One central file row per project: any other row of the project
         // (left by an older sending) gives way to this one.
         lote_.adiciona(QStringLiteral("delete from PROJ_ARQUIVO where COD_PROJETO = :P and COD_ARQUIVO <> :K"),
@@ -630,7 +629,7 @@ void EnvioProjeto::arquivo()
                    u.setDateTime(QStringLiteral("D"), d);
                    u.setInt(QStringLiteral("P"), p);
                });
-        confirmaChave("PROJ_ARQUIVO", "COD_ARQUIVO", nullptr, local, remoto);
+        confirmaChave(mapa::Arquivos, false, local, remoto);
         verificaArquivo(remoto);
         log(QStringLiteral("PROJ_ARQUIVO - Finalizado Envio Arquivo de Projeto"));
         registra(QStringLiteral("Finalizado Envio PROJ_ARQUIVO"));
@@ -712,7 +711,7 @@ void EnvioProjeto::planos()
     // log tells plan by plan, as the plans are taken in order.
     int novos = 0;
     for (const Linha &p : planos)
-        novos += chaveConhecida("PROJ_PLANOTRABALHO", p["COD_PLANOTRABALHO"].toInt(),
+        novos += chaveConhecida(mapa::Planos, p["COD_PLANOTRABALHO"].toInt(),
                                 p["COD_PLANOTRABALHO_IMP"].toInt()) > 0
             ? 0
             : 1;
@@ -722,10 +721,10 @@ void EnvioProjeto::planos()
         const int local = p["COD_PLANOTRABALHO"].toInt();
         const int armazenado = p["COD_PLANOTRABALHO_IMP"].toInt();
         const int chave =
-            chaveCentral("PROJ_PLANOTRABALHO", local, armazenado,
-                         chaveConhecida("PROJ_PLANOTRABALHO", local, armazenado) > 0 ? 0 : proximaChave++, false);
+            chaveCentral(mapa::Planos, local, armazenado,
+                         chaveConhecida(mapa::Planos, local, armazenado) > 0 ? 0 : proximaChave++, false);
         if (armazenado <= 0)
-            confirmaChave("PROJ_PLANOTRABALHO", "COD_PLANOTRABALHO", "COD_PLANOTRABALHO_IMP", local, chave);
+            confirmaChave(mapa::Planos, true, local, chave);
         chaves << chave;
         LoteCentral::Valores valores{{"K", chave}, {"P", codProjetoImp_}};
         for (const char *c : {"COD_EDITAL", "TITULO", "COD_PESSOA", "COD_INSTITUICAO", "ARQUIVO"})
@@ -761,73 +760,15 @@ void EnvioProjeto::planos()
 
 void EnvioProjeto::ENVIAAUXILIARES()
 {
-    struct Passo {
-        const char *tabela;
-        QStringList colunas;
-        bool dataHora;
-        const char *inicio;
-        bool soComLinhas;
-    };
-    const Passo passos[] = {
-        {"PROJ_CURSOS", {"COD_CURSO"}, false, "Envio Cursos Vinculados", false},
-        {"PROJ_OUTROSDOCXPROJETO", {"COD_OUTROSDOC", "NUM_PROTOCOLO"}, true, "Enviando Documentos Auxiliares", false},
-        {"PROJ_MODALIDADE", {"COD_MODALIDADE"}, true, "Enviando Modalidade de Envio", false},
-        {"PROJ_ORIENTADORXPROJETO", {"COD_PESSOA", "CARGAHORARIA"}, true, "Enviando Orientadores", false},
-        {"PROJ_AUXXPROJETO", {"COD_AUXILIAR", "CARGAHORARIA"}, true, "Enviando Auxiliares", false},
-        {"PROJ_PROJETOXQUESTIONARIO", {"COD_QUESTIONARIO", "RESPOSTA"}, true, "Enviando CEP", true},
-    };
-    for (const Passo &p : passos) {
-        Filhos f;
-        f.tabela = QLatin1String(p.tabela);
-        f.colunas = p.colunas;
-        f.localPai = codProjeto_;
-        f.centralPai = codProjetoImp_;
-        f.dataHora = p.dataHora;
-        f.apagaSoComLinhas = p.soComLinhas;
-        f.inicioLog = f.tabela + QStringLiteral(" - ") + QString::fromUtf8(p.inicio);
-        f.inicioAtividade = QStringLiteral("Envio ") + f.tabela;
-        f.fimLog = f.tabela + QStringLiteral(" - Finalizado Envio");
-        f.fimAtividade = QStringLiteral("Finalizado Envio ") + f.tabela;
-        substitui(f);
-    }
+    for (const mapa::TabelaFilha &t : mapa::Auxiliares)
+        substitui(t, "COD_PROJETO", codProjeto_, codProjetoImp_);
     // sent with what follows: nothing waits for these rows before the commit
 }
 
 void EnvioProjeto::ENVIAOUTROS()
 {
-    struct Passo {
-        const char *tabela;
-        QStringList colunas;
-        const char *inicioLog;
-        const char *inicioAtividade;
-        bool fim;
-    };
-    const Passo passos[] = {
-        {"PROJ_PARCERIA", {"COD_INSTITUICAO", "DESCRICAO"}, "PROJ_PARCERIA - Enviando Entidades Parceiras",
-         "Envio PROJ_PARCERIA", true},
-        {"PROJ_VINCULOS", {"COD_PROJETOVINCULADO", "TITULO", "NOME_INSTITUICAO"},
-         "PROJ_VINCULO - Envio Projetos Vinculados", "Envio PROJ_VINCULO", false},
-        {"PROJ_AREAVINCULADA", {"COD_AREAVINCULADA"}, "PROJ_AREAVINCULADA - Envio Projetos Vinculados",
-         "Envio PROJ_AREAVINCULADA", true},
-        {"PROJ_RECURSOSFINANCEIROS", {"COD_RECURSO", "VALOR"},
-         "PROJ_RECURSOSFINANCEIROS - Envio Recursos Financeiros", "Envio PROJ_RECURSOSFINANCEIROS", true},
-        {"PROJ_PARTICIPANTES", {"COD_PESSOA", "NOME_PARTICIPANTE", "COD_TIPOPARTICIPANTE", "CARGA_HORARIA"},
-         "PROJ_PARTICIPANTES - Envio Participantes do Projeto", "Envio PROJ_PARTICIPANTES", true},
-    };
-    for (const Passo &p : passos) {
-        Filhos f;
-        f.tabela = QLatin1String(p.tabela);
-        f.colunas = p.colunas;
-        f.localPai = codProjeto_;
-        f.centralPai = codProjetoImp_;
-        f.inicioLog = QString::fromUtf8(p.inicioLog);
-        f.inicioAtividade = QString::fromUtf8(p.inicioAtividade);
-        if (p.fim) {
-            f.fimLog = f.tabela + QStringLiteral(" - Finalizado Envio");
-            f.fimAtividade = QStringLiteral("Finalizado Envio ") + f.tabela;
-        }
-        substitui(f);
-    }
+    for (const mapa::TabelaFilha &t : mapa::Outros)
+        substitui(t, "COD_PROJETO", codProjeto_, codProjetoImp_);
     // sent with what follows: nothing waits for these rows before the commit
 }
 
@@ -851,13 +792,13 @@ void EnvioProjeto::ENVIABOLSISTAS()
         // A new central row every time; its key is reserved before the
         // central write, so that a repetition after a failure rewrites the
         // same row instead of adding another.
-        const int novo = chaveCentral("PROJ_BOLSISTAXPROJETO", local, 0, 0, false);
+        const int novo = chaveCentral(mapa::Bolsistas, local, 0, 0, false);
         lote_.adiciona(QStringLiteral("delete from PROJ_BOLSISTAXPROJETO where COD_BOLSISTAXPROJETO in (:A, :K)"),
                        {{"A", anterior}, {"K", novo}});
         LoteCentral::Valores valores{{"K", novo}, {"P", codProjetoImp_}, {"D", agora_}};
         // the plan's central key, also when it is only reserved (the plan
         // goes in this same sending)
-        const int plano = chaveConhecida("PROJ_PLANOTRABALHO", b["COD_PLANOTRABALHO"].toInt(),
+        const int plano = chaveConhecida(mapa::Planos, b["COD_PLANOTRABALHO"].toInt(),
                                          b["COD_PLANOTRABALHO_IMP"].toInt());
         valores.append({QStringLiteral("COD_PLANOTRABALHO_IMP"), plano > 0 ? QVariant(plano) : b["COD_PLANOTRABALHO_IMP"]});
         for (const char *c : {"DT_INI_ATIVIDADES", "DT_FIM_ATIVIDADES", "CARGAHORARIA", "APROVADO", "ATIVO", "COD_PESSOA"})
@@ -874,7 +815,7 @@ void EnvioProjeto::ENVIABOLSISTAS()
                    u.setDateTime(QStringLiteral("D"), d);
                    u.setInt(QStringLiteral("L"), l);
                });
-        confirmaChave("PROJ_BOLSISTAXPROJETO", "COD_BOLSISTAXPROJETO", "COD_BOLSISTAXPROJETO_IMP", local, novo);
+        confirmaChave(mapa::Bolsistas, true, local, novo);
         log(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
         registra(QStringLiteral("PROJ_BOLSISTAXPROJETO - Finalizado Envio Bolsistas"));
     }

@@ -2,6 +2,7 @@
 
 #include "fb/Transaction.h"
 #include "transfer/LoteCentral.h"
+#include "transfer/MapaProjeto.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -111,7 +112,7 @@ private:
     void registra(const QString &texto);
     int geraChave(const char *gerador);
     QList<int> geraChaves(const QList<std::pair<const char *, int>> &pedidos);
-    int chaveConhecida(const char *tabela, int local, int remoto) const;
+    int chaveConhecida(const mapa::TabelaComChave &t, int local, int remoto) const;
     fb::Query &central(const QString &sql);
     void gravaLocal(const QString &sql, const std::function<void(fb::Query &)> &parametros);
     // The central key a local row goes under: its remote key when it was
@@ -120,8 +121,10 @@ private:
     // `comita` is false: then the caller commits before the central write
     // goes out). Once the sending commits, the key moves into the row's
     // remote-key column.
-    int chaveCentral(const char *tabela, int local, int remoto, int nova = 0, bool comita = true);
-    void confirmaChave(const char *tabela, const char *chaveLocal, const char *colunaImp, int local, int chave);
+    int chaveCentral(const mapa::TabelaComChave &t, int local, int remoto, int nova = 0, bool comita = true);
+    // After the central commit: the reservation goes, and the key moves into
+    // the remote-key column (`gravaImp`; else the caller's write-back sets it).
+    void confirmaChave(const mapa::TabelaComChave &t, bool gravaImp, int local, int chave);
     void leReservas();
     QString tituloProjeto();
     void depois(const QString &sql, const std::function<void(fb::Query &)> &parametros);
@@ -131,8 +134,9 @@ private:
     void verificaArquivo(int codArquivoImp);
     QList<int> planosComErro(const QList<int> &chaves);
     [[noreturn]] void recusaPlano();
-    struct Filhos;
-    void substitui(const Filhos &f);
+    // A child table replaced under its parent: the central rows of the
+    // parent deleted, the local rows inserted under the parent's central key.
+    void substitui(const mapa::TabelaFilha &t, const char *chavePai, int localPai, int centralPai);
     void planos();
     void extensao();
 

@@ -82,42 +82,9 @@ void EnvioProjeto::extensao()
                q.setInt(QStringLiteral("L"), local);
            });
 
-    struct Passo {
-        const char *tabela;
-        QStringList colunas;
-        const char *inicioLog;
-        const char *inicioAtividade;
-        const char *fimLog;
-        const char *fimAtividade;
-    };
-    const Passo passos[] = {
-        {"EXT_PROJETOXAREACONHECIMENTO", {"COD_AREACONHECIMENTO"},
-         "EXT_PROJETOXAREACONHECIMENTO - Enviando Área Conhecimento Extensão ", "",
-         "EXT_PROJETOXAREACONHECIMENTO - Finalizado Envio", "Finalizado Envio EXT_PROJETOXAREACONHECIMENTO"},
-        {"EXT_PROJETOXAREATEMATICA", {"COD_AREATEMATICA"},
-         "EXT_PROJETOXAREATEMATICA - Enviando Áreas Temáticas Extensão ", "Enviando EXT_PROJETOXAREATEMATICA",
-         "EXT_PROJETOXAREATEMATICA - Finalizado Envio", "Finalizado Envio EXT_PROJETOXAREATEMATICA"},
-        {"EXT_PROJETOXINSTITUICAO", {"COD_INSTITUICAO"},
-         "EXT_PROJETOXINSTITUICAO - Enviando Instituições Parceiras ", "Enviando EXT_PROJETOXINSTITUICAO", "", ""},
-        {"EXT_PROJETOXPUBLICO", {"COD_PUBLICO", "QUANTIDADE"}, "EXT_PROJETOXPUBLICO - Enviando Tipos de Público ",
-         "Enviando Tipos de Público", "EXT_PROJETOXPUBLICO - Finalizado Envio",
-         "Finalizado Envio EXT_PROJETOXPUBLICO"},
-        {"EXT_PROJETOXDEPARTAMENTO", {"COD_DEPARTAMENTO"}, "", "Enviando Departamentos",
-         "EXT_PROJETOXDEPARTAMENTO - Finalizado Envio", "Finalizado Envio EXT_PROJETOXDEPARTAMENTO"},
-    };
-    for (const Passo &p : passos) {
-        Filhos f;
-        f.tabela = QLatin1String(p.tabela);
-        f.colunas = p.colunas;
-        f.chave = QStringLiteral("COD_PROJETOEXTENSAO");
-        f.localPai = local;
-        f.centralPai = novo;
-        f.inicioLog = QString::fromUtf8(p.inicioLog);
-        f.inicioAtividade = QString::fromUtf8(p.inicioAtividade);
-        f.fimLog = QString::fromUtf8(p.fimLog);
-        f.fimAtividade = QString::fromUtf8(p.fimAtividade);
-        substitui(f);
-    }
+    for (const mapa::TabelaFilha &t : mapa::LigacoesExtensao)
+        if (!t.soRecebida)
+            substitui(t, "COD_PROJETOEXTENSAO", local, novo);
 
     // The event, its dates and their fees.
     log(QStringLiteral("EXT_EVENTOS - Enviando Eventos de Extensão "));

@@ -28,20 +28,3 @@ QList<Linha> leLinhas(fb::Database &db, fb::Transaction &tr, const QString &sql,
 void poe(fb::Query &q, const QString &nome, const QVariant &v);
 
 } // namespace transfer::envio
-
-namespace transfer {
-
-// A child table replaced under its parent: the central rows of the parent
-// deleted, the local rows inserted under the parent's central key.
-struct EnvioProjeto::Filhos {
-    QString tabela;
-    QStringList colunas;        // copied from the local row, besides the parent key and the time stamp
-    QString chave = QStringLiteral("COD_PROJETO");
-    int localPai = 0;
-    int centralPai = 0;
-    bool dataHora = false;      // DATAHORA_IMP := the sending's server time
-    QString inicioLog, inicioAtividade, fimLog, fimAtividade;
-    bool apagaSoComLinhas = false; // the questionnaire: no local answers, the central ones stay
-};
-
-} // namespace transfer

@@ -2,6 +2,7 @@
 #include "transfer/TextoEmLinha.h"
 #include "transfer/AtividadesEnvio.h"
 #include "transfer/EnvioProjetoPartes.h"
+#include "transfer/MapaProjeto.h"
 
 #include "app/Application.h"
 #include "app/MessageService.h"
@@ -118,22 +119,38 @@ void RecebeProjeto::copia(const Copia &c)
     registra(c.fimAtividade);
 }
 
-RecebeProjeto::Copia RecebeProjeto::filhos(const QString &tabela, const QString &colunas, const QString &pai,
-                                           const QString &inicioLog, const QString &inicioAtividade,
-                                           const QString &nomeNoFim)
+namespace {
+
+QString texto(const char *t)
 {
-    const QStringList lista = colunas.split(QStringLiteral(", "));
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+} // namespace
+
+RecebeProjeto::Copia RecebeProjeto::filhos(const mapa::TabelaFilha &t, const char *chavePai)
+{
+    const QString tabela = QLatin1String(t.tabela);
+    const QString pai = QLatin1String(chavePai);
+    QStringList lista = QString::fromLatin1(t.colunas).split(QStringLiteral(", "));
+    if (t.dataHora == mapa::DataHora::Ambos)
+        lista << QStringLiteral("DATAHORA_IMP");
+    if (t.chaveImp)
+        lista << QLatin1String(t.chaveImp);
     Copia c;
     c.selecao = QStringLiteral("Select * From %1 Where %2=:CDPROJETO").arg(tabela, pai);
     if (pai == QLatin1String("COD_PROJETO"))
         c.apaga = QStringLiteral("Delete From %1 Where COD_PROJETO=:CDPROJETO").arg(tabela);
     c.insercao = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:%2, :%4)")
                      .arg(tabela, pai, lista.join(QStringLiteral(", ")), lista.join(QStringLiteral(", :")));
-    c.inicioLog = inicioLog;
-    c.inicioAtividade = inicioAtividade;
-    const QString fim = nomeNoFim.isEmpty() ? tabela : nomeNoFim;
-    c.fimLog = fim + QStringLiteral(" - Finalizado Recebimento");
-    c.fimAtividade = QStringLiteral("Finalizado Recebimento ") + fim;
+    if (t.chaveImp)
+        c.ajusta = [imp = t.chaveImp, central = t.chaveCentral](fb::Query &ins, const envio::Linha &cen) {
+            poeValor(ins, QLatin1String(imp), cen[central]);
+        };
+    c.inicioLog = texto(t.recebimento.inicioLog);
+    c.inicioAtividade = texto(t.recebimento.inicioAtividade);
+    c.fimLog = texto(t.recebimento.fimLog);
+    c.fimAtividade = texto(t.recebimento.fimAtividade);
     return c;
 }
 
@@ -373,8 +390,9 @@ void RecebeProjeto::modalidade()
         d.setInt(QStringLiteral("CDPROJETO"), anterior_);
         d.exec();
     }
-    log(QStringLiteral("PROJ_MODALIDADE - Recebendo Forma de Envio"));
-    registra(QStringLiteral("Recebimento PROJ_MODALIDADE"));
+    const mapa::TabelaFilha &t = mapa::filha("PROJ_MODALIDADE");
+    log(texto(t.recebimento.inicioLog));
+    registra(texto(t.recebimento.inicioAtividade));
     fb::Query ins(local_, tr_);
     ins.setSql(QStringLiteral("INSERT INTO PROJ_MODALIDADE (COD_PROJETO,COD_MODALIDADE,COD_MODALIDADEXPROJETO_IMP)"
                               "values (:COD_PROJETO,:COD_MODALIDADE,:COD_MODALIDADEXPROJETO_IMP)"));
@@ -386,8 +404,8 @@ void RecebeProjeto::modalidade()
         extensao();
         outros();
     }
-    log(QStringLiteral("PROJ_MODALIDADE - Finalizado Recebimento"));
-    registra(QStringLiteral("Finalizado Recebimento PROJ_MODALIDADE"));
+    log(texto(t.recebimento.fimLog));
+    registra(texto(t.recebimento.fimAtividade));
 }
 
 void RecebeProjeto::extensao()
@@ -429,30 +447,8 @@ void RecebeProjeto::extensao()
             ins.setInt(QStringLiteral("COD_PROJETOEXTENSAO_IMP"), complementoCentral);
             ins.exec();
         }
-        struct Ligacao {
-            const char *tabela;
-            const char *colunas;
-            const char *inicio;
-            const char *inicioAtividade;
-        };
-        const Ligacao ligacoes[] = {
-            {"EXT_PROJETOXAREACONHECIMENTO", "COD_AREACONHECIMENTO",
-             "EXT_PROJETOXAREACONHECIMENTO - Recebendo Área Conhecimento Extensão ",
-             "Recebimento EXT_PROJETOXAREACONHECIMENTO"},
-            {"EXT_PROJETOXAREATEMATICA", "COD_AREATEMATICA",
-             "EXT_PROJETOXAREATEMATICA - Recebendo Áreas Temáticas Extensão ", "Recebimento EXT_PROJETOXAREATEMATICA"},
-            {"EXT_PROJETOXATIVIDADE", "COD_ATIVIDADE", "EXT_PROJETOXATIVIDADE - Recebendo Atividades de Extensão ",
-             "Recebimento EXT_PROJETOXATIVIDADE"},
-            {"EXT_PROJETOXINSTITUICAO", "COD_INSTITUICAO",
-             "EXT_PROJETOXINSTITUICAO - Recebendo Instituições Parceiras ", "Recebimento EXT_PROJETOXINSTITUICAO"},
-            {"EXT_PROJETOXPUBLICO", "COD_PUBLICO, QUANTIDADE", "EXT_PROJETOXPUBLICO - Recebendo Tipos de Público ",
-             "Recebimento Tipos de Público"},
-            {"EXT_PROJETOXDEPARTAMENTO", "COD_DEPARTAMENTO",
-             "EXT_PROJETOXDEPARTAMENTO - Recebendo Departamentos Extensão ", "Recebimento EXT_PROJETOXDEPARTAMENTO"},
-        };
-        for (const Ligacao &l : ligacoes) {
-            Copia c = filhos(QLatin1String(l.tabela), QString::fromLatin1(l.colunas), QStringLiteral("COD_PROJETOEXTENSAO"),
-                             QString::fromUtf8(l.inicio), QString::fromUtf8(l.inicioAtividade));
+        for (const mapa::TabelaFilha &t : mapa::LigacoesExtensao) {
+            Copia c = filhos(t, "COD_PROJETOEXTENSAO");
             c.chaveCentral = complementoCentral;
             c.ajusta = [complemento](fb::Query &ins, const envio::Linha &) {
                 ins.setInt(QStringLiteral("COD_PROJETOEXTENSAO"), complemento);
@@ -538,13 +534,11 @@ void RecebeProjeto::extensao()
         }
         registra(QStringLiteral("Finalizado Recebimento EXT_DATAEVENTOS"));
 
-        for (Copia c : {filhos(QStringLiteral("PROJ_PARTICIPANTES"),
-                               QStringLiteral("COD_PESSOA, NOME_PARTICIPANTE, COD_TIPOPARTICIPANTE, CARGA_HORARIA"),
-                               QStringLiteral("COD_PROJETO"),
-                               QStringLiteral("PROJ_PARTICIPANTES - Recebendo Participantes do Projeto"), QString()),
-                        filhos(QStringLiteral("PROJ_PARCERIA"), QStringLiteral("COD_INSTITUICAO, DESCRICAO"),
-                               QStringLiteral("COD_PROJETO"), QStringLiteral("PROJ_PARCERIA - Recebendo Entidades Parceiras"),
-                               QStringLiteral("Reebendo PROJ_PARCERIA"))}) {
+        // The complement's participants and partners, with lines of their own.
+        Copia participantes = filhos(mapa::filha("PROJ_PARTICIPANTES"), "COD_PROJETO");
+        Copia parceiros = filhos(mapa::filha("PROJ_PARCERIA"), "COD_PROJETO");
+        parceiros.inicioAtividade = QStringLiteral("Reebendo PROJ_PARCERIA");
+        for (Copia c : {participantes, parceiros}) {
             // the rows of the copy being built: they come again below
             c.apagaPor = novo_;
             copia(c);
@@ -556,28 +550,8 @@ void RecebeProjeto::extensao()
 
 void RecebeProjeto::outros()
 {
-    struct Passo {
-        const char *tabela;
-        const char *colunas;
-        const char *inicio;
-        const char *inicioAtividade;
-        const char *fim;
-    };
-    const Passo passos[] = {
-        {"PROJ_PARCERIA", "COD_INSTITUICAO, DESCRICAO", "PROJ_PARCERIA - Recebendo Entidades Parceiras",
-         "Recebimento PROJ_PARCERIA", "PROJ_PARCERIA"},
-        {"PROJ_VINCULOS", "COD_PROJETOVINCULADO, TITULO, NOME_INSTITUICAO",
-         "PROJ_VINCULO - Recebendo Projetos Vinculados", "Recebimento PROJ_VINCULO", "PROJ_VINCULOS"},
-        {"PROJ_AREAVINCULADA", "COD_AREAVINCULADA", "", "Recebimento PROJ_AREAVINCULADA", "PROJ_AREAVINCULADA"},
-        {"PROJ_RECURSOSFINANCEIROS", "COD_RECURSO, VALOR", "", "Recebimento PROJ_RECURSOSFINANCEIROS",
-         "PROJ_RECURSOSFINANCEIROS"},
-        // every project's participants, not only an extension project's
-        {"PROJ_PARTICIPANTES", "COD_PESSOA, NOME_PARTICIPANTE, COD_TIPOPARTICIPANTE, CARGA_HORARIA",
-         "PROJ_PARTICIPANTES - Recebendo Participantes do Projeto", "", "PROJ_PARTICIPANTES"},
-    };
-    for (const Passo &p : passos) {
-        Copia c = filhos(QLatin1String(p.tabela), QString::fromLatin1(p.colunas), QStringLiteral("COD_PROJETO"),
-                         QString::fromUtf8(p.inicio), QString::fromUtf8(p.inicioAtividade), QLatin1String(p.fim));
+    for (const mapa::TabelaFilha &t : mapa::Outros) {
+        Copia c = filhos(t, "COD_PROJETO");
         c.apagaPor = novo_; // the partners received with the complement are received again here
         copia(c);
     }
@@ -596,16 +570,7 @@ void RecebeProjeto::editais()
     c.fimAtividade = QStringLiteral("Finalizado Recebimento PROJ_EDITAL");
     copia(c);
 
-    Copia f;
-    f.selecao = QStringLiteral("Select * From PROJ_FINANCIAMENTO Where COD_PROJETO=:CDPROJETO");
-    f.apaga = QStringLiteral("Delete From PROJ_FINANCIAMENTO Where COD_PROJETO=:CDPROJETO");
-    f.insercao = QStringLiteral("INSERT INTO PROJ_FINANCIAMENTO (COD_PROJETO, COD_FINANCIAMENTO, COD_EDITAL, EDITAL ) "
-                                "values (:COD_PROJETO, :COD_FINANCIAMENTO, :COD_EDITAL, :EDITAL)");
-    f.inicioLog = QStringLiteral("PROJ_FINANCIAMENTO - Recebendo Fontes Financiadores de Projetos");
-    f.inicioAtividade = QStringLiteral("Recebimento PROJ_FINANCIAMENTO");
-    f.fimLog = QStringLiteral("PROJ_FINANCIAMENTO - Finalizado Recebimento");
-    f.fimAtividade = QStringLiteral("Finalizado Recebimento PROJ_FINANCIAMENTO");
-    copia(f);
+    copia(filhos(mapa::Financiamentos, "COD_PROJETO"));
 }
 
 void RecebeProjeto::situacoes()
@@ -677,34 +642,11 @@ void RecebeProjeto::bolsistas()
 
 void RecebeProjeto::auxiliares()
 {
-    struct Passo {
-        const char *tabela;
-        const char *colunas;
-        const char *inicio;
-        const char *inicioAtividade;
-    };
-    const Passo passos[] = {
-        {"PROJ_CURSOS", "COD_CURSO", "PROJ_CURSOS - Recebendo Cursos Vinculados", ""},
-        {"PROJ_OUTROSDOCXPROJETO", "COD_OUTROSDOC, NUM_PROTOCOLO, DATAHORA_IMP",
-         "PROJ_OUTROSDOCXPROJETO - Recebendo Documentos Auxiliares", "Recebimento PROJ_OUTROSDOCXPROJETO"},
-        {"PROJ_ORIENTADORXPROJETO", "COD_PESSOA, CARGAHORARIA, DATAHORA_IMP, COD_ORIENTADORXPROJ_IMP",
-         "PROJ_ORIENTADORXPROJETO - Recebendo Orientadores", "Recebimento PROJ_ORIENTADORXPROJETO"},
-        {"PROJ_AUXXPROJETO", "COD_AUXILIAR, DATAHORA_IMP, CARGAHORARIA", "PROJ_AUXXPROJETO - Recebendo Auxiliares",
-         "Recebimento PROJ_AUXXPROJETO"},
-        {"PROJ_PROJETOXQUESTIONARIO", "COD_QUESTIONARIO, RESPOSTA", "PROJ_PROJETOXQUESTIONARIO - Recebendo CEP",
-         "Recebimento PROJ_PROJETOXQUESTIONARIO"},
-    };
-    for (const Passo &p : passos) {
-        // the rows of the previous copy went with it (the cascade of its
-        // deletion), the questionnaire answers among them
-        Copia c = filhos(QLatin1String(p.tabela), QString::fromLatin1(p.colunas), QStringLiteral("COD_PROJETO"),
-                         QString::fromUtf8(p.inicio), QString::fromUtf8(p.inicioAtividade));
-        if (c.fimAtividade.endsWith(QLatin1String("PROJ_ORIENTADORXPROJETO")))
-            c.ajusta = [](fb::Query &ins, const envio::Linha &cen) {
-                poeValor(ins, QStringLiteral("COD_ORIENTADORXPROJ_IMP"), cen["COD_ORIENTADORXPROJ"]);
-            };
-        copia(c);
-    }
+    // the rows of the previous copy went with it (the cascade of its
+    // deletion), the questionnaire answers among them
+    for (const mapa::TabelaFilha &t : mapa::Auxiliares)
+        if (!t.recebidaAParte)
+            copia(filhos(t, "COD_PROJETO"));
 }
 
 bool recebeComAtividades(RecebeProjeto &r, AtividadesEnvio &atividades, int codProjetoCentral)

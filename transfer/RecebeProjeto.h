@@ -19,6 +19,9 @@ class AtividadesEnvio;
 namespace envio {
 struct Linha;
 }
+namespace mapa {
+struct TabelaFilha;
+}
 
 // The receiving of one project from the central database into the local
 // one, whole: header, text, plans, modality with the extension complement
@@ -62,11 +65,8 @@ private:
     void copia(const Copia &c);
     const QList<envio::Linha> &centrais(const QString &selecao, int chave);
     // The copy of a child table hanging from the project (or from the
-    // extension complement) by `pai`, its columns besides the parent key,
-    // its lines and activity rows ("... - Finalizado Recebimento" of
-    // nomeNoFim, the table's own name when empty).
-    static Copia filhos(const QString &tabela, const QString &colunas, const QString &pai, const QString &inicioLog,
-                        const QString &inicioAtividade, const QString &nomeNoFim = QString());
+    // extension complement) by `chavePai`, as the project's map describes it.
+    static Copia filhos(const mapa::TabelaFilha &t, const char *chavePai);
     void guardaRelatorios();
     void devolveRelatorios();
     void cabecalho(const fb::Query &cabecalhoCentral);
