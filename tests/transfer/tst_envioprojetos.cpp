@@ -3,6 +3,7 @@
 // (nothing ticked, pending issue, a new project in pre-qualification, out of
 // period) and their notices.
 #include "AmbienteJanela.h"
+#include "Componentes.h"
 #include "ProjetoCompleto.h"
 #include "TestDatabases.h"
 
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -75,6 +77,19 @@ class TstEnvioProjetos : public QObject {
     }
 
     // Connects, ticks every project and sends.
+    // The window and the receipts it opened, kept as pictures and files
+    // where TALVO_CAPTURAS names a folder (for looking at them).
+    void capta(const QString &nome)
+    {
+        const QString pasta = qEnvironmentVariable("TALVO_CAPTURAS");
+        if (pasta.isEmpty())
+            return;
+        testsupport::assenta();
+        f_->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+        for (const QString &a : abertos_)
+            QFile::copy(a, QDir(pasta).filePath(nome + u'-' + QFileInfo(a).fileName()));
+    }
+
     void enviaTudo()
     {
         f_->BitBtn1->click();
@@ -178,6 +193,7 @@ private slots:
         // the protocols of the candidature and of the sending, and the receipt opened
         QCOMPARE(central("select COD_TIPO from GER_PROTOCOLO where COD_PROJETO = " + remoto + " order by COD_TIPO"),
                  (QStringList{"1", "2"}));
+        capta(QStringLiteral("envio-completo"));
         QCOMPARE(abertos_.size(), 1);
         QVERIFY(abertos_.first().endsWith(QStringLiteral("comprovante-%1.pdf").arg(remoto)));
         QVERIFY(QFile::exists(abertos_.first()));
@@ -245,6 +261,7 @@ private slots:
         salva(pessoa, edital, QStringLiteral("Recusado"));
         abre(pessoa);
         enviaTudo();
+        capta(QStringLiteral("recusa-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         QCOMPARE(amb_.msg->texts(), mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
         if (!linhaDoAviso.isEmpty()) {
             QCOMPARE(avisos_.size(), 1);
