@@ -4,8 +4,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace app {
 
@@ -36,6 +41,16 @@ Answer message(const QString &text, Icon icon, Buttons buttons, const QString &t
 bool ask(const QString &text, const QString &title, QWidget *parent, Icon icon)
 {
     return message(text, icon, Buttons::YesNo, title, parent) == Answer::Yes;
+}
+
+int larguraParaTitulo(const QString &titulo, const QScreen *tela)
+{
+    // The desktop draws the title in its own (often bold) face, beside the
+    // window's icon and its buttons.
+    QFont fonte = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    fonte.setBold(true);
+    const int largura = QFontMetrics(fonte).horizontalAdvance(titulo) + kMolduraTitulo;
+    return tela ? qMin(largura, tela->availableGeometry().width() - 40) : largura;
 }
 
 Answer DialogMessageService::show(QWidget *parent, const ShownMessage &m)
@@ -80,6 +95,10 @@ Answer DialogMessageService::show(QWidget *parent, const ShownMessage &m)
                                 std::pair{QMessageBox::Cancel, "Cancelar"}})
         if (QAbstractButton *b = box.button(button))
             b->setText(QString::fromUtf8(text));
+    // A short message still makes the box wide enough for its whole title.
+    if (auto *grade = qobject_cast<QGridLayout *>(box.layout()))
+        grade->addItem(new QSpacerItem(larguraParaTitulo(m.title, box.screen()), 0, QSizePolicy::Minimum),
+                       grade->rowCount(), 0, 1, grade->columnCount());
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QScreen;
 class QWidget;
 
 namespace app {
@@ -45,6 +46,11 @@ Answer message(const QString &text, Icon icon = Icon::Warning, Buttons buttons =
 // A Yes/No question with the warning icon; true for Yes.
 bool ask(const QString &text, const QString &title = QString(), QWidget *parent = nullptr,
          Icon icon = Icon::Warning);
+
+// The width a window needs to show this title whole in the desktop's title
+// bar, with the window's icon and buttons beside it (at most the screen's).
+inline constexpr int kMolduraTitulo = 150;
+int larguraParaTitulo(const QString &titulo, const QScreen *tela = nullptr);
 
 // Real dialogs.
 class DialogMessageService : public MessageService {

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextCursor>
 
 namespace app {
 
@@ -21,7 +23,8 @@ QPointer<TFConfirma> fConfirma;
 } // namespace
 
 TFConfirma::TFConfirma(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // Fixed border, a title and no border icons.
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , shell_(Shell::of(owner))
 {
     setObjectName(QStringLiteral("FConfirma"));
@@ -121,6 +124,18 @@ void TFConfirma::preenche(const QStringList &lines)
     Memo1->clear();
     for (const QString &line : lines)
         Memo1->appendPlainText(line);
+    mostraInicio();
+}
+
+void TFConfirma::mostraInicio()
+{
+    // Appending leaves the text scrolled to its last line; the user reads
+    // from the first.
+    QTextCursor inicio = Memo1->textCursor();
+    inicio.movePosition(QTextCursor::Start);
+    Memo1->setTextCursor(inicio);
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->minimum());
+    Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
 }
 
 bool TFConfirma::confirmar(const QStringList &lines, QWidget *owner, const QString &caption)
@@ -159,11 +174,23 @@ void TFConfirma::centraNoDono()
     move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
 }
 
+void TFConfirma::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The dialog has no minimise or maximise button; a desktop that offers
+    // them anyway (or its keys) does not take it from the screen nor make
+    // it bigger.
+    if (event->type() == QEvent::WindowStateChange
+        && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QMetaObject::invokeMethod(this, [this] { setWindowState(Qt::WindowNoState); }, Qt::QueuedConnection);
+}
+
 void TFConfirma::showEvent(QShowEvent *event)
 {
     setItemIndex(0);
     centraNoDono();
     QDialog::showEvent(event);
+    mostraInicio();
     if (onShown) {
         QPointer<TFConfirma> self(this);
         QMetaObject::invokeMethod(

@@ -54,9 +54,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void preenche(const QStringList &lines);
+    void mostraInicio();
     void centraNoDono();
     void setConfirmado(bool value);
 

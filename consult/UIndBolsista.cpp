@@ -1,5 +1,6 @@
 #include "consult/UIndBolsista.h"
 
+#include "consult/ColunasNaLargura.h"
 #include "consult/MantemNaArea.h"
 
 #include "app/AppIdentity.h"
@@ -116,20 +117,21 @@ TFIndBolsista::TFIndBolsista(QWidget *parent)
     g->addWidget(cbProjeto, 0, 1, 1, 3);
     rotulo(QStringLiteral("Título do Plano de Trabalho:"), cbPlano, 1, 0);
     g->addWidget(cbPlano, 1, 1, 1, 3);
+    // The call and the modality have a line each: their texts are long.
     rotulo(QStringLiteral("Edital do Plano de Trabalho:"), edEdital, 2, 0);
-    g->addWidget(edEdital, 2, 1);
-    rotulo(QStringLiteral("Modalidade do Projeto:"), edModalidade, 2, 2);
-    g->addWidget(edModalidade, 2, 3);
-    rotulo(QStringLiteral("Financiamento aprovado:"), edFinanciamento, 3, 0);
-    g->addWidget(edFinanciamento, 3, 1, 1, 3);
-    rotulo(QStringLiteral("Data Início Atividades:"), edInicio, 4, 0);
-    g->addWidget(edInicio, 4, 1);
-    rotulo(QStringLiteral("Data Término Atividades:"), edTermino, 4, 2);
-    g->addWidget(edTermino, 4, 3);
-    rotulo(QStringLiteral("Nome do Bolsista:"), cbBolsista, 5, 0);
-    g->addWidget(cbBolsista, 5, 1, 1, 3);
-    rotulo(QStringLiteral("Carga Horária Sem. Dedicada ao Projeto:"), edCargaHoraria, 6, 0);
-    g->addWidget(edCargaHoraria, 6, 1);
+    g->addWidget(edEdital, 2, 1, 1, 3);
+    rotulo(QStringLiteral("Modalidade do Projeto:"), edModalidade, 3, 0);
+    g->addWidget(edModalidade, 3, 1, 1, 3);
+    rotulo(QStringLiteral("Financiamento aprovado:"), edFinanciamento, 4, 0);
+    g->addWidget(edFinanciamento, 4, 1, 1, 3);
+    rotulo(QStringLiteral("Data Início Atividades:"), edInicio, 5, 0);
+    g->addWidget(edInicio, 5, 1);
+    rotulo(QStringLiteral("Data Término Atividades:"), edTermino, 5, 2);
+    g->addWidget(edTermino, 5, 3);
+    rotulo(QStringLiteral("Nome do Bolsista:"), cbBolsista, 6, 0);
+    g->addWidget(cbBolsista, 6, 1, 1, 3);
+    rotulo(QStringLiteral("Carga Horária Sem. Dedicada ao Projeto:"), edCargaHoraria, 7, 0);
+    g->addWidget(edCargaHoraria, 7, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     lp->addLayout(g);
@@ -144,8 +146,8 @@ TFIndBolsista::TFIndBolsista(QWidget *parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setMinimumHeight(90);
+    colunas_ = new ColunasNaLargura(DBGrid1);
     lp->addWidget(DBGrid1, 1);
 
     auto *botoes = new QHBoxLayout;
@@ -396,7 +398,7 @@ void TFIndBolsista::preencheAnteriores(int aluno, int codPlano)
         for (int c = 0; c < kColunasAnteriores.size(); ++c)
             DBGrid1->setItem(linha, c, new QTableWidgetItem(q.field(kColunasAnteriores[c].second).asString()));
     }
-    DBGrid1->resizeColumnsToContents();
+    colunas_->ajusta();
 }
 
 void TFIndBolsista::verificaCargaHoraria()

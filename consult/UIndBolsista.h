@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace consult {
 
+class ColunasNaLargura;
 class MantemNaArea;
 
 // "Indicação de Bolsista": during the nomination period of a call, the
@@ -106,6 +107,7 @@ private:
 
     QList<Plano> planos_;
     MantemNaArea *mantem_ = nullptr;
+    ColunasNaLargura *colunas_ = nullptr;
     bool preenchendo_ = false;   // choices being filled by the window itself
     bool horasDigitadas_ = false; // the user typed the hours since the plan was chosen
 };

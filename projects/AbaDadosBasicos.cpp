@@ -62,13 +62,18 @@ void AbaDadosBasicos::recarregaGrupos(int pessoa, bool somenteAtivos)
     preencheCombo(rxGrupoPesquisa, grupos_);
     preencheCombo(rxLinhaPesquisa, dm_.linhasPesquisa(0, pessoa));
     preencheCombo(rxSubArea, {});
+    escolheGrupo(); // the refilled choice holds no group yet
 }
 
 void AbaDadosBasicos::escolheGrupo()
 {
     const int i = rxGrupoPesquisa->currentIndex();
-    if (i < 0 || i >= grupos_.size())
+    if (i < 0 || i >= grupos_.size()) {
+        // no group: nothing of another project's group stays on show
+        for (QLabel *lb : {lbTipoGrupo, lbGArea, lbArea})
+            lb->clear();
         return;
+    }
     const OpcaoLista &g = grupos_.at(i);
     lbTipoGrupo->setText(g.extra(QStringLiteral("TIPO")).toString());
     lbGArea->setText(g.extra(QStringLiteral("GAREACONHECIMENTO")).toString());

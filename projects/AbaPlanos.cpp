@@ -148,7 +148,7 @@ void AbaPlanos::confirmaPlano()
         QByteArray conteudo;
         const ProblemaAnexo problema = verificaAnexo(arquivo, TipoAnexo::PlanoTrabalho, &conteudo);
         if (problema != ProblemaAnexo::Nenhum) {
-            aviso(mensagemProblemaAnexo(problema), this,
+            aviso(mensagemProblemaAnexo(problema, arquivo), this,
                   problema == ProblemaAnexo::Vazio ? app::Icon::Error : app::Icon::Warning);
             if (problema == ProblemaAnexo::Formato)
                 feArquivoPlano->setFocus();

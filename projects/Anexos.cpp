@@ -14,7 +14,7 @@ QString nomeSemAspas(QString nome)
     return nome.remove(QLatin1Char('"'));
 }
 
-QString mensagemProblemaAnexo(ProblemaAnexo problema)
+QString mensagemProblemaAnexo(ProblemaAnexo problema, const QString &caminho)
 {
     switch (problema) {
     case ProblemaAnexo::Nenhum:
@@ -23,6 +23,8 @@ QString mensagemProblemaAnexo(ProblemaAnexo problema)
         return QString::fromUtf8(MensagemFormatoInvalido);
     case ProblemaAnexo::Tamanho:
         return QString::fromUtf8(MensagemTamanhoExcedido);
+    case ProblemaAnexo::Inexistente:
+        return QString::fromUtf8(MensagemArquivoInexistente).arg(QDir::toNativeSeparators(caminho));
     case ProblemaAnexo::Leitura:
         return QString::fromUtf8(MensagemArquivoAberto);
     case ProblemaAnexo::Vazio:
@@ -52,6 +54,8 @@ ProblemaAnexo verificaAnexo(const QString &caminho, TipoAnexo tipo, QByteArray *
 {
     if (!extensaoAnexoAceita(caminho))
         return ProblemaAnexo::Formato;
+    if (!QFileInfo::exists(caminho))
+        return ProblemaAnexo::Inexistente;
     if (anexoExcedeTamanho(caminho))
         return ProblemaAnexo::Tamanho;
     QFile arquivo(caminho);

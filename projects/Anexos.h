@@ -26,6 +26,10 @@ inline constexpr auto MensagemTamanhoExcedido =
     "Tamanho do arquivo excedeu o limite permitido que é de 1Mb!";
 inline constexpr auto MensagemArquivoAberto = "Arquivo está aberto - Feche o editor de textos!";
 inline constexpr auto MensagemArquivoVazio = "Erro no Arquivo";
+// A file chosen earlier that is no longer where it was; %1 is its name.
+inline constexpr auto MensagemArquivoInexistente =
+    "O arquivo \"%1\" não foi encontrado.\rEle pode ter sido apagado, movido ou renomeado. "
+    "Escolha o arquivo novamente!";
 
 // Which attachment is checked: the project's file or a work plan's, which
 // must not be empty either.
@@ -35,12 +39,13 @@ enum class ProblemaAnexo {
     Nenhum,
     Formato,  // extension other than .rtf or .doc          (exclamation icon)
     Tamanho,  // listed size above TamanhoMaximoAnexo       (exclamation icon)
+    Inexistente, // no longer there (deleted, moved, renamed) (exclamation icon)
     Leitura,  // does not open for reading                  (exclamation icon)
     Vazio,    // a work plan's file without bytes           (error icon)
 };
 
-// The message of a problem; empty for Nenhum.
-QString mensagemProblemaAnexo(ProblemaAnexo problema);
+// The message of a problem with the file at caminho; empty for Nenhum.
+QString mensagemProblemaAnexo(ProblemaAnexo problema, const QString &caminho = QString());
 
 // True when the file's extension, in lower case, is ".rtf" or ".doc".
 bool extensaoAnexoAceita(const QString &caminho);
@@ -49,8 +54,8 @@ bool extensaoAnexoAceita(const QString &caminho);
 // bytes. A file the listing cannot find does not exceed the limit.
 bool anexoExcedeTamanho(const QString &caminho);
 
-// The rules in their order (extension, size, reading, and for a work plan
-// not empty); the first that fails. When the file was read, conteudo (if
+// The rules in their order (extension, the file still there, size,
+// reading, and for a work plan not empty); the first that fails. When the file was read, conteudo (if
 // given) receives its bytes.
 ProblemaAnexo verificaAnexo(const QString &caminho, TipoAnexo tipo,
                             QByteArray *conteudo = nullptr);

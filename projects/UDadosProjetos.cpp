@@ -1,6 +1,7 @@
 #include "projects/UDadosProjetos.h"
 
 #include "app/Application.h"
+#include "app/ConectaReitoria.h"
 #include "app/ErrorReport.h"
 
 #include "projects/AbaArquivo.h"
@@ -527,7 +528,7 @@ void TFDadosProjetos::ProcuraArquivo()
     QByteArray conteudo;
     const ProblemaAnexo problema = verificaAnexo(nome, TipoAnexo::Projeto, &conteudo);
     if (problema != ProblemaAnexo::Nenhum) {
-        app::message(mensagemProblemaAnexo(problema), app::Icon::Warning, app::Buttons::Ok, QString(), this);
+        app::message(mensagemProblemaAnexo(problema, nome), app::Icon::Warning, app::Buttons::Ok, QString(), this);
         return;
     }
     abaArquivo_->feArquivo->setText(nome);
@@ -560,10 +561,19 @@ void TFDadosProjetos::VisualizaArquivo()
 void TFDadosProjetos::showEvent(QShowEvent *ev)
 {
     app::ChildWindow::showEvent(ev);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    // The editor opens maximised; what the user does with its frame later
+    // (restoring it, maximising it again) is the user's.
+    if (mostrada_)
+        return;
+    mostrada_ = true;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        // Restored, it takes the whole client area, with its frame.
+        if (QWidget *area = sub->parentWidget())
+            sub->setGeometry(QRect(QPoint(0, 0), area->size()));
         sub->showMaximized();
-    else
+    } else {
         setWindowState(windowState() | Qt::WindowMaximized);
+    }
     shell().CtrlResize(this);
 }
 
@@ -580,6 +590,7 @@ bool TFDadosProjetos::podeFechar()
 
 void TFDadosProjetos::aoFechar()
 {
+    app::desconectaReitoria(shell(), dm_->DBReitoria());
     shell().setSideBarVisible(true);
 }
 

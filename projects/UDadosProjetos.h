@@ -153,6 +153,7 @@ private:
     // Shows the mode of estadoEditor_ in the toolbar and the fields.
     void mostraEstado();
     bool navegando_ = false;
+    bool mostrada_ = false;        // shown once: maximised and rescaled then, never again
 
     QToolButton *BtInserir_, *BtRenovar_, *BtAlterar_, *BtExcluir_, *BtGravar_, *BtLocalizar_, *BtFechar_;
     QWidget *pnArvore_, *pnAbas_, *pnEnvio_;

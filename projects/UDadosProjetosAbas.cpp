@@ -91,8 +91,7 @@ void TFDadosProjetos::painelFechou()
 void TFDadosProjetos::buscaCandidatos()
 {
     fb::Database &reitoria = dm_->DBReitoria();
-    if (!reitoria.connected())
-        app::abreReitoria(shell(), reitoria, this);
+    app::conectaReitoria(shell(), reitoria, this); // kept until the editor closes
     app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
     dm_->buscaCandidatos(codPessoa, codProjetoImp);
 }

@@ -29,6 +29,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -223,7 +224,10 @@ bool TFDadosProjetos::gravar()
         QFile f(escolhido);
         if (!f.open(QIODevice::ReadOnly)) {
             aguarde.remove();
-            app::message(QString::fromUtf8(MensagemArquivoAberto), app::Icon::Warning, app::Buttons::Ok, QString(),
+            // a file gone since it was chosen is told apart from one held open
+            const ProblemaAnexo problema =
+                QFileInfo::exists(escolhido) ? ProblemaAnexo::Leitura : ProblemaAnexo::Inexistente;
+            app::message(mensagemProblemaAnexo(problema, escolhido), app::Icon::Warning, app::Buttons::Ok, QString(),
                          this);
             MostraCampo(QString::fromLatin1(componente::feArquivo), NumeroAbaArquivo);
             return false;

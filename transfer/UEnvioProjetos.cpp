@@ -245,7 +245,7 @@ void TFEnvioProjetos::BitBtn1Click()
         app::PainelAguarde aguarde(QStringLiteral("Aguarde Enviando Projetos"), this);
         ENVIAPROJETOS();
     }
-    DBReitoria.disconnect();
+    app::desconectaReitoria(shell(), DBReitoria);
     BitBtn1->setText(QStringLiteral("Conectar Servidor"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     estadoEnvio_ = false;
@@ -265,14 +265,16 @@ void TFEnvioProjetos::aoFechar()
         } catch (...) {
         }
     }
+    app::desconectaReitoria(shell(), DBReitoria);
     shell().setSideBarVisible(true);
 }
 
 void TFEnvioProjetos::CONECTARREITORIA()
 {
     app::Shell &s = shell();
-    DBReitoria.disconnect(); // connected anew at every press
-    app::abreReitoria(shell(), DBReitoria, this);
+    // connected anew at every press; the status bar says whether it is
+    app::desconectaReitoria(s, DBReitoria);
+    app::conectaReitoria(s, DBReitoria, this);
     Memo1->clear();
     s.ConectaLocal();
     // What the university deleted goes here too before anything is listed,

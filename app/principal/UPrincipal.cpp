@@ -95,6 +95,10 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
     // The client area never shows scroll bars.
     clientArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     clientArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A window opens at its own size even while a maximised one is active
+    // (the editor opens the sending window so): maximised by the area, its
+    // restored size would be whatever the area first gave it.
+    clientArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
 
     auto *central = new QWidget;
     auto *outer = new QVBoxLayout(central);

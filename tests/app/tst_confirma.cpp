@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 using app::TFConfirma;
@@ -39,6 +40,8 @@ struct Seen {
     Qt::WindowFlags flags;
     bool memoReadOnly = false;
     bool cancelLeftOfConfirm = false;
+    int topLine = -1; // the line shown at the top of the text box
+    bool scrollBarAtTop = false;
 };
 
 // Installs the hook that inspects the shown dialog and plays the steps: "Sim"
@@ -63,6 +66,8 @@ void script(Seen &seen, const QStringList &steps)
         seen.flags = d->windowFlags();
         seen.memoReadOnly = d->Memo1->isReadOnly();
         seen.cancelLeftOfConfirm = d->SpeedButton1->geometry().right() < d->BConfirma->geometry().left();
+        seen.topLine = d->Memo1->cursorForPosition(QPoint(2, 2)).blockNumber();
+        seen.scrollBarAtTop = d->Memo1->verticalScrollBar()->value() == d->Memo1->verticalScrollBar()->minimum();
         QPointer<TFConfirma> alive(d);
         seen.confirmEnabled << d->BConfirma->isEnabled();
         const auto open = [&] { return alive && d->isVisible(); };
@@ -202,6 +207,49 @@ private slots:
         QVERIFY(!seen.closedByScript);
         QCOMPARE(w.Confirmado, confirmado);
         QVERIFY(!TFConfirma::existente());
+    }
+
+    // A notice longer than the box opens at its first line, in both modes.
+    void longTextOpensAtTop()
+    {
+        TFormPrincipal w;
+        w.show();
+        QStringList lines{QStringLiteral("Atenção!")};
+        for (int i = 1; i <= 30; ++i)
+            lines << QStringLiteral("Pendência %1 do projeto.").arg(i);
+        for (bool notice : {true, false}) {
+            Seen seen;
+            script(seen, {QStringLiteral("SpeedButton1")});
+            if (notice)
+                TFConfirma::avisar(lines, QStringLiteral("Fora do Prazo !"), &w);
+            else
+                TFConfirma::confirmar(lines, &w);
+            QVERIFY(seen.shown);
+            QCOMPARE(seen.topLine, 0);
+            QVERIFY(seen.scrollBarAtTop);
+        }
+    }
+
+    // Without border icons the dialog stays on the screen at its size,
+    // whatever the desktop tries.
+    void staysNormal()
+    {
+        TFormPrincipal w;
+        w.show();
+        for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+            bool normal = false;
+            QSize size;
+            TFConfirma::onShown = [&](TFConfirma *d) {
+                d->setWindowState(state);
+                QTRY_VERIFY(d->windowState() == Qt::WindowNoState);
+                normal = d->isVisible() && !d->isMinimized() && !d->isMaximized();
+                size = d->size();
+                d->SpeedButton1->click();
+            };
+            TFConfirma::avisar({QStringLiteral("Atenção!")}, QStringLiteral("Fora do Prazo !"), &w);
+            QVERIFY(normal);
+            QCOMPARE(size, QSize(489, 241));
+        }
     }
 
     void frameButtons_data()

@@ -8,6 +8,7 @@
 #include "Componentes.h"
 #include "Indicacao.h"
 #include "TestDatabases.h"
+#include "TextoInteiro.h"
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
@@ -240,6 +241,15 @@ private slots:
             + "|João Carlos Pereira da Conceição";
         QCOMPARE(linhas(f_->DBGrid1), QStringList{previa});
         QCOMPARE(f_->DBGrid1->horizontalHeaderItem(4)->text(), QStringLiteral("Orientador"));
+        // the previous nomination reads whole, without scrolling sideways,
+        // in the window as it opened and maximised
+        QCOMPARE(testsupport::textosCortados(f_), QStringList{});
+        auto *moldura = f_->parentWidget();
+        moldura->showMaximized();
+        QCoreApplication::processEvents();
+        QCOMPARE(testsupport::textosCortados(f_), QStringList{});
+        moldura->showNormal();
+        QCoreApplication::processEvents();
         escolhe(f_->cbBolsista, QStringLiteral("Ana Letícia Sá Freire"));
         QCOMPARE(linhas(f_->DBGrid1), QStringList{previa});
     }

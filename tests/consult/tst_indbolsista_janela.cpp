@@ -2,8 +2,10 @@
 // the client area it stops flush with that edge; at the sizes people use
 // (1024 x 768 and the main window's own 1000 x 700) and after maximising and
 // restoring the window or the main window, it lies inside the client area,
-// none of its controls is cut or squeezed, and what the user typed stays.
+// none of its controls is cut or squeezed, the longest modality and call
+// show whole, the empty grid's captions too, and what the user typed stays.
 #include "AmbienteJanela.h"
+#include "TextoInteiro.h"
 
 #include "consult/UIndBolsista.h"
 
@@ -41,7 +43,7 @@ QStringList cortes(const QWidget *janela)
         if (precisa.isValid() && (w->width() < precisa.width() || w->height() < precisa.height()))
             r << nome + QStringLiteral(" squeezed");
     }
-    return r;
+    return r + testsupport::textosCortados(janela);
 }
 
 } // namespace
@@ -103,6 +105,10 @@ private slots:
         w_->resize(principal);
         QCoreApplication::processEvents();
         f_->edCargaHoraria->setText(QStringLiteral("25"));
+        // the longest texts of the university's calls
+        f_->edModalidade->setText(QStringLiteral("Iniciação Científica - Ações Afirmativas"));
+        f_->edEdital->setText(QStringLiteral("004/2025 - Pesquisa Fluxo Contínuo"));
+        QCoreApplication::processEvents();
         QVERIFY(dentro());
         QCOMPARE(cortes(f_), QStringList{});
 

@@ -104,10 +104,12 @@ void TstAnexos::regras_data()
     QTest::newRow("empty project file") << "vazio.rtf" << projeto << int(ProblemaAnexo::Nenhum);
     QTest::newRow("empty plan file") << "vazio.rtf" << plano << int(ProblemaAnexo::Vazio);
     QTest::newRow("one byte, upper case") << "um.DOC" << plano << int(ProblemaAnexo::Nenhum);
+    // A file no longer there is told apart from one that does not open.
     // Tests run as root, whom a mode of 000 does not stop from reading: the
-    // unreadable files are a missing one (which passes the size rule) and a
-    // folder.
-    QTest::newRow("missing") << "falta.rtf" << projeto << int(ProblemaAnexo::Leitura);
+    // unreadable file is a folder.
+    QTest::newRow("missing") << "falta.rtf" << projeto << int(ProblemaAnexo::Inexistente);
+    QTest::newRow("missing, plan") << "falta.doc" << plano << int(ProblemaAnexo::Inexistente);
+    QTest::newRow("missing, wrong format") << "falta.txt" << plano << int(ProblemaAnexo::Formato);
     QTest::newRow("folder") << "pasta.rtf" << plano << int(ProblemaAnexo::Leitura);
 }
 
@@ -152,6 +154,10 @@ void TstAnexos::mensagens()
     };
     for (const auto &[problema, mensagem] : casos)
         QCOMPARE(mensagemProblemaAnexo(problema), mensagem);
+    // a file gone is named, as the user chose it
+    QCOMPARE(mensagemProblemaAnexo(ProblemaAnexo::Inexistente, QStringLiteral("/home/ana/KEBO/Projeto 2024.rtf")),
+             QStringLiteral("O arquivo \"/home/ana/KEBO/Projeto 2024.rtf\" não foi encontrado.\r"
+                            "Ele pode ter sido apagado, movido ou renomeado. Escolha o arquivo novamente!"));
     QCOMPARE(QString::fromUtf8(MensagemVisualizacaoAberta), QStringLiteral("Arquivo já está aberto!"));
     QCOMPARE(QString::fromUtf8(MensagemSemAnexo), QStringLiteral("Não há arquivo anexado"));
 }

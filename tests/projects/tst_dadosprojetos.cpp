@@ -7,10 +7,12 @@
 #include "TestDatabases.h"
 #include "UPrincipal.h"
 
+#include "projects/DadosProjeto.h"
 #include "projects/EntryList.h"
 #include "projects/PainelInsercao.h"
 #include "projects/UDMDadosProjetos.h"
 #include "projects/UDadosProjetos.h"
+#include "transfer/UEnvioProjetos.h"
 
 #include "app/OutlookBar.h"
 #include "fb/Query.h"
@@ -21,9 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -69,6 +74,9 @@ private slots:
     void escolhaDoEdital();
     void fecharFechaAJanela();
     void linkDeEnvio();
+    void envioEmSeuTamanho();
+    void grupoDoProjetoAberto();
+    void restauraSemMaximizar();
 };
 
 void TstDadosProjetos::initTestCase()
@@ -286,6 +294,92 @@ void TstDadosProjetos::linkDeEnvio()
     QVERIFY(envio);
     QVERIFY(!w_->sideBar()->isVisibleTo(w_.get()));
     QVERIFY(!w_->findChild<QPushButton *>(QStringLiteral("BtEncerrar"))->isEnabled());
+}
+
+// "Clique aqui para enviar" from the maximised editor: the sending window
+// opens at its own size, not maximised after the editor; maximised and
+// restored by the user, it comes back to that size and place.
+void TstDadosProjetos::envioEmSeuTamanho()
+{
+    w_->resize(1024, 768);
+    QCoreApplication::processEvents();
+    w_->registerWindow(QStringLiteral("GerarRecibo1"),
+                       {[](TFormPrincipal &p) -> QWidget * { return new transfer::TFEnvioProjetos(&p); }, true});
+    QVERIFY(qobject_cast<QMdiSubWindow *>(f_->parentWidget())->isMaximized());
+    emit achar<QLabel>(QStringLiteral("lbEnviar"))->linkActivated(QStringLiteral("#"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f_.isNull());
+    QPointer<transfer::TFEnvioProjetos> envio = w_->findChild<transfer::TFEnvioProjetos *>();
+    QVERIFY(envio);
+    auto *sub = qobject_cast<QMdiSubWindow *>(envio->parentWidget());
+    QVERIFY(sub);
+    QCoreApplication::processEvents();
+    QVERIFY(!sub->isMaximized());
+    QCOMPARE(envio->size(), QSize(780, 560));
+    const QRect normal = sub->geometry();
+    QVERIFY(QRect(QPoint(0, 0), sub->parentWidget()->size()).contains(normal));
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    QVERIFY(sub->isMaximized());
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    QCOMPARE(sub->geometry(), normal);
+    QCOMPARE(envio->DBGrid1->horizontalScrollBar()->maximum(), 0);
+    delete envio.data();
+}
+
+// The research group's labels belong to the project on show: opening a
+// project without a group after one with a group leaves them empty.
+void TstDadosProjetos::grupoDoProjetoAberto()
+{
+    for (int grupo : {3, 0}) {
+        projects::DadosProjeto d;
+        d.codPessoa = 2;
+        d.codPessoaLogada = 2;
+        d.titulo = grupo ? QStringLiteral("Projeto com grupo") : QStringLiteral("Projeto sem grupo");
+        d.modalidade = 1;
+        d.codEdital = 1;
+        d.numEdital = QStringLiteral("001");
+        d.codGrupoPesquisa = grupo;
+        d.codLinhaPesquisa = grupo ? 6 : 0;
+        f_->DMDadosProjetos()->gravaProjeto(d);
+    }
+    w_->IBTransact().commitRetaining();
+    const QStringList rotulos{QStringLiteral("lbTipoGrupo"), QStringLiteral("lbGArea"), QStringLiteral("lbArea")};
+    auto abre = [&](const QString &titulo) {
+        f_->Localizar();
+        f_->Busca(titulo);
+        QCOMPARE(f_->linhasBusca().size(), 1);
+        f_->AbreProjeto();
+    };
+    abre(QStringLiteral("Projeto com grupo"));
+    QCOMPARE(achar<QComboBox>(QStringLiteral("rxGrupoPesquisa"))->currentData().toInt(), 3);
+    for (const QString &nome : rotulos)
+        QVERIFY2(!achar<QLabel>(nome)->text().isEmpty(), qPrintable(nome));
+    abre(QStringLiteral("Projeto sem grupo"));
+    QCOMPARE(achar<QComboBox>(QStringLiteral("rxGrupoPesquisa"))->currentIndex(), -1);
+    for (const QString &nome : rotulos)
+        QVERIFY2(achar<QLabel>(nome)->text().isEmpty(), qPrintable(achar<QLabel>(nome)->text()));
+}
+
+// The editor opens maximised; the frame's restore button then gives it a
+// frame of its own inside the client area, and it stays so while the user
+// works in it.
+void TstDadosProjetos::restauraSemMaximizar()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(f_->parentWidget());
+    QVERIFY(sub);
+    QVERIFY(sub->isMaximized());
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    QVERIFY(!sub->isMaximized());
+    QVERIFY(QRect(QPoint(0, 0), sub->parentWidget()->size()).contains(sub->geometry()));
+    novoProjeto(QStringLiteral("InserirPesquisa"));
+    f_->SelecionaNo(103);
+    QCoreApplication::processEvents();
+    QVERIFY(!sub->isMaximized());
+    sub->showMaximized();
+    QVERIFY(sub->isMaximized());
 }
 
 QTEST_MAIN(TstDadosProjetos)

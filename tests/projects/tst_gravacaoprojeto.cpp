@@ -205,6 +205,7 @@ private slots:
     void fecharPelaBarraDeTitulo();
     void cancelarEValidacao();
     void documentosGrandes();
+    void arquivoApagadoAntesDeGravar();
     void subRegistrosRecusados_data();
     void subRegistrosRecusados();
 };
@@ -798,6 +799,42 @@ void TstGravacaoProjeto::documentosGrandes()
     abre(QStringLiteral("Grande"));
     QCOMPARE(f_->bufferAnexo, rtf);
     QCOMPARE(achar<QPlainTextEdit>(QStringLiteral("mmResumo"))->toPlainText(), resumo);
+}
+
+// The project file deleted after it was chosen: the save says so, naming
+// the file, writes nothing and keeps what the user typed; a plan file
+// deleted before its "Confirmar" gets the same message.
+void TstGravacaoProjeto::arquivoApagadoAntesDeGravar()
+{
+    achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
+    projects::selecionaChave(achar<QComboBox>(QStringLiteral("rxEdital")), 2);
+    preencheBasico(QStringLiteral("Arquivo apagado"));
+    const QString escolhido = achar<QLineEdit>(QStringLiteral("feArquivo"))->text();
+    QVERIFY(QFile::remove(escolhido));
+    amb_.msg->clear();
+    clica(QStringLiteral("BtGravar"));
+    const QString mensagem = projects::mensagemProblemaAnexo(projects::ProblemaAnexo::Inexistente, escolhido);
+    QVERIFY(mensagem.contains(escolhido));
+    QCOMPARE(amb_.msg->texts().last(), mensagem);
+    QCOMPARE(amb_.msg->shown.last().icon, app::Icon::Warning);
+    QCOMPARE(f_->estado(), TFDadosProjetos::Estado::Edicao);
+    QCOMPARE(f_->abaAtual(), 104);
+    QCOMPARE(achar<QLineEdit>(QStringLiteral("feArquivo"))->text(), escolhido);
+    QCOMPARE(achar<QLineEdit>(QStringLiteral("edTitulo"))->text(), QStringLiteral("Arquivo apagado"));
+    QCOMPARE(consulta("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
+
+    f_->SelecionaNo(110);
+    clica(QStringLiteral("BtAddPlano"));
+    digita(QStringLiteral("edTituloPlano"), QStringLiteral("Plano apagado"));
+    const QString plano = arquivo(QStringLiteral("plano apagado.rtf"), Rtf);
+    amb_.msg->fileNames.enqueue(plano);
+    clica(QStringLiteral("BtProcuraArquivoPlano"));
+    QVERIFY(QFile::remove(plano));
+    amb_.msg->clear();
+    clica(QStringLiteral("BtConfirmaPlano"));
+    QCOMPARE(amb_.msg->texts(),
+             QStringList{projects::mensagemProblemaAnexo(projects::ProblemaAnexo::Inexistente, plano)});
+    QVERIFY(f_->painelAberto);
 }
 
 void TstGravacaoProjeto::subRegistrosRecusados_data()

@@ -326,6 +326,29 @@ private slots:
         QCOMPARE(central("select count(*) from PROJ_PROJETOS"), QStringList{"0"});
     }
 
+    // The status bar tells whether the window holds its connection to the
+    // university's database: on from the connection to the end of the
+    // sending, and off when the window closes connected.
+    void reitoriaNaBarraDeEstado()
+    {
+        salva(1, 1, QStringLiteral("Barra de estado"));
+        abre(1);
+        auto painel = [this] { return amb_.w->panelText(2); };
+        QCOMPARE(painel(), QStringLiteral(" Reitoria Off"));
+        f_->BitBtn1->click();
+        QVERIFY(f_->DBReitoria.connected());
+        QCOMPARE(painel(), QStringLiteral(" Reitoria On"));
+        f_->alternaEnvio(0);
+        f_->BitBtn1->click();
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
+        QVERIFY(!f_->DBReitoria.connected());
+        QCOMPARE(painel(), QStringLiteral(" Reitoria Off"));
+        f_->BitBtn1->click();
+        QCOMPARE(painel(), QStringLiteral(" Reitoria On"));
+        f_->close();
+        QCOMPARE(painel(), QStringLiteral(" Reitoria Off"));
+    }
+
     // Closing by the title bar unlocks the main window as "Fechar" does.
     void fecharDesbloqueia()
     {
