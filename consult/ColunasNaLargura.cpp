@@ -1,6 +1,8 @@
 #include "ColunasNaLargura.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -36,8 +38,17 @@ void ColunasNaLargura::ajusta()
     // What each column must have (its caption) and would like (its longest
     // text on one line).
     std::vector<int> minimo(colunas), desejado(colunas);
+    // A cell wraps between words, never inside one: its longest word is
+    // part of what the column must have.
+    const int margem = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 2;
+    const QFontMetrics fm = g->fontMetrics();
     for (int c = 0; c < colunas; ++c) {
         minimo[c] = cabecalho->sectionSizeHint(c);
+        for (int l = 0; l < g->model()->rowCount(); ++l)
+            for (const QString &palavra :
+                 g->model()->index(l, c).data().toString().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                Qt::SkipEmptyParts))
+                minimo[c] = std::max(minimo[c], fm.horizontalAdvance(palavra) + margem);
         desejado[c] = std::max(minimo[c], static_cast<QAbstractItemView *>(g)->sizeHintForColumn(c));
     }
     // The width the columns share: the grid's, less a vertical scroll bar

@@ -492,6 +492,13 @@ QWidget *TFormPrincipal::openWindow(const QString &command)
                 // The frame keeps the size the window gave itself.
                 sub->show();
                 sub->resize(sub->size() + (designed - w->size()).expandedTo(QSize(0, 0)));
+                // The area placed the frame at its first, smaller size: grown,
+                // it is brought back inside the area where it can be.
+                const QSize area = clientArea_->viewport()->size();
+                QPoint canto = sub->pos();
+                canto.setX(qMax(0, qMin(canto.x(), area.width() - sub->width())));
+                canto.setY(qMax(0, qMin(canto.y(), area.height() - sub->height())));
+                sub->move(canto);
             }
             // The frame goes with the window it holds.
             connect(w, &QObject::destroyed, sub, &QObject::deleteLater);

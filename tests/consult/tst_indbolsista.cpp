@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(f_->DBGrid1->horizontalHeaderItem(4)->text(), QStringLiteral("Orientador"));
         // the previous nomination reads whole, without scrolling sideways,
         // in the window as it opened and maximised
-        QCOMPARE(testsupport::textosCortados(f_), QStringList{});
+        QVERIFY2(testsupport::textosCortados(f_).isEmpty(), qPrintable(testsupport::textosCortados(f_).join(u'\n')));
         auto *moldura = f_->parentWidget();
         moldura->showMaximized();
         QCoreApplication::processEvents();

@@ -317,7 +317,8 @@ void TstDadosProjetos::envioEmSeuTamanho()
     QVERIFY(!sub->isMaximized());
     QCOMPARE(envio->size(), QSize(780, 560));
     const QRect normal = sub->geometry();
-    QVERIFY(QRect(QPoint(0, 0), sub->parentWidget()->size()).contains(normal));
+    QVERIFY2(QRect(QPoint(0, 0), sub->parentWidget()->size()).contains(normal),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(normal.x()).arg(normal.y()).arg(normal.width()).arg(normal.height()).arg(sub->parentWidget()->width()).arg(sub->parentWidget()->height())));
     sub->showMaximized();
     QCoreApplication::processEvents();
     QVERIFY(sub->isMaximized());
