@@ -6,11 +6,14 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <functional>
 
 namespace print {
 
@@ -203,24 +206,48 @@ double desenhaDeclaracao(Pagina &pg, double topo, const Declaracao &d)
     return topo + pg.mm(doc.size().height());
 }
 
-double desenhaListas(Pagina &pg, double topo, const QList<Lista> &listas, double limite)
+// A piece of what follows the declaration: a list's heading or line, a
+// table's title row or row, or a gap between them. Pieces are measured
+// first and placed page after page; a heading goes with the piece after it,
+// and is drawn again at the top of a page on which its lines go on.
+struct Peca {
+    double altura = 0;
+    std::function<void(Pagina &, double)> desenha; // empty: a gap
+    bool cabecalho = false;
+    int sob = -1; // the heading this piece goes on under (-1: none)
+};
+
+Peca espaco(double mm)
 {
-    double y = topo;
+    Peca p;
+    p.altura = mm;
+    return p;
+}
+
+void pecasDasListas(Pagina &pg, const QList<Lista> &listas, QList<Peca> &pecas)
+{
+    const QFont fTitulo = arial(10, true);
+    const QFont fLinha = arial(9);
     for (const Lista &l : listas) {
+        int titulo = -1;
         if (!l.titulo.isEmpty()) {
-            if (y + 5 > limite)
-                return y;
-            y += pg.texto(kEsquerda, y, kLargura, l.titulo, arial(10, true)) + 0.8;
+            titulo = int(pecas.size());
+            pecas << Peca{pg.altura(l.titulo, fTitulo, kLargura) + 0.8,
+                          [t = l.titulo, fTitulo](Pagina &p, double y) { p.texto(kEsquerda, y, kLargura, t, fTitulo); },
+                          true};
         }
         for (const QString &linha : l.linhas) {
-            const QFont f = arial(9);
-            if (y + pg.altura(linha, f, kLargura - 4) > limite)
-                return y;
-            y += pg.texto(kEsquerda + 4, y, kLargura - 4, linha, f) + 0.3;
+            // an empty line only separates: no page starts with it
+            if (linha.trimmed().isEmpty()) {
+                pecas << espaco(pg.altura(QString(), fLinha, kLargura - 4) + 0.3);
+                continue;
+            }
+            pecas << Peca{pg.altura(linha, fLinha, kLargura - 4) + 0.3,
+                          [linha, fLinha](Pagina &p, double y) { p.texto(kEsquerda + 4, y, kLargura - 4, linha, fLinha); },
+                          false, titulo};
         }
-        y += 2.0;
+        pecas << espaco(2.0);
     }
-    return y;
 }
 
 // Widths of a table's columns: the given ones, the rest shared by the others.
@@ -236,43 +263,105 @@ QList<double> largurasDe(const Tabela &t)
     return w;
 }
 
-double desenhaTabelas(Pagina &pg, double topo, const QList<Tabela> &tabelas, double limite)
+void pecasDasTabelas(Pagina &pg, const QList<Tabela> &tabelas, QList<Peca> &pecas)
 {
     static const QColor prata(192, 192, 192);
-    const QFont titulo = arial(9, true);
-    const QFont texto = arial(9);
-    QPainter &p = pg.pintor();
-    double y = topo;
+    const QFont fTitulo = arial(9, true);
+    const QFont fTexto = arial(9);
     for (const Tabela &t : tabelas) {
         const QList<double> w = largurasDe(t);
-        auto linha = [&](const QStringList &celulas, const QFont &f, const QColor &fundo) {
+        const auto altura = [&](const QStringList &celulas, const QFont &f) {
             double h = 5.0;
             for (int i = 0; i < w.size(); ++i)
                 h = std::max(h, pg.altura(celulas.value(i), f, w[i] - 2 * kFolgaX) + 2 * kFolgaY);
-            if (y + h > limite)
-                return false;
-            p.fillRect(pg.r(kEsquerda, y, kLargura, h), fundo);
-            p.setPen(Qt::black);
-            p.setFont(f);
-            double x = kEsquerda;
-            for (int i = 0; i < w.size(); ++i) {
-                const int alinha = (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::TextWordWrap;
-                p.drawText(pg.r(x + kFolgaX, y, w[i] - 2 * kFolgaX, h), alinha, celulas.value(i));
-                x += w[i];
-            }
-            y += h;
-            return true;
+            return h;
         };
-        if (!linha(t.colunas, titulo, Qt::white))
-            return y;
-        pg.linha(kEsquerda, y, kDireita, y, 0.3);
+        const auto desenho = [w](const QStringList &celulas, const QFont &f, const QColor &fundo, double h,
+                                 bool regua) {
+            return [w, celulas, f, fundo, h, regua](Pagina &p, double y) {
+                QPainter &pintor = p.pintor();
+                pintor.fillRect(p.r(kEsquerda, y, kLargura, h), fundo);
+                pintor.setPen(Qt::black);
+                pintor.setFont(f);
+                double x = kEsquerda;
+                for (int i = 0; i < w.size(); ++i) {
+                    const int alinha = (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::TextWordWrap;
+                    pintor.drawText(p.r(x + kFolgaX, y, w[i] - 2 * kFolgaX, h), alinha, celulas.value(i));
+                    x += w[i];
+                }
+                if (regua)
+                    p.linha(kEsquerda, y + h, kDireita, y + h, 0.3);
+            };
+        };
+        const int titulo = int(pecas.size());
+        const double hTitulo = altura(t.colunas, fTitulo);
+        pecas << Peca{hTitulo, desenho(t.colunas, fTitulo, Qt::white, hTitulo, true), true};
         for (int i = 0; i < t.linhas.size(); ++i) {
-            if (!linha(t.linhas[i], texto, i % 2 == 0 ? prata : QColor(Qt::white)))
-                return y;
+            const double h = altura(t.linhas[i], fTexto);
+            pecas << Peca{h, desenho(t.linhas[i], fTexto, i % 2 == 0 ? prata : QColor(Qt::white), h, false), false,
+                          titulo};
         }
-        y += 3.0;
+        pecas << espaco(3.0);
     }
-    return y;
+}
+
+// A piece on a page, at y (mm).
+struct Colocada {
+    int peca;
+    double y;
+};
+
+// Places the pieces from `inicio` on the first page and from `topo` on the
+// next ones. A page that is followed by another may fill down to `limite`;
+// the last one only to `limiteUltima`, the rest being the contact block
+// and the barcode. Returns the pieces of each page.
+QList<QList<Colocada>> paginacao(const QList<Peca> &pecas, double inicio, double topo, double limite,
+                                 double limiteUltima)
+{
+    const int n = int(pecas.size());
+    // Height from piece i to the end of the last one drawn (gaps after it
+    // take no room on the page).
+    int ultima = n - 1;
+    while (ultima >= 0 && !pecas[ultima].desenha)
+        --ultima;
+    QList<double> resto(n + 1, 0.0);
+    for (int i = ultima; i >= 0; --i)
+        resto[i] = resto[i + 1] + pecas[i].altura;
+
+    QList<QList<Colocada>> paginas(1);
+    double y = inicio;
+    bool inicioPagina = false; // a new page with none of its own pieces yet
+    int i = 0;
+    while (i < n) {
+        const Peca &p = pecas[i];
+        if (!p.desenha) {
+            if (!inicioPagina)
+                y += p.altura;
+            ++i;
+            continue;
+        }
+        // When what remains fits down to the footer, this page may be the
+        // last one: it keeps the room of the contact block and the barcode.
+        const double fim = y + resto[i] <= limite ? limiteUltima : limite;
+        double precisa = p.altura;
+        if (p.cabecalho && i + 1 < n && pecas[i + 1].sob == i)
+            precisa += pecas[i + 1].altura;
+        if (y + precisa > fim && !inicioPagina) {
+            paginas.append(QList<Colocada>());
+            y = topo;
+            inicioPagina = true;
+            if (p.sob >= 0) {
+                paginas.last() << Colocada{p.sob, y};
+                y += pecas[p.sob].altura;
+            }
+            continue;
+        }
+        paginas.last() << Colocada{i, y};
+        y += p.altura;
+        inicioPagina = false;
+        ++i;
+    }
+    return paginas;
 }
 
 void desenhaContato(Pagina &pg, double base, const Setor &s)
@@ -326,28 +415,49 @@ double desenhaRodape(Pagina &pg, const Identidade &id)
 
 } // namespace
 
-void desenhaComprovante(QPainter &pintor, const Comprovante &c, const Identidade &id)
+int desenhaComprovante(QPainter &pintor, QPagedPaintDevice &dispositivo, const Comprovante &c, const Identidade &id)
 {
     Pagina pg(pintor);
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing, true);
-    double y = desenhaCabecalho(pg, id) + 4.0;
-    pintor.setPen(Qt::black);
-    if (!c.momentoCabecalho.isEmpty())
-        pg.texto(kEsquerda, y - 3.6, kLargura, c.momentoCabecalho, arial(8), Qt::AlignRight | Qt::AlignTop);
-    y += pg.texto(kEsquerda, y, kLargura, c.titulo, arial(12, true), Qt::AlignHCenter | Qt::TextWordWrap) + 3.0;
-    y = desenhaQuadro(pg, y, c.quadro) + 5.0;
-    y = desenhaDeclaracao(pg, y, c.declaracao) + 4.0;
 
+    // The header band and the title, on every page; returns where the page
+    // goes on below them.
+    const auto cabecalho = [&] {
+        double y = desenhaCabecalho(pg, id) + 4.0;
+        pintor.setPen(Qt::black);
+        if (!c.momentoCabecalho.isEmpty())
+            pg.texto(kEsquerda, y - 3.6, kLargura, c.momentoCabecalho, arial(8), Qt::AlignRight | Qt::AlignTop);
+        return y + pg.texto(kEsquerda, y, kLargura, c.titulo, arial(12, true), Qt::AlignHCenter | Qt::TextWordWrap)
+            + 3.0;
+    };
+    // Every page goes on from the same height below its header and title.
+    const double topoSeguinte = cabecalho();
+    double y = desenhaQuadro(pg, topoSeguinte, c.quadro) + 5.0;
+    y = desenhaDeclaracao(pg, y, c.declaracao) + 4.0;
     const double rodape = desenhaRodape(pg, id);
     const double baseBlocos = rodape - 4.0;
     const double alturaBlocos = 26.0;
-    y = desenhaListas(pg, y, c.listas, baseBlocos - alturaBlocos);
-    desenhaTabelas(pg, y, c.tabelas, baseBlocos - alturaBlocos);
+
+    QList<Peca> pecas;
+    pecasDasListas(pg, c.listas, pecas);
+    pecasDasTabelas(pg, c.tabelas, pecas);
+    const QList<QList<Colocada>> paginas = paginacao(pecas, y, topoSeguinte, baseBlocos, baseBlocos - alturaBlocos);
+    for (int k = 0; k < paginas.size(); ++k) {
+        if (k > 0) {
+            dispositivo.newPage();
+            cabecalho();
+            desenhaRodape(pg, id);
+        }
+        pintor.setPen(Qt::black);
+        for (const Colocada &col : paginas[k])
+            pecas[col.peca].desenha(pg, col.y);
+    }
     desenhaContato(pg, baseBlocos, c.contato);
     if (c.autenticidade)
         desenhaAutenticidade(pg, baseBlocos, c.codigoBarras);
     pintor.restore();
+    return int(paginas.size());
 }
 
 // The identity's bands on their own, for the listings' pages.

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QPainter;
+class QPagedPaintDevice;
 class QPaintDevice;
 
 namespace print {
@@ -35,10 +36,11 @@ struct Tabela {
     QList<QStringList> linhas;
 };
 
-// One receipt page, everything it shows. The same layout serves every
-// receipt of the system: header band with the university's emblem and
-// lines, title, framed caption/value box, declaration, lists, contact
-// block, "Autenticidade" with its Code 128 barcode, footer band.
+// One receipt, everything it shows. The same layout serves every receipt
+// of the system: header band with the university's emblem and lines,
+// title, framed caption/value box, declaration, lists, contact block,
+// "Autenticidade" with its Code 128 barcode, footer band. Lists and tables
+// longer than the page go on over the next pages.
 struct Comprovante {
     QString titulo;
     QList<LinhaQuadro> quadro;
@@ -62,9 +64,14 @@ inline constexpr double kLarguraA4 = 210.0;
 inline constexpr double kAlturaA4 = 297.0;
 inline constexpr double kMargem = 6.35;
 
-// Draws the receipt on one A4 page of the painter's device, whose
-// resolution gives the millimetre scale.
-void desenhaComprovante(QPainter &pintor, const Comprovante &c, const Identidade &id);
+// Draws the receipt on A4 pages of the painter's paged device (the whole
+// sheet; its resolution gives the millimetre scale); returns the page
+// count. Everything up to the declaration is on the first page. A list or
+// table that does not fit goes on at the top of the next page, below the
+// header band, the title and its own heading (the list's title, the
+// table's column titles) again; every page has the footer band, and the
+// last one the contact block and the barcode.
+int desenhaComprovante(QPainter &pintor, QPagedPaintDevice &dispositivo, const Comprovante &c, const Identidade &id);
 
 } // namespace print
 

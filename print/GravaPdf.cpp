@@ -71,7 +71,7 @@ QByteArray pdfDoComprovante(const Comprovante &c, const Identidade &id)
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                       QPageLayout::Millimeter));
         QPainter pintor(&pdf);
-        desenhaComprovante(pintor, c, id);
+        desenhaComprovante(pintor, pdf, c, id);
         pintor.end();
     }
     return comAutor(bytes, c.tituloDocumento, kAutorComprovante);

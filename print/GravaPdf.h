@@ -26,7 +26,8 @@ private:
 // Author of every receipt document.
 inline const QString kAutorComprovante = QStringLiteral("Reitoria ZUV");
 
-// The receipt as a one-page A4 PDF (text as text, fonts embedded), with
+// The receipt as an A4 PDF (text as text, fonts embedded; one page unless
+// its lists go on over more), with
 // the receipt's document title and the author "Reitoria ZUV".
 QByteArray pdfDoComprovante(const Comprovante &c, const Identidade &id = identidade());
 

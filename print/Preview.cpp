@@ -47,7 +47,7 @@ Documento documento(const Listagem &l, const Identidade &id)
 
 Documento documento(const Comprovante &c, const Identidade &id)
 {
-    return {c.tituloDocumento, [c, id](QPainter &p, QPagedPaintDevice &) { desenhaComprovante(p, c, id); }};
+    return {c.tituloDocumento, [c, id](QPainter &p, QPagedPaintDevice &d) { desenhaComprovante(p, d, c, id); }};
 }
 
 void mostraPreview(const Documento &d, Zoom zoom, QWidget *parent)

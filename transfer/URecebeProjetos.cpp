@@ -144,8 +144,8 @@ void TFRecebeProjetos::BitBtn1Click()
         app::PainelAguarde aguarde(QStringLiteral("Aguarde Recebendo Projetos"), this);
         recebe();
     }
-    app::message(QStringLiteral("Recebimento de Projetos Concluído!"), app::Icon::Information, app::Buttons::Ok,
-                 app::kAppTitle, this);
+    const ConclusaoRecebimento fim = conclusaoRecebimento(recebidos_, naoRecebidos_);
+    app::message(fim.texto, fim.icone, app::Buttons::Ok, app::kAppTitle, this);
     DBReitoria.disconnect();
     tag_ = 0;
     BitBtn1->setText(QStringLiteral("Conectar ao Servidor da Reitoria"));
@@ -210,6 +210,8 @@ void TFRecebeProjetos::recebe()
 {
     app::Shell &s = shell();
     int marcados = 0;
+    recebidos_ = 0;
+    naoRecebidos_.clear();
     for (int i = 0; i < CDSProjetos.size(); ++i) {
         const Linha &l = CDSProjetos.at(i);
         if (l.RECEBE != QLatin1String("S"))
@@ -242,7 +244,11 @@ void TFRecebeProjetos::recebe()
         RecebeProjeto r(s.DBLocal0(), s.IBTransact(), DBReitoria, s.CodPessoaLogada, professor_);
         r.linhaLog = [this](const QString &linha) { Memo1->appendPlainText(linha); };
         AtividadesEnvio atividades(&shell(), DBReitoria);
-        recebeComAtividades(r, atividades, l.COD_PROJETO);
+        if (!recebeComAtividades(r, atividades, l.COD_PROJETO)) {
+            naoRecebidos_ << QStringLiteral("%1 - %2").arg(l.COD_PROJETO).arg(l.TITULO);
+            continue;
+        }
+        ++recebidos_;
         if (!r.relatoriosSemPlano().isEmpty())
             app::message(QStringLiteral("Os relatórios destes Planos de Trabalho foram mantidos, mas o plano não veio "
                                         "da Reitoria:\r") + r.relatoriosSemPlano().join(u'\r'),
@@ -259,6 +265,20 @@ void TFRecebeProjetos::recebe()
     DBReitoria.disconnect();
     CDSProjetos.clear();
     mostraLista();
+}
+
+ConclusaoRecebimento conclusaoRecebimento(int recebidos, const QStringList &naoRecebidos)
+{
+    if (naoRecebidos.isEmpty())
+        return {QStringLiteral("Recebimento de Projetos Concluído!"), app::Icon::Information};
+    const QString lista = naoRecebidos.join(u'\r');
+    if (recebidos == 0)
+        return {QStringLiteral("Nenhum Projeto foi recebido: os projetos abaixo estão inativos na Reitoria.\r") + lista,
+                app::Icon::Warning};
+    return {QStringLiteral("Recebimento de Projetos Concluído, exceto os projetos abaixo, que estão inativos na "
+                           "Reitoria e não foram recebidos:\r")
+                + lista,
+            app::Icon::Warning};
 }
 
 } // namespace transfer

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/ChildWindow.h"
+#include "app/MessageService.h"
 #include "fb/Database.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -64,6 +66,19 @@ private:
 
     int tag_ = 0;
     bool professor_ = true;
+    // The last receiving: projects received, and those skipped because their
+    // central header was no longer active ("code - title").
+    int recebidos_ = 0;
+    QStringList naoRecebidos_;
 };
+
+// The closing box of a receiving: the plain "Recebimento de Projetos
+// Concluído!" when nothing was skipped, else the projects that were not
+// received, whether or not any other was.
+struct ConclusaoRecebimento {
+    QString texto;
+    app::Icon icone;
+};
+ConclusaoRecebimento conclusaoRecebimento(int recebidos, const QStringList &naoRecebidos);
 
 } // namespace transfer

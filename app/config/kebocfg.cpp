@@ -160,6 +160,11 @@ int write(const QStringList &rest)
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
+        // Nothing piped in (an empty input, or a command before the pipe that
+        // failed) would store an empty password that no connection accepts.
+        if (line.isEmpty())
+            throw Failure{QStringLiteral("nenhuma senha na entrada padrão (\"--password -\" lê a senha da primeira "
+                                         "linha da entrada padrão, que estava vazia)")};
         password = QString::fromUtf8(line);
     }
     const QString ctype = args.options.value(QStringLiteral("ctype"), QStringLiteral("WIN1252"));

@@ -47,6 +47,8 @@ private slots:
     void write();
     void writeFileBytes();
     void writeOwnerOnlyPasswordFromInput();
+    void writeRefusesEmptyInput_data();
+    void writeRefusesEmptyInput();
     void failures_data();
     void failures();
 
@@ -208,6 +210,38 @@ void TstKebocfg::writeOwnerOnlyPasswordFromInput()
         QCOMPARE(config::Desempacota(ini.value(QString::fromLatin1(section), QStringLiteral("PASS")),
                                      config::unpackKeyFor(QString::fromLatin1(section))),
                  QString::fromUtf8("sénha com espaço "));
+}
+
+// "--password -" with nothing on standard input is refused before anything
+// is written: a file already there stays as it was.
+void TstKebocfg::writeRefusesEmptyInput_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("no input") << QByteArray();
+    QTest::newRow("empty line") << QByteArray("\n");
+    QTest::newRow("empty Windows line") << QByteArray("\r\nsenha na segunda linha\n");
+}
+
+void TstKebocfg::writeRefusesEmptyInput()
+{
+    QFETCH(QByteArray, input);
+    QVERIFY(dir_.isValid());
+    const QString path = dir_.filePath(QStringLiteral("vazia.ini"));
+    const QByteArray before = "[BD_PESQUISADOR]\r\nTIPOCON=LOCAL\r\n";
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(before);
+    old.close();
+
+    const Run r = kebocfg({QStringLiteral("write"), path, QStringLiteral("--local"), QStringLiteral("/l.fdb"),
+                           QStringLiteral("--central"), QStringLiteral("srv:/c.fdb"), QStringLiteral("--user"),
+                           QStringLiteral("u"), QStringLiteral("--password"), QStringLiteral("-")},
+                          input);
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY2(r.err.startsWith("kebocfg: ") && r.err.contains("senha") && r.err.count('\n') == 1, r.err.constData());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), before);
 }
 
 void TstKebocfg::failures_data()

@@ -34,12 +34,23 @@ inline QString textoPdf(const QString &pdf)
                                                            QStringLiteral("-")}));
 }
 
-// What the barcodes on the page carry (zbarimg on the page at 300 dpi).
-inline QStringList codigosDeBarras(const QString &pdf)
+// The text of one page (counted from 1), normalised.
+inline QString textoPagina(const QString &pdf, int pagina)
+{
+    const QString n = QString::number(pagina);
+    return normaliza(executa(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                           QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf,
+                                                           QStringLiteral("-")}));
+}
+
+// What the barcodes on a page carry (zbarimg on the page at 300 dpi).
+inline QStringList codigosDeBarras(const QString &pdf, int pagina = 1)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("pagina"));
+    const QString n = QString::number(pagina);
     executa(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                         QStringLiteral("-f"), n, QStringLiteral("-l"), n,
                                          QStringLiteral("-singlefile"), pdf, base});
     const QString saida = executa(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
                                                               base + QStringLiteral(".png")});

@@ -267,6 +267,53 @@ private slots:
         }
     }
 
+    // A project whose central header turns inactive between the listing and
+    // "Receber" is skipped, and the closing box names it instead of saying
+    // that everything was received.
+    void inativoAntesDeReceber_data()
+    {
+        QTest::addColumn<bool>("outroInativo"); // the second project offered turns inactive too
+        QTest::newRow("one of two inactive") << false;
+        QTest::newRow("both inactive") << true;
+    }
+    void inativoAntesDeReceber()
+    {
+        QFETCH(bool, outroInativo);
+        central(QStringLiteral("insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) values "
+                               "(9901, 'Segundo projeto', 2, 'S')"));
+        central(QStringLiteral("insert into PROJ_MODALIDADE (COD_PROJETO, COD_MODALIDADE) values (9901, 1)"));
+        abre(2);
+        f_->BitBtn1->click();
+        QCOMPARE(f_->CDSProjetos.size(), 2);
+        const QString enviado = QStringLiteral("%1 - Águas \"claras\" d'Oeste").arg(remoto_);
+        const QString segundo = QStringLiteral("9901 - Segundo projeto");
+        QStringList naLista; // "code - title" in the order the list offers them
+        for (int i = 0; i < f_->CDSProjetos.size(); ++i) {
+            f_->alternaRecebe(i);
+            naLista << (f_->CDSProjetos[i].COD_PROJETO == 9901 ? segundo : enviado);
+        }
+        central(QStringLiteral("update PROJ_PROJETOS set ATIVO = 'N' where COD_PROJETO = %1").arg(remoto_));
+        if (outroInativo)
+            central(QStringLiteral("update PROJ_PROJETOS set ATIVO = 'N' where COD_PROJETO = 9901"));
+        f_->BitBtn1->click();
+
+        const QString esperado = outroInativo
+            ? QStringLiteral("Nenhum Projeto foi recebido: os projetos abaixo estão inativos na Reitoria.\r")
+                + naLista.join(u'\r')
+            : QStringLiteral("Recebimento de Projetos Concluído, exceto os projetos abaixo, que estão inativos na "
+                             "Reitoria e não foram recebidos:\r")
+                + enviado;
+        QCOMPARE(amb_.msg->texts(), QStringList{esperado});
+        QCOMPARE(amb_.msg->shown.first().icon, app::Icon::Warning);
+        QVERIFY(memo().contains(QStringLiteral("PROJ_PROJETOS - Projeto %1 inativo na Reitoria: não foi recebido")
+                                    .arg(remoto_)));
+        QCOMPARE(memo().last(), QStringLiteral("Recebimento de Projetos Concluído"));
+        QCOMPARE(f_->BitBtn1->text(), QStringLiteral("Conectar ao Servidor da Reitoria"));
+        QCOMPARE(localDoProjeto(), 0);
+        QCOMPARE(rows(amb_.w->DBLocal0(), "select COD_PROJETO_IMP from PROJ_PROJETOS"),
+                 outroInativo ? QStringList{} : QStringList{"9901"});
+    }
+
     // The deletions the university ordered are made at connection, whether
     // a project is then received or none is offered at all.
     void exclusoesNaConexao_data()
