@@ -392,10 +392,10 @@ private slots:
         QVERIFY(f_->mmParecer->toPlainText().isEmpty());
     }
 
-    // Closing with unsaved edits asks first: No closes and writes nothing;
-    // Yes saves (with every check: a refused save keeps the window open with
-    // the text), then the warning that the report was not sent. The title
-    // bar's close button runs the same.
+    // Closing: a report saved and not sent is warned about first; then
+    // unsaved edits bring the question: No closes and writes nothing; Yes
+    // saves (with every check: a refused save keeps the window open with
+    // the text). The title bar's close button runs the same.
     void fechamento()
     {
         f_->mmResumo->setPlainText(palavras(10));
@@ -411,20 +411,32 @@ private slots:
         auto *sub = qobject_cast<QMdiSubWindow *>(f_->parentWidget());
         QVERIFY(sub);
         sub->close();
-        QCOMPARE(amb_.msg->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
+        QCOMPARE(amb_.msg->texts(), QStringList{PerguntaNaoGravados});
         QCOMPARE(amb_.msg->shown.first().icon, app::Icon::Warning);
         QTRY_VERIFY(!f_);
         QCOMPARE(relatorio().size(), 1);
         QVERIFY(!amb_.w->topPanel()->isHidden() && !amb_.w->sideBar()->isHidden());
 
-        // reopened: "Fechar" on the saved row warns; edits dropped with No
+        // reopened, the saved row edited: the warning, then the question;
+        // a refused save keeps the window and the text
         amb_.msg->clear();
         abre();
         plano(1);
-        f_->edPalavrasChave->setText(QStringLiteral("outra"));
-        amb_.msg->answers.enqueue(app::Answer::No);
+        f_->mmResumo->setPlainText(palavras(20));
+        amb_.msg->answers << app::Answer::Ok << app::Answer::Yes;
         f_->BtFechar->click();
-        QCOMPARE(amb_.msg->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
+        QCOMPARE(amb_.msg->texts(), (QStringList{AvisoNaoEnviado, PerguntaNaoGravados, MensagemMinimo}));
+        QCOMPARE(amb_.msg->shown.first().icon, app::Icon::Warning);
+        QVERIFY(f_ && f_->isVisible());
+        QCOMPARE(f_->mmResumo->toPlainText(), palavras(20));
+
+        // edits dropped with No
+        amb_.msg->clear();
+        f_->mmResumo->setPlainText(palavras(300));
+        f_->edPalavrasChave->setText(QStringLiteral("outra"));
+        amb_.msg->answers << app::Answer::Ok << app::Answer::No;
+        f_->BtFechar->click();
+        QCOMPARE(amb_.msg->texts(), (QStringList{AvisoNaoEnviado, PerguntaNaoGravados}));
         QTRY_VERIFY(!f_);
         QCOMPARE(rows(amb_.local, "select PALAVRAS_CHAVE from PROJ_RELATORIO"), QStringList{"água"});
     }
