@@ -11,6 +11,7 @@
 #include "reports/URelatorioBolsista.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,11 +245,16 @@ private slots:
         QTest::addColumn<QString>("chave");
         QTest::addColumn<bool>("documento");
         QTest::addColumn<bool>("apagado"); // the chosen file gone before the save
-        QTest::addColumn<QString>("mensagem");
-        QTest::newRow("no keywords") << " ; , " << true << false << MensagemSemChave;
-        QTest::newRow("no document") << "água" << false << false << MensagemSemArquivo;
-        QTest::newRow("document held elsewhere") << "água" << true << true << MensagemAberto;
-        QTest::newRow("character the database cannot hold") << "água \u2603" << true << false
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("mensagem"); // %1: the chosen file
+        const QByteArray rtf("{\\rtf1 r}");
+        QTest::newRow("no keywords") << " ; , " << true << false << rtf << MensagemSemChave;
+        QTest::newRow("no document") << "água" << false << false << rtf << MensagemSemArquivo;
+        QTest::newRow("document held elsewhere") << "água" << true << true << rtf << MensagemAberto;
+        QTest::newRow("empty document") << "água" << true << false << QByteArray()
+                                        << QStringLiteral("O arquivo de relatório \"%1\" está vazio! Anexe um "
+                                                          "arquivo com conteúdo.");
+        QTest::newRow("character the database cannot hold") << "água \u2603" << true << false << rtf
                                                            << QStringLiteral("O campo \"Palavras-Chave\" contém o "
                                                                              "caractere \"\u2603\" (U+2603), que não "
                                                                              "pode ser gravado.\rRetire-o ou troque-o "
@@ -259,13 +265,16 @@ private slots:
         QFETCH(QString, chave);
         QFETCH(bool, documento);
         QFETCH(bool, apagado);
+        QFETCH(QByteArray, conteudo);
         QFETCH(QString, mensagem);
-        const QString caminho = arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}");
+        const QString caminho = arquivo(QStringLiteral("r.rtf"), conteudo);
         preenche(300, chave, documento ? caminho : QString());
         if (apagado)
             QFile::remove(caminho);
         f_->BtGravar->click();
-        QCOMPARE(amb_.msg->texts(), QStringList{mensagem});
+        QCOMPARE(amb_.msg->texts(),
+                 QStringList{mensagem.contains(QLatin1String("%1")) ? mensagem.arg(QDir::toNativeSeparators(caminho))
+                                                                    : mensagem});
         QVERIFY(relatorio().isEmpty());
         QCOMPARE(f_->mmResumo->toPlainText(), palavras(300));
         QCOMPARE(f_->edPalavrasChave->text(), chave);
