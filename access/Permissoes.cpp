@@ -31,7 +31,7 @@ int tagOf(const QObject *o)
 
 } // namespace
 
-void aplicarPermissoes(QMainWindow *principal, const QList<Permissao> &rows)
+void aplicarPermissoes(QMainWindow *principal, const QList<Permissao> &rows, Aplicacao aplicacao)
 {
     if (auto *bar = principal->findChild<app::OutlookBar *>()) {
         for (int g = 0; g < bar->groupCount(); ++g) {
@@ -47,7 +47,7 @@ void aplicarPermissoes(QMainWindow *principal, const QList<Permissao> &rows)
             items += top->menu()->actions();
         for (QAction *a : items) {
             const int tag = tagOf(a);
-            if (tag > 0)
+            if (tag > 0 || (tag == -1 && aplicacao == Aplicacao::Atualizacao))
                 a->setVisible(visivel(tag, rows));
         }
     }
@@ -65,7 +65,7 @@ void MENUS(fb::Database &local, int codPessoa, QMainWindow *principal)
     for (q.open(); !q.eof(); q.next())
         rows.append({q.field(QStringLiteral("TAG")).asInt(), q.field(QStringLiteral("HABILITA_MENU")).asString()});
     if (!rows.isEmpty())
-        aplicarPermissoes(principal, rows);
+        aplicarPermissoes(principal, rows, Aplicacao::Atualizacao);
 }
 
 } // namespace acesso

@@ -386,7 +386,7 @@ void TFrLogin::tentativa()
             EPass->setFocus();
         }
     } else {
-        acesso::aplicarPermissoes(qobject_cast<QMainWindow *>(s.mainWidget()), rows);
+        acesso::aplicarPermissoes(qobject_cast<QMainWindow *>(s.mainWidget()), rows, acesso::Aplicacao::Login);
         accept();
     }
     verificaLimite();

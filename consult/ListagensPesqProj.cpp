@@ -96,11 +96,13 @@ print::Listagem listagemClassificacao(fb::Query &classificacao, const QString &e
             plano = p;
             l.grupos << print::GrupoListagem{cabecalhoPlano(classificacao, edital), {}, {}};
         }
-        const QString aprova = texto(classificacao, "APROVA").trimmed();
-        if (aprova == u"S")
-            mostra = true;
-        else if (aprova == u"N")
+        // A plan without grades yet (APROVA null) has no mean nor position.
+        const fb::Field campoAprova = classificacao.field(QStringLiteral("APROVA"));
+        const QString aprova = campoAprova.asString().trimmed();
+        if (campoAprova.isNull() || aprova == u"N")
             mostra = false;
+        else if (aprova == u"S")
+            mostra = true;
         QList<print::LinhaListagem> b{{QString(), texto(classificacao, "CLASSIFICACAO"), true}};
         if (mostra) {
             b << print::LinhaListagem{QStringLiteral("Média Final: "),

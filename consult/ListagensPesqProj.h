@@ -42,8 +42,9 @@ print::Listagem listagemAvaliacao(fb::Query &notas, const QString &edital, const
 
 // The classification listing from the rows of CLASSIFICACAO_INDIVIDUAL: a
 // page per work plan with its classification; APROVA 'S' shows the mean
-// and the position, 'N' hides them, any other value leaves them as the
-// row before left them (`mostra` carries that state from row to row).
+// and the position, 'N' and null (a plan not graded yet) hide them, any
+// other value leaves them as the row before left them (`mostra` carries
+// that state from row to row).
 print::Listagem listagemClassificacao(fb::Query &classificacao, const QString &edital, const QString &impressao,
                                       bool &mostra);
 

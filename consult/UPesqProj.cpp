@@ -393,7 +393,8 @@ void TFPesqProj::preenchePlanos()
                                             "From CANDIDATURAS(:CDEDITAL) Where COD_PROJETO=:CDPROJETO "
                                             "and COD_ORIENTADOR_PLANO=:CDPESSOA "
                                             "Order By TITULO_PLANO"));
-    q.setInt(QStringLiteral("CDEDITAL"), editalRecurso);
+    // the plans of the row's own call
+    q.setInt(QStringLiteral("CDEDITAL"), projetos.at(l).codEdital);
     q.setInt(QStringLiteral("CDPROJETO"), projetos.at(l).codProjeto);
     q.setInt(QStringLiteral("CDPESSOA"), shell().CodPessoaLogada);
     for (q.open(); !q.eof(); q.next())

@@ -302,14 +302,11 @@ QList<Entrada> entradas(fb::Database &db, fb::Transaction &tr, int pessoa)
     return r;
 }
 
-// The whole production of the person in the target database replaced by
-// these entries, in the given transaction.
+// Each entry written into the target database, in the given transaction.
+// LAT_PRODUCAO_INS replaces the person's entry of the same kind and year;
+// entries of other kinds and years the target holds stay as they are.
 void substitui(fb::Database &db, fb::Transaction &tr, int pessoa, const QList<Entrada> &lista, QProgressBar *barra)
 {
-    fb::Query d(db, tr);
-    d.setSql(QStringLiteral("delete from LAT_PRODUCAO where COD_PESSOA = :P"));
-    d.setInt(QStringLiteral("P"), pessoa);
-    d.exec();
     fb::Query q(db, tr);
     q.setSql(QStringLiteral("execute procedure LAT_PRODUCAO_INS(:COD_PESSOA, :COD_TIPOPRODUCAO, :QUANTIDADE, :ANO, "
                             ":COD_TIPOTITULACAO)"));
@@ -355,7 +352,7 @@ void TFProdCientifica::envia()
     conecta();
     Memo1->appendPlainText(QStringLiteral("Iniciando Procedimentos para o Envio ...\r\n"));
     {
-        // the whole production at the university, replaced at once or not at all
+        // the entries written at the university all at once or not at all
         fb::ScopedTransaction tr(DBReitoria0);
         substitui(DBReitoria0, tr, s.CodPessoaLogada, lista, ProgressBar1);
         tr.commit();

@@ -20,8 +20,9 @@ namespace producao {
 
 // "Produção Científica - Currículo": how many items of each kind of
 // scientific production the professor made in each of the last three
-// years, with his degree; saved locally, and exchanged whole with the
-// university from the page "Envia / Recebe".
+// years, with his degree; saved locally, and exchanged with the university
+// from the page "Envia / Recebe" (each entry sent or received replaces the
+// other side's entry of the same kind and year; the others stay).
 class TFProdCientifica : public app::ChildWindow {
     Q_OBJECT
 

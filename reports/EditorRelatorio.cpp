@@ -334,9 +334,12 @@ bool EditorRelatorio::podeFechar()
         return true;
     bool fecha = true;
     const bool concluido = app::runHandler([&] {
-        // Unsaved edits first, so that the warning below tells the state the
-        // saves leave. A save that stops keeps the window open with what was
-        // typed.
+        // The warning about the current row saved and not sent first, then
+        // the unsaved edits of every row. A save that stops keeps the window
+        // open with what was typed.
+        const int atual = linhaAtual();
+        if (atual >= 0 && tabela_->inteiro(atual, QStringLiteral("COD_STATUS")) == 1)
+            app::message(def_.avisoNaoEnviado, app::Icon::Warning, app::Buttons::Ok, QString(), this);
         const QList<int> alteradas = tabela_->alteradas();
         if (!alteradas.isEmpty()) {
             if (app::ask(def_.perguntaNaoGravados, QString(), this)) {
@@ -358,9 +361,6 @@ bool EditorRelatorio::podeFechar()
                     tabela_->descarta(l);
             }
         }
-        const int l = linhaAtual();
-        if (l >= 0 && tabela_->inteiro(l, QStringLiteral("COD_STATUS")) == 1)
-            app::message(def_.avisoNaoEnviado, app::Icon::Warning, app::Buttons::Ok, QString(), this);
     });
     return fecha || !concluido;
 }

@@ -214,7 +214,8 @@ bool TFRelatorioBolsista::GRAVA_RELATORIO()
         if (!leArquivo(escolhido, nullptr))
             return para(aberto);
         if (substitui && documento.isEmpty())
-            return para(QStringLiteral("Não foi anexado nenhum arquivo de relatório!"));
+            return para(QStringLiteral("O arquivo de relatório \"%1\" está vazio! Anexe um arquivo com conteúdo.")
+                            .arg(QDir::toNativeSeparators(escolhido)));
     } else if (!armazenado) {
         return para(QStringLiteral("Não foi anexado nenhum arquivo de relatório!"));
     }

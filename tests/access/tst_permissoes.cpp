@@ -87,7 +87,9 @@ private slots:
     }
 
     // The refresh reads every profile of the person's users, of any module,
-    // without looking at passwords or flags; no row changes nothing.
+    // without looking at passwords or flags, and shows the menu items tagged
+    // -1 by their row like the side bar's (tag 0 stays as it was); no row
+    // changes nothing.
     void menus()
     {
         QTemporaryDir dir(testsupport::testTmpRoot() + QStringLiteral("/permissoes-XXXXXX"));
@@ -100,6 +102,7 @@ private slots:
             "INSERT INTO GER_LOGIN (COD_LOGIN, COD_USUARIO, COD_MODULO, DESCRICAO) VALUES (1, 1, 1, 'SECR')",
             "INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (1, 'SECR', -1, 'S')",
             "INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (1, 'SECR', 21, 'S')",
+            "INSERT INTO GER_PERMISSAO (COD_MODULO, DESCRICAO, TAG, HABILITA_MENU) VALUES (1, 'SECR', 0, 'S')",
         };
         for (const QString &sql : setup)
             fb::Query(w.DBLocal0(), sql).exec();
@@ -109,6 +112,9 @@ private slots:
         QVERIFY(after.contains(QStringLiteral("group:Edital")));
         QVERIFY(after.contains(QStringLiteral("Projetos1")));
         QVERIFY(after.contains(QStringLiteral("Utilitrios1")));
+        for (const char *item : {"Editais1", "Bolsistas1", "ParecerRelatrioBolsista1", "SituaodeRelatrio1"})
+            QVERIFY2(after.contains(QLatin1String(item)), item);
+        QVERIFY(!after.contains(QStringLiteral("VerificarErros1")));
 
         w.Logoff();
         const QSet<QString> before = shown(w);

@@ -12,6 +12,7 @@
 
 #include "app/Application.h"
 #include "app/OutlookBar.h"
+#include "consult/UResultRelatorio.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
@@ -220,6 +221,43 @@ private slots:
         QTRY_VERIFY(!window && w.clientArea()->subWindowList().isEmpty());
         QVERIFY(unlocked(w));
         QVERIFY(!w.sideBar()->isHidden());
+        w.DBLocal0().disconnect();
+    }
+
+    // The synchronisation refreshes the menus from every profile of the
+    // person: rafael's profile of the other module shows the commands
+    // tagged -1, so "Situação de Relatório" is reachable and prints the
+    // results of his reports.
+    void situacaoDeRelatorioAposSincronizacao()
+    {
+        const testsupport::Maquina m = testsupport::preparaMaquina(dir_.path(), ++round_, false);
+        const QString central = testsupport::centralWithDemoProjects(dir_.path(), QStringLiteral("central%1-projetos.fdb").arg(round_));
+        testsupport::writeConfig(dir_.path(), m.local, central);
+        testsupport::publishDigest(central);
+
+        ScriptedMessages messages;
+        TFormPrincipal w;
+        registraJanelas(w);
+        w.show();
+        QVERIFY(testsupport::entraEAguarda(w, QStringLiteral("rafael"), QStringLiteral("rafa123")));
+        auto *item = w.findChild<QAction *>(QStringLiteral("SituaodeRelatrio1"));
+        QVERIFY(item);
+        QVERIFY2(reachable(w).contains(item), qPrintable(names(reachable(w)).join(u' ')));
+        item->trigger();
+        QCOMPARE(w.clientArea()->subWindowList().size(), 1);
+        QPointer<consult::TFResultRelatorio> janela =
+            qobject_cast<consult::TFResultRelatorio *>(w.clientArea()->subWindowList().first()->widget());
+        QVERIFY(janela);
+        QStringList titulos;
+        janela->imprime = [&](const print::Documento &d, print::Zoom) { titulos << d.titulo; };
+        messages.clear();
+        messages.answers << app::Answer::Yes;
+        janela->BitBtn1->click();
+        QVERIFY2(messages.texts().size() == 1, qPrintable(messages.texts().join(u' ')));
+        QCOMPARE(titulos, QStringList{"Resultados Avaliação Relatórios de Bolsistas"});
+        janela->BtFechar->click();
+        QTRY_VERIFY(!janela);
+        QVERIFY(unlocked(w));
         w.DBLocal0().disconnect();
     }
 };

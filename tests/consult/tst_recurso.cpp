@@ -148,6 +148,23 @@ private slots:
                  QStringList({"21|S", "0|S"}));
     }
 
+    // The plans offered are those of the marked row's own call: project 1
+    // (call 5) listed before project 21 (call 2, the last row's).
+    void planosDaChamadaDaLinha()
+    {
+        f_->BtRetornar->click();
+        QTest::keyClick(f_->DBGrid1, Qt::Key_Space); // row 1 unmarked
+        f_->DBGrid1->setCurrentCell(0, 0);
+        QTest::keyClick(f_->DBGrid1, Qt::Key_Space);
+        f_->BtRecurso->click();
+        QCOMPARE(f_->PageControl1->currentIndex(), 1);
+        QStringList planos;
+        for (int i = 0; i < f_->cbPlano->count(); ++i)
+            planos << f_->cbPlano->itemText(i);
+        QCOMPARE(planos, QStringList({"Coleta e análise das amostras",
+                                      "Projeto: Qualidade da água das nascentes do Vale Verde"}));
+    }
+
     // Storing the new appeal fails after the earlier one was deactivated:
     // both steps are undone, the error is reported, the window closes and
     // the main window is free again.

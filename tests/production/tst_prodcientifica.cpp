@@ -105,21 +105,26 @@ private slots:
         QVERIFY(f_->rbDoutor->isChecked());
     }
 
-    // Sent: the university's production replaced whole by this machine's,
-    // the receipt written and opened; received: the other way round.
+    // Sent: the university's entries replaced by this machine's, the
+    // receipt written and opened; received: the other way round. Neither
+    // direction loses the entries the other side does not hold (an older
+    // year sent from another machine).
     void enviarEReceber()
     {
         executa(amb_.central, QStringLiteral("execute procedure LAT_PRODUCAO_INS(1, 3, 7, %1, 1)").arg(ano_ - 10));
+        executa(amb_.central, QStringLiteral("execute procedure LAT_PRODUCAO_INS(1, 5, 8, %1, 1)").arg(ano_));
         caixa(5, ano_)->setText(QStringLiteral("4"));
         f_->rbMestre->setChecked(true);
         f_->BtSalvar->click();
         f_->BtEnviaRecebe->click();
         f_->BtConfirma->click();
         QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
-        QCOMPARE(
-            rows(amb_.central,
-                 "select COD_TIPOPRODUCAO, QUANTIDADE, ANO, COD_TIPOTITULACAO from LAT_ENVIA_PRODUCAO(1)"),
-            rows(amb_.local, "select COD_TIPOPRODUCAO, QUANTIDADE, ANO, COD_TIPOTITULACAO from LAT_ENVIA_PRODUCAO(1)"));
+        const QString entradas =
+            QStringLiteral("select COD_TIPOPRODUCAO, QUANTIDADE, ANO, COD_TIPOTITULACAO from LAT_ENVIA_PRODUCAO(1)");
+        QCOMPARE(rows(amb_.central, entradas + QStringLiteral(" where ANO <> %1").arg(ano_ - 10)),
+                 rows(amb_.local, entradas));
+        QCOMPARE(rows(amb_.central, entradas + QStringLiteral(" where ANO = %1").arg(ano_ - 10)),
+                 QStringList{QStringLiteral("3|7|%1|1").arg(ano_ - 10)});
         QVERIFY(f_->Memo1->toPlainText().contains(QStringLiteral("Procedimentos de Envio Finalizados")));
         QCOMPARE(abertos_.size(), 1);
         QVERIFY(abertos_.first().endsWith(QStringLiteral("comprovante.pdf")));
@@ -135,14 +140,17 @@ private slots:
                       "select COD_LOG from GER_LOG where DESCRICAOLOG like '%Produção Científica - Protocolo: %'")
                      .isEmpty());
 
-        // the university's copy changes; received, it replaces this machine's
+        // the university's copy changes, and this machine holds a year the
+        // university does not; received, the university's entries replace
+        // this machine's and that year stays
         executa(amb_.central, QStringLiteral("execute procedure LAT_PRODUCAO_INS(1, 2, 9, %1, 2)").arg(ano_ - 1));
+        executa(amb_.local, QStringLiteral("execute procedure LAT_PRODUCAO_INS(1, 4, 6, %1, 1)").arg(ano_ - 12));
         f_->rbReceber->setChecked(true);
         f_->BtConfirma->click();
-        QCOMPARE(
-            rows(amb_.local, "select COD_TIPOPRODUCAO, QUANTIDADE, ANO, COD_TIPOTITULACAO from LAT_ENVIA_PRODUCAO(1)"),
-            rows(amb_.central,
-                 "select COD_TIPOPRODUCAO, QUANTIDADE, ANO, COD_TIPOTITULACAO from LAT_ENVIA_PRODUCAO(1)"));
+        QCOMPARE(rows(amb_.local, entradas + QStringLiteral(" where ANO <> %1").arg(ano_ - 12)),
+                 rows(amb_.central, entradas));
+        QCOMPARE(rows(amb_.local, entradas + QStringLiteral(" where ANO = %1").arg(ano_ - 12)),
+                 QStringList{QStringLiteral("4|6|%1|1").arg(ano_ - 12)});
         QVERIFY(f_->Memo1->toPlainText().contains(QStringLiteral("Procedimentos de Recebimento Finalizados")));
         f_->BtVoltar->click();
         QCOMPARE(caixa(2, ano_ - 1)->text(), QStringLiteral("9"));

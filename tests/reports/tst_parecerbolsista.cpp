@@ -216,14 +216,17 @@ private slots:
         QVERIFY(amb_.msg->texts().isEmpty());
     }
 
-    // Closing: unsaved edits bring the question (Yes saves), then the
-    // warning that the opinion was not sent.
+    // Closing: an opinion saved and not sent is warned about first, then
+    // unsaved edits bring the question (Yes saves).
     void fechamento()
     {
+        f_->mmParecer->setPlainText(QStringLiteral("Parecer."));
+        f_->BtGravar->click();
         f_->mmParecer->setPlainText(QStringLiteral("Parecer final."));
-        amb_.msg->answers.enqueue(app::Answer::Yes);
+        amb_.msg->clear();
+        amb_.msg->answers << app::Answer::Ok << app::Answer::Yes;
         f_->BtFechar->click();
-        QCOMPARE(amb_.msg->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
+        QCOMPARE(amb_.msg->texts(), (QStringList{AvisoNaoEnviado, PerguntaNaoGravados}));
         QTRY_VERIFY(!f_);
         QCOMPARE(parecer(), QStringList{"1|1|1|Parecer final.|S"});
     }

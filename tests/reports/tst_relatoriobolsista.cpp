@@ -11,6 +11,7 @@
 #include "reports/URelatorioBolsista.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,11 +245,16 @@ private slots:
         QTest::addColumn<QString>("chave");
         QTest::addColumn<bool>("documento");
         QTest::addColumn<bool>("apagado"); // the chosen file gone before the save
-        QTest::addColumn<QString>("mensagem");
-        QTest::newRow("no keywords") << " ; , " << true << false << MensagemSemChave;
-        QTest::newRow("no document") << "água" << false << false << MensagemSemArquivo;
-        QTest::newRow("document held elsewhere") << "água" << true << true << MensagemAberto;
-        QTest::newRow("character the database cannot hold") << "água \u2603" << true << false
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("mensagem"); // %1: the chosen file
+        const QByteArray rtf("{\\rtf1 r}");
+        QTest::newRow("no keywords") << " ; , " << true << false << rtf << MensagemSemChave;
+        QTest::newRow("no document") << "água" << false << false << rtf << MensagemSemArquivo;
+        QTest::newRow("document held elsewhere") << "água" << true << true << rtf << MensagemAberto;
+        QTest::newRow("empty document") << "água" << true << false << QByteArray()
+                                        << QStringLiteral("O arquivo de relatório \"%1\" está vazio! Anexe um "
+                                                          "arquivo com conteúdo.");
+        QTest::newRow("character the database cannot hold") << "água \u2603" << true << false << rtf
                                                            << QStringLiteral("O campo \"Palavras-Chave\" contém o "
                                                                              "caractere \"\u2603\" (U+2603), que não "
                                                                              "pode ser gravado.\rRetire-o ou troque-o "
@@ -259,13 +265,16 @@ private slots:
         QFETCH(QString, chave);
         QFETCH(bool, documento);
         QFETCH(bool, apagado);
+        QFETCH(QByteArray, conteudo);
         QFETCH(QString, mensagem);
-        const QString caminho = arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}");
+        const QString caminho = arquivo(QStringLiteral("r.rtf"), conteudo);
         preenche(300, chave, documento ? caminho : QString());
         if (apagado)
             QFile::remove(caminho);
         f_->BtGravar->click();
-        QCOMPARE(amb_.msg->texts(), QStringList{mensagem});
+        QCOMPARE(amb_.msg->texts(),
+                 QStringList{mensagem.contains(QLatin1String("%1")) ? mensagem.arg(QDir::toNativeSeparators(caminho))
+                                                                    : mensagem});
         QVERIFY(relatorio().isEmpty());
         QCOMPARE(f_->mmResumo->toPlainText(), palavras(300));
         QCOMPARE(f_->edPalavrasChave->text(), chave);
@@ -392,10 +401,10 @@ private slots:
         QVERIFY(f_->mmParecer->toPlainText().isEmpty());
     }
 
-    // Closing with unsaved edits asks first: No closes and writes nothing;
-    // Yes saves (with every check: a refused save keeps the window open with
-    // the text), then the warning that the report was not sent. The title
-    // bar's close button runs the same.
+    // Closing: a report saved and not sent is warned about first; then
+    // unsaved edits bring the question: No closes and writes nothing; Yes
+    // saves (with every check: a refused save keeps the window open with
+    // the text). The title bar's close button runs the same.
     void fechamento()
     {
         f_->mmResumo->setPlainText(palavras(10));
@@ -411,20 +420,32 @@ private slots:
         auto *sub = qobject_cast<QMdiSubWindow *>(f_->parentWidget());
         QVERIFY(sub);
         sub->close();
-        QCOMPARE(amb_.msg->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
+        QCOMPARE(amb_.msg->texts(), QStringList{PerguntaNaoGravados});
         QCOMPARE(amb_.msg->shown.first().icon, app::Icon::Warning);
         QTRY_VERIFY(!f_);
         QCOMPARE(relatorio().size(), 1);
         QVERIFY(!amb_.w->topPanel()->isHidden() && !amb_.w->sideBar()->isHidden());
 
-        // reopened: "Fechar" on the saved row warns; edits dropped with No
+        // reopened, the saved row edited: the warning, then the question;
+        // a refused save keeps the window and the text
         amb_.msg->clear();
         abre();
         plano(1);
-        f_->edPalavrasChave->setText(QStringLiteral("outra"));
-        amb_.msg->answers.enqueue(app::Answer::No);
+        f_->mmResumo->setPlainText(palavras(20));
+        amb_.msg->answers << app::Answer::Ok << app::Answer::Yes;
         f_->BtFechar->click();
-        QCOMPARE(amb_.msg->texts(), (QStringList{PerguntaNaoGravados, AvisoNaoEnviado}));
+        QCOMPARE(amb_.msg->texts(), (QStringList{AvisoNaoEnviado, PerguntaNaoGravados, MensagemMinimo}));
+        QCOMPARE(amb_.msg->shown.first().icon, app::Icon::Warning);
+        QVERIFY(f_ && f_->isVisible());
+        QCOMPARE(f_->mmResumo->toPlainText(), palavras(20));
+
+        // edits dropped with No
+        amb_.msg->clear();
+        f_->mmResumo->setPlainText(palavras(300));
+        f_->edPalavrasChave->setText(QStringLiteral("outra"));
+        amb_.msg->answers << app::Answer::Ok << app::Answer::No;
+        f_->BtFechar->click();
+        QCOMPARE(amb_.msg->texts(), (QStringList{AvisoNaoEnviado, PerguntaNaoGravados}));
         QTRY_VERIFY(!f_);
         QCOMPARE(rows(amb_.local, "select PALAVRAS_CHAVE from PROJ_RELATORIO"), QStringList{"água"});
     }
