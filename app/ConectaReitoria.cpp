@@ -167,8 +167,11 @@ void AguardeConectandoReitoria(Shell &shell, fb::Database &db, QWidget *host)
 
     if (md5 != applicationDigest())
         offerUpdate(QStringLiteral("Versão de Sistema corrompida ou incorreta - Deseja Atualizar?"));
-    if (versao == versaoReitoria && revisao == revisaoReitoria)
+    if (versao == versaoReitoria && revisao == revisaoReitoria) {
+        // deadlines are judged by the university's clock from here on
+        shell.relogioReitoria.registra(DATAHORA(db));
         return;
+    }
     const int versaoModulo = shell.VersaoModulo;
     const int revisaoModulo = shell.RevisaoModulo;
     offerUpdate(QStringLiteral("Versão do Banco de Dados Local é Incompatível com o Sistema.\r\r"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RelogioReitoria.h"
+
 #include <QSize>
 #include <QString>
 
@@ -32,6 +34,8 @@ public:
     quint8 RevisaoReitoria = 1;
     quint8 ModuloInativo = 0;
     bool Confirmado = false;
+    // The university's clock, set at every central connection.
+    RelogioReitoria relogioReitoria;
 
     virtual void TravaForm(bool enabled) = 0;
     virtual void FechaBar() = 0;

@@ -94,6 +94,12 @@ TFProdCientifica::TFProdCientifica(QWidget *parent)
     layoutLinhas_->addStretch();
     rolagem->setWidget(linhas_);
     le->addWidget(rolagem, 1);
+    lbRelogio = new QLabel(editor);
+    lbRelogio->setObjectName(QStringLiteral("lbRelogio"));
+    lbRelogio->setWordWrap(true);
+    lbRelogio->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lbRelogio->hide();
+    le->addWidget(lbRelogio);
     auto *botoes = new QHBoxLayout;
     BtSalvar = new QPushButton(QStringLiteral("Salvar Produção"), editor);
     BtSalvar->setObjectName(QStringLiteral("BtSalvar"));
@@ -173,8 +179,13 @@ void TFProdCientifica::montaLinhas()
     caixas.clear();
     qDeleteAll(anteriores);
     fb::Query q(s.DBLocal0(), s.IBTransact());
-    q.setSql(QStringLiteral("Select * From LAT_SELECIONA_PRODUCAO(:COD_PESSOA) Order by COD_TIPOPRODUCAO "));
+    // the three years are the university's, not this machine's
+    q.setSql(QStringLiteral("Select * From LAT_SELECIONA_PRODUCAO(:COD_PESSOA, :AGORA) Order by COD_TIPOPRODUCAO "));
     q.setInt(QStringLiteral("COD_PESSOA"), s.CodPessoaLogada);
+    q.setDateTime(QStringLiteral("AGORA"), s.relogioReitoria.agora());
+    const QString aviso = s.relogioReitoria.aviso();
+    lbRelogio->setText(aviso);
+    lbRelogio->setVisible(!aviso.isEmpty());
     for (q.open(); !q.eof(); q.next()) {
         const int ano = q.field(QStringLiteral("ANO")).asInt();
         const int tipo = q.field(QStringLiteral("COD_TIPOPRODUCAO")).asInt();

@@ -40,6 +40,8 @@ public:
     QList<Caixa> caixas;
 
     QLabel *lbAno1 = nullptr, *lbAno2 = nullptr, *lbAno3 = nullptr;
+    // Shown while the university's time is not recent.
+    QLabel *lbRelogio = nullptr;
     QRadioButton *rbMestre = nullptr, *rbDoutor = nullptr;
     QPushButton *BtSalvar = nullptr;    // "Salvar Produção"
     QPushButton *BtEnviaRecebe = nullptr; // "Enviar / Receber Produção Científica"

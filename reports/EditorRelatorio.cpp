@@ -87,6 +87,12 @@ EditorRelatorio::EditorRelatorio(const Definicao &d, QWidget *parent)
     lbDica = new QLabel(d.dica, this);
     lbDica->setObjectName(QStringLiteral("lbDica"));
     layout_->addWidget(lbDica);
+    lbRelogio = new QLabel(this);
+    lbRelogio->setObjectName(QStringLiteral("lbRelogio"));
+    lbRelogio->setWordWrap(true);
+    lbRelogio->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lbRelogio->hide();
+    layout_->addWidget(lbRelogio);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(tabela_);
@@ -183,8 +189,13 @@ void EditorRelatorio::abreLista()
     s.ConectaLocal();
     const QVariantList atual = tabela_->chaveDe(linhaAtual());
     fb::Query q(s.DBLocal0(), s.IBTransact());
-    q.setSql(QStringLiteral("Select * From %1(:COD_PESSOA) Order by %2").arg(def_.rotina, def_.ordem));
+    // what may be changed now is judged by the university's clock
+    q.setSql(QStringLiteral("Select * From %1(:COD_PESSOA, :AGORA) Order by %2").arg(def_.rotina, def_.ordem));
     q.setInt(QStringLiteral("COD_PESSOA"), s.CodPessoaLogada);
+    q.setDateTime(QStringLiteral("AGORA"), s.relogioReitoria.agora());
+    const QString aviso = s.relogioReitoria.aviso();
+    lbRelogio->setText(aviso);
+    lbRelogio->setVisible(!aviso.isEmpty());
     q.open();
     {
         const QSignalBlocker bloqueio(DBGrid1->selectionModel());

@@ -52,6 +52,9 @@ public:
     QPushButton *BtEnviar = nullptr;
     QPushButton *BtFechar = nullptr;
     QLabel *lbDica = nullptr;
+    // Shown while the university's time is not recent (no central connection
+    // in this session, or none for more than a day).
+    QLabel *lbRelogio = nullptr;
     QTableView *DBGrid1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
     // On the first page: the titles of the current row's project and plan,

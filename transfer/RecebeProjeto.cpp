@@ -186,65 +186,11 @@ bool RecebeProjeto::recebe(int codProjetoCentral)
     if (professor_)
         auxiliares();
     devolveRelatorios();
+    relatorios();
+    devolvePareceres();
+    pareceres();
     unidade.commit();
     return true;
-}
-
-// ---- Local work kept across the replacement ----------------------------------------
-
-void RecebeProjeto::guardaRelatorios()
-{
-    guardadosRel_.clear();
-    guardadosPar_.clear();
-    if (anterior_ <= 0)
-        return;
-    for (auto [tabela, chave, lista] :
-         {std::tuple{QStringLiteral("PROJ_RELATORIO"), QStringLiteral("COD_RELATORIO"), &guardadosRel_},
-          std::tuple{QStringLiteral("PROJ_PARECERRELATORIO"), QStringLiteral("COD_PARECERELATORIO"), &guardadosPar_}}) {
-        fb::Query q(local_, tr_);
-        q.setSql(QStringLiteral("select R.%2, coalesce(P.COD_PLANOTRABALHO_IMP, 0), P.TITULO from %1 R left join "
-                                "PROJ_PLANOTRABALHO P on P.COD_PLANOTRABALHO = R.COD_PLANOTRABALHO where R.COD_PROJETO = :A")
-                     .arg(tabela, chave));
-        q.setInt(QStringLiteral("A"), anterior_);
-        for (q.open(); !q.eof(); q.next())
-            *lista << Guardado{q.field(0).asInt(), q.field(1).asInt(), q.field(2).asString()};
-        // out of the way of the cascade that removes the previous copy
-        fb::Query u(local_, tr_);
-        u.setSql(QStringLiteral("update %1 set COD_PROJETO = 0, COD_PLANOTRABALHO = 0 where %2 = :K").arg(tabela, chave));
-        for (const Guardado &g : *lista) {
-            u.setInt(QStringLiteral("K"), g.chave);
-            u.exec();
-        }
-    }
-}
-
-void RecebeProjeto::devolveRelatorios()
-{
-    for (auto [tabela, chave, lista] :
-         {std::tuple{QStringLiteral("PROJ_RELATORIO"), QStringLiteral("COD_RELATORIO"), &guardadosRel_},
-          std::tuple{QStringLiteral("PROJ_PARECERRELATORIO"), QStringLiteral("COD_PARECERELATORIO"), &guardadosPar_}}) {
-        fb::Query u(local_, tr_);
-        u.setSql(QStringLiteral("update %1 set COD_PROJETO = :P, COD_PLANOTRABALHO = :L where %2 = :K").arg(tabela, chave));
-        for (const Guardado &g : *lista) {
-            const int plano = g.planoCentral > 0
-                                  ? umInteiro(local_, tr_,
-                                              QStringLiteral("select COD_PLANOTRABALHO from PROJ_PLANOTRABALHO where "
-                                                             "COD_PLANOTRABALHO_IMP = :I and COD_PROJETO = %1")
-                                                  .arg(novo_),
-                                              QStringLiteral("I"), g.planoCentral)
-                                  : 0;
-            u.setInt(QStringLiteral("P"), novo_);
-            u.setInt(QStringLiteral("L"), plano);
-            u.setInt(QStringLiteral("K"), g.chave);
-            u.exec();
-            if (plano == 0 && tabela == QLatin1String("PROJ_RELATORIO")) {
-                semPlano_ << g.plano;
-                log(QStringLiteral("PROJ_RELATORIO - Relatório mantido sem Plano de Trabalho: ") + g.plano);
-            }
-        }
-    }
-    guardadosRel_.clear();
-    guardadosPar_.clear();
 }
 
 // ---- The steps ----------------------------------------------------------------------

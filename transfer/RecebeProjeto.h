@@ -30,11 +30,15 @@ struct TabelaFilha;
 //
 // A project is received in one local transaction: any failure (a lost
 // connection, a document whose checksum does not match, any error) rolls
-// it back and leaves the previous local copy exactly as it was. Reports and
-// opinions written on this machine live under the local project and plan
-// keys that receiving replaces: they are kept and attached to the received
-// plan with the same central key (a report whose plan is not received keeps
-// its project and is named in the transfer log).
+// it back and leaves the previous local copy exactly as it was.
+//
+// The reports of the plans received and the advisors' opinions on them
+// come down with the project. What this machine wrote and has not sent
+// yet (or changed since its sending) is never overwritten: it is attached
+// to the received plan with the same central key and named in the transfer
+// log, and the university's version of it is not brought (a report whose
+// plan is not received keeps its project and is named too). Every other
+// local copy is replaced by the university's version.
 class RecebeProjeto {
 public:
     // The main window's local database and transaction, the receiving
@@ -79,6 +83,9 @@ private:
     void situacoes();
     void bolsistas();
     void auxiliares();
+    void relatorios();
+    void devolvePareceres();
+    void pareceres();
     void falhaDeDocumento();
 
     fb::Database &local_;
@@ -90,14 +97,25 @@ private:
     int anterior_ = 0;  // the local key of the copy being replaced (0: none)
     int novo_ = 0;      // the local key of the received copy
     QStringList semPlano_;
-    // Reports and opinions set aside while the project is replaced: their
-    // key, the central key of their plan and the plan's title.
+    // Reports and opinions written here and not sent, set aside while the
+    // project is replaced: their key, the central key of their plan, the
+    // plan's title, their own central key (0: never sent), and what tells
+    // them apart from the university's rows: the holder and type of a
+    // report, the report (local and central keys) and advisor of an opinion.
     struct Guardado {
         int chave = 0;
         int planoCentral = 0;
         QString plano;
+        int imp = 0;
+        int pessoa = 0;
+        QString tipo;
+        int relatorio = 0;
+        int relatorioCentral = 0;
     };
     QList<Guardado> guardadosRel_, guardadosPar_;
+    // The local plans received, by central key, and the local reports by
+    // the central key of their university version.
+    QHash<int, int> planos_, relatoriosLocais_;
     // Central rows read during this receiving, by select and key.
     QHash<QString, QList<envio::Linha>> lidas_;
 };

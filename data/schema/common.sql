@@ -1385,9 +1385,12 @@ END^
    order of its key, with its description and points per item, and the
    person's quantities of the three years ANO - 2, ANO - 1 and ANO in
    PONTOS_ANO1 to PONTOS_ANO3 (0 where nothing was entered); ANO is the
-   current year of the database's clock. */
+   year of AGORA, the university's time as the application carries it (null:
+   the year of the database's clock, which is the university's own on the
+   central database). */
 CREATE OR ALTER PROCEDURE LAT_SELECIONA_PRODUCAO (
-  CDPESSOA               INTEGER)
+  CDPESSOA               INTEGER,
+  AGORA                  TIMESTAMP = NULL)
 RETURNS (
   COD_TIPOPRODUCAO       INTEGER,
   DESCRICAO              VARCHAR(250),
@@ -1398,7 +1401,7 @@ RETURNS (
   PONTOS_ANO3            INTEGER)
 AS
 BEGIN
-  ANO = EXTRACT(YEAR FROM CURRENT_DATE);
+  ANO = EXTRACT(YEAR FROM COALESCE(:AGORA, CURRENT_TIMESTAMP));
   FOR SELECT T.COD_TIPOPRODUCAO, T.DESCRICAO, T.PONTOS
         FROM LAT_TIPOPRODUCAO T
        ORDER BY T.COD_TIPOPRODUCAO

@@ -968,13 +968,15 @@ SET TERM ; ^
    whole, and a received plan keeps the central key of its call in
    COD_EDITAL.  A
    report may be changed while its plan's call is active and the call's
-   first report period running at this machine's time (bounds included; by
+   first report period running at the time AGORA (bounds included; by
    period code, the one a sending takes) is of the report's type; an opinion
    while the first opinion period running is of its report's type and the
    report has been sent (COD_RELATORIO_IMP > 0), since the central database
-   takes opinions only on the reports it holds.  The machine's clock only opens
-   the editors: whether a sending is accepted is decided by the central
-   database at its own time. */
+   takes opinions only on the reports it holds.  AGORA is the university's
+   time as the application carries it from its last central connection; the
+   editors always pass it, and only without it (never connected) does this
+   database's clock stand in.  Whether a sending is accepted is decided by
+   the central database at its own time. */
 
 ALTER TABLE PROJ_RELATORIO ADD ALTENV_IMP CHAR(1) DEFAULT 'S';
 ALTER TABLE PROJ_PARECERRELATORIO ADD ALTENV_IMP CHAR(1) DEFAULT 'S';
@@ -1010,14 +1012,16 @@ BEGIN
 END^
 
 /* 1 when the call COD_EDITAL is active and the first period of the kind
-   (PARECER 0: reports, 1: opinions) running now, by period code, is of the
+   (PARECER 0: reports, 1: opinions) running at AGORA (null: this database's
+   clock), by period code, is of the
    report type ('P' or 'F'; any other value: any type); else 0.  The first
    period running is the one a sending takes, so a report or an opinion of
    the other type could not be sent now. */
 CREATE OR ALTER FUNCTION PROJ_PERIODO_RELATORIO (
   COD_EDITAL             INTEGER,
   TIPORELATORIO          VARCHAR(50),
-  PARECER                INTEGER)
+  PARECER                INTEGER,
+  AGORA                  TIMESTAMP = NULL)
 RETURNS INTEGER
 AS
 DECLARE VARIABLE TIPO VARCHAR(50);
@@ -1029,7 +1033,7 @@ BEGIN
     JOIN GER_PERIODOXEDITAL PE ON PE.COD_EDITAL = E.COD_EDITAL
    WHERE E.COD_EDITAL = :COD_EDITAL
      AND E.ATIVO = 'S'
-     AND CURRENT_TIMESTAMP BETWEEN PE.DT_INICIO AND PE.DT_FIM
+     AND COALESCE(:AGORA, CURRENT_TIMESTAMP) BETWEEN PE.DT_INICIO AND PE.DT_FIM
      AND ((:PARECER = 0 AND PE.COD_PERIODO IN (11, 12, 17, 18))
        OR (:PARECER <> 0 AND PE.COD_PERIODO IN (13, 14, 21, 22)))
    ORDER BY PE.COD_PERIODO
@@ -1054,7 +1058,7 @@ BEGIN
     ELSE 'Relatório' END;
 END^
 
-/* RELATORIO_BOLSISTA(holder): the reports of the holder, and what is still
+/* RELATORIO_BOLSISTA(holder[, the university's time]): the reports of the holder, and what is still
    to be written.  The plans are those the holder is active on
    (PROJ_BOLSISTAXPROJETO) or has an active report on; per plan:
    - one row per active report of the holder (COD_STATUS 1 or 2), with the
@@ -1068,7 +1072,8 @@ END^
    Reports left without a plan are not listed.  CAMINHO_ARQUIVO is always
    empty (the editor's own field).  Callers order the rows. */
 CREATE OR ALTER PROCEDURE RELATORIO_BOLSISTA (
-  COD_PESSOA             INTEGER)
+  COD_PESSOA             INTEGER,
+  AGORA                  TIMESTAMP = NULL)
 RETURNS (
   COD_RELATORIO          INTEGER,
   COD_PROJETO            INTEGER,
@@ -1153,7 +1158,7 @@ BEGIN
         COD_STATUS = 1;
         STATUS = 'Gravado - não enviado à Reitoria';
       END
-      EDICAO = PROJ_PERIODO_RELATORIO(COD_EDITAL, TIPORELATORIO, 0);
+      EDICAO = PROJ_PERIODO_RELATORIO(COD_EDITAL, TIPORELATORIO, 0, AGORA);
       TEXTO_PARECER = NULL;
       ENVIO_PARECER = NULL;
       SELECT FIRST 1 PR.PARECER, PR.DATAHORA_IMP
@@ -1179,7 +1184,7 @@ BEGIN
     STATUS_PARECER = '';
     COD_STATUS = 0;
     STATUS = 'Relatório não lançado';
-    IF (PARCIAL = 0 AND PROJ_PERIODO_RELATORIO(COD_EDITAL, 'P', 0) = 1) THEN
+    IF (PARCIAL = 0 AND PROJ_PERIODO_RELATORIO(COD_EDITAL, 'P', 0, AGORA) = 1) THEN
     BEGIN
       TIPORELATORIO = 'P';
       TIPO_RELATORIO = PROJ_TIPO_RELATORIO(TIPORELATORIO);
@@ -1187,7 +1192,7 @@ BEGIN
       ESCRITOS = ESCRITOS + 1;
       SUSPEND;
     END
-    ELSE IF (FINAL = 0 AND PROJ_PERIODO_RELATORIO(COD_EDITAL, 'F', 0) = 1) THEN
+    ELSE IF (FINAL = 0 AND PROJ_PERIODO_RELATORIO(COD_EDITAL, 'F', 0, AGORA) = 1) THEN
     BEGIN
       TIPORELATORIO = 'F';
       TIPO_RELATORIO = PROJ_TIPO_RELATORIO(TIPORELATORIO);
@@ -1205,7 +1210,7 @@ BEGIN
   END
 END^
 
-/* PARECER_RELATORIO(advisor): the reports on which the advisor gives an
+/* PARECER_RELATORIO(advisor[, the university's time]): the reports on which the advisor gives an
    opinion.  The plans are those the advisor presents (the plan's
    COD_PESSOA) or whose project he coordinates, that have an active holder
    or an active report; per plan:
@@ -1219,7 +1224,8 @@ END^
    STATUS_REL describes the report as RELATORIO_BOLSISTA does.  Callers
    order the rows. */
 CREATE OR ALTER PROCEDURE PARECER_RELATORIO (
-  COD_PESSOA             INTEGER)
+  COD_PESSOA             INTEGER,
+  AGORA                  TIMESTAMP = NULL)
 RETURNS (
   COD_PARECER            INTEGER,
   COD_PARECER_IMP        INTEGER,
@@ -1318,7 +1324,7 @@ BEGIN
         STATUS_PARECER = 'Gravado - não enviado à Reitoria';
       END
       IF (RELATORIO_IMP > 0) THEN
-        EDICAO = PROJ_PERIODO_RELATORIO(COD_EDITAL, TIPORELATORIO, 1);
+        EDICAO = PROJ_PERIODO_RELATORIO(COD_EDITAL, TIPORELATORIO, 1, AGORA);
       ELSE
         EDICAO = 0;
       SUSPEND;
