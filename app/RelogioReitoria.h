@@ -21,10 +21,17 @@ public:
 
     explicit RelogioReitoria(Monotonico monotonico = {});
 
-    // The server's time, read just now.
+    // The server's time, read just now (kept in the file given to guardaEm).
     void registra(const QDateTime &servidor);
-    // Whether the server's time was read since the application started.
-    bool lido() const { return lido_; }
+    // Keeps every reading in this file and takes up the one it holds: a
+    // session that starts offline goes on from the last connection's time,
+    // carried forward by the time this machine counted since (a clock set
+    // ahead or behind by a constant does not move it; one changed since
+    // can only bring it forward), and says how old that reading is.
+    void guardaEm(const QString &arquivo);
+    // Whether the server's time is known: read in this session, or taken up
+    // from the last one.
+    bool lido() const { return lido_ || retomado_; }
     // The server's time now; invalid when it was never read.
     QDateTime agora() const;
     // The server's time of the last reading.
@@ -41,7 +48,10 @@ public:
 
 private:
     Monotonico monotonico_;
+    QString arquivo_;
     bool lido_ = false;
+    bool retomado_ = false;
+    QDateTime maquinaNaLeitura_; // this machine's UTC time at a reading taken up from the file
     QDateTime leitura_;
     qint64 marco_ = 0;
 };

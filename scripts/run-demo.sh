@@ -12,7 +12,10 @@ build=$(cd "$build" && pwd)
 app_dir=${TALVO_APP_DIR:-$build/demo}
 mkdir -p "$app_dir/dados"
 app_dir=$(cd "$app_dir" && pwd)
-central="$app_dir/dados/central.fdb"
+# TALVO_DEMO_CENTRAL names the central database of another application
+# folder: two folders, two "machines" (two local databases) reaching one
+# university.
+central=$(realpath -m "${TALVO_DEMO_CENTRAL:-$app_dir/dados/central.fdb}")
 local_db="$app_dir/dados/local.fdb"
 # True when the database file answers and lacks the routine: made by an
 # older build. A file that cannot be opened (in use, say) is left alone.

@@ -8,6 +8,7 @@
 #include "app/GuardaTexto.h"
 #include "app/MessageService.h"
 
+#include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 
 
@@ -29,6 +30,8 @@ int main(int argc, char **argv)
 
     principal::TFormPrincipal principal;
     principal::registraJanelas(principal);
+    // The university's time of the last connection, for a start offline.
+    principal.relogioReitoria.guardaEm(platform::applicationFolder() + QStringLiteral("relogio-reitoria.txt"));
     // The login window exists from the start: it checks the configuration
     // and logs in when the user and password came on the command line.
     principal.criaLogin();

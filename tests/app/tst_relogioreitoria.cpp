@@ -3,6 +3,8 @@
 // reported as old once a day has passed without a connection.
 #include "app/RelogioReitoria.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using app::RelogioReitoria;
@@ -50,6 +52,52 @@ private slots:
         // an invalid reading changes nothing
         r.registra(QDateTime());
         QCOMPARE(r.leitura(), QDateTime(QDate(2031, 3, 20), QTime(8, 0)));
+    }
+
+    // The next session starts offline from the last reading, carried
+    // forward by what this machine counted since; two days later (as the
+    // file says) it is old; an unreadable file leaves the clock unread.
+    void retomadoNaProximaSessao()
+    {
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("relogio"));
+        const QDateTime servidor(QDate(2031, 3, 10), QTime(9, 0));
+        {
+            RelogioReitoria r = relogio();
+            r.guardaEm(arquivo);
+            QVERIFY(!r.lido());
+            r.registra(servidor);
+        }
+        {
+            RelogioReitoria r = relogio();
+            r.guardaEm(arquivo);
+            QVERIFY(r.lido());
+            QCOMPARE(r.leitura(), servidor);
+            QVERIFY(r.agora() >= servidor && r.agora() < servidor.addSecs(3600));
+            QVERIFY(!r.desatualizado());
+        }
+        {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(servidor.toString(Qt::ISODate).toUtf8() + '\n'
+                    + QDateTime::currentDateTimeUtc().addDays(-2).toString(Qt::ISODate).toUtf8() + '\n');
+        }
+        {
+            RelogioReitoria r = relogio();
+            r.guardaEm(arquivo);
+            QVERIFY(r.desatualizado());
+            QVERIFY(r.agora() >= servidor.addDays(2) && r.agora() < servidor.addDays(2).addSecs(3600));
+            QCOMPARE(r.aviso(), QStringLiteral("Sem conexão com a Reitoria desde 10/03/2031 09:00: os prazos seguem a "
+                                               "hora da Reitoria lida naquela conexão."));
+        }
+        {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("lixo\n");
+        }
+        RelogioReitoria r = relogio();
+        r.guardaEm(arquivo);
+        QVERIFY(!r.lido());
     }
 };
 
