@@ -16,6 +16,11 @@ namespace app {
 
 MessageService::~MessageService() = default;
 
+void MessageService::showWindow(QWidget *, const QString &, const std::function<void()> &mostra)
+{
+    mostra();
+}
+
 namespace {
 
 MessageService *installed = nullptr;

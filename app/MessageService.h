@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QScreen;
 class QWidget;
 
@@ -33,6 +35,11 @@ public:
                                  const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
+
+    // A modal window of the application's own (a print preview), titled
+    // `title`: `mostra` shows it until the user closes it. The dialog
+    // service runs it; a scripted one may record it instead.
+    virtual void showWindow(QWidget *parent, const QString &title, const std::function<void()> &mostra);
 
     // The installed service (the dialog one unless another was installed).
     static MessageService &instance();

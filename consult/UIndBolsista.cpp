@@ -15,7 +15,9 @@
 #include "fb/Transaction.h"
 #include "platform/Folders.h"
 #include "print/ComprovanteIndicacao.h"
+#include "print/AbreComprovante.h"
 #include "print/GravaPdf.h"
+#include "print/Preview.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -474,11 +476,14 @@ void TFIndBolsista::imprimeComprovante(const Plano &p, const QString &bolsista, 
     d.cargaHoraria = horas;
     const QString pasta = pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes;
     ultimoComprovante = print::arquivoComprovanteIndicacao(pasta, p.codPlano);
-    print::gravaPdf(print::comprovanteIndicacao(d), ultimoComprovante);
-    if (abreComprovante)
+    const print::Comprovante comprovante = print::comprovanteIndicacao(d);
+    print::gravaPdf(comprovante, ultimoComprovante);
+    if (abreComprovante) {
+        print::avisaComprovanteGravado(shell(), ultimoComprovante);
         abreComprovante(ultimoComprovante);
-    else
-        shell().ExecFile(ultimoComprovante);
+    } else {
+        print::abreComprovante(shell(), ultimoComprovante, print::documento(comprovante));
+    }
 }
 
 void TFIndBolsista::limpa()

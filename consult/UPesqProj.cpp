@@ -16,8 +16,14 @@
 #include "fb/Transaction.h"
 #include "print/NumeroProtocolo.h"
 #include "print/Protocolo.h"
+#include "print/GravaPdf.h"
+#include "print/AbreComprovante.h"
+#include "platform/Folders.h"
+
+#include <algorithm>
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -300,6 +306,12 @@ void TFPesqProj::mostra(const print::Documento &d, print::Zoom zoom)
 void TFPesqProj::VISUALIZAR()
 {
     app::Shell &s = shell();
+    if (std::none_of(projetos.cbegin(), projetos.cend(), [](const LinhaProjeto &p) { return p.recebe; })) {
+        app::message(QStringLiteral("Para visualizar, marque o projeto na coluna \"Ver\"."), app::Icon::Warning,
+                     app::Buttons::Ok, app::kAppTitle, this);
+        DBGrid1->setFocus();
+        throw app::SilentAbort();
+    }
     limite_ = QDateTime();
     for (int i = 0; i < projetos.size(); ++i) {
         const LinhaProjeto p = projetos.at(i);
@@ -372,12 +384,49 @@ void TFPesqProj::RECURSO()
     for (int i = 0; i < projetos.size() && primeira < 0; ++i)
         if (projetos.at(i).recebe)
             primeira = i;
-    if (primeira < 0)
-        return;
+    if (primeira < 0) {
+        app::message(QStringLiteral("Para o Recurso, marque o projeto na coluna \"Ver\"."), app::Icon::Warning,
+                     app::Buttons::Ok, app::kAppTitle, this);
+        DBGrid1->setFocus();
+        throw app::SilentAbort();
+    }
     DBGrid1->setCurrentCell(primeira, DBGrid1->currentColumn() < 0 ? 0 : DBGrid1->currentColumn());
-    lbTituloRecurso->setText(projetos.at(primeira).titulo);
-    PageControl1->setCurrentIndex(1);
+    const LinhaProjeto &p = projetos.at(primeira);
+    const QString projeto = QString::number(p.codProjeto) + QStringLiteral(" - ") + p.titulo;
+
+    // Only a project whose own call is in its appeal period.
+    {
+        fb::Query q(DBReitoria0, QStringLiteral("Select COD_EDITAL, NUM_EDITAL, MODALIDADE, DT_FIM"
+                                                " From EDITAL_PERMISSOES Where COD_PERIODO = 9 and COD_EDITAL = :COD_EDITAL"));
+        q.setInt(QStringLiteral("COD_EDITAL"), p.codEdital);
+        q.open();
+        if (q.eof()) {
+            app::message(QStringLiteral("O projeto %1 não está no período de Recurso do seu Edital (%2).")
+                             .arg(projeto, p.edital),
+                         app::Icon::Warning, app::Buttons::Ok, app::kAppTitle, this);
+            DBGrid1->setFocus();
+            throw app::SilentAbort();
+        }
+        editalRecurso = p.codEdital;
+        numEditalRecurso = q.field(QStringLiteral("NUM_EDITAL")).asString();
+        modalidadeRecurso = q.field(QStringLiteral("MODALIDADE")).asString();
+    }
+
+    // What was typed for another project does not follow to this one.
+    if (p.codProjeto != projetoDoTexto_) {
+        MemoRecurso->clear();
+        cbPlano->clear();
+        projetoDoTexto_ = p.codProjeto;
+    }
     preenchePlanos();
+    if (cbPlano->count() == 0) {
+        app::message(QStringLiteral("O projeto %1 não tem Plano de Trabalho seu para o Recurso.").arg(projeto),
+                     app::Icon::Warning, app::Buttons::Ok, app::kAppTitle, this);
+        DBGrid1->setFocus();
+        throw app::SilentAbort();
+    }
+    lbTituloRecurso->setText(p.titulo);
+    PageControl1->setCurrentIndex(1);
     MemoRecurso->setFocus();
 }
 
@@ -393,8 +442,7 @@ void TFPesqProj::preenchePlanos()
                                             "From CANDIDATURAS(:CDEDITAL) Where COD_PROJETO=:CDPROJETO "
                                             "and COD_ORIENTADOR_PLANO=:CDPESSOA "
                                             "Order By TITULO_PLANO"));
-    // the plans of the row's own call
-    q.setInt(QStringLiteral("CDEDITAL"), projetos.at(l).codEdital);
+    q.setInt(QStringLiteral("CDEDITAL"), editalRecurso);
     q.setInt(QStringLiteral("CDPROJETO"), projetos.at(l).codProjeto);
     q.setInt(QStringLiteral("CDPESSOA"), shell().CodPessoaLogada);
     for (q.open(); !q.eof(); q.next())
@@ -470,7 +518,17 @@ void TFPesqProj::ENVIARECURSO()
             d.cpf = q.field(QStringLiteral("CPF")).asString();
         }
     }
-    mostra(print::documento(comprovanteRecurso(d)), print::Zoom::Cem);
+    // Sent: the page closes and its text is emptied, so that nothing is
+    // sent again over it without the user writing it anew.
+    MemoRecurso->clear();
+    cbPlano->setCurrentIndex(-1);
+    PageControl1->setCurrentIndex(0);
+    const print::Comprovante c = comprovanteRecurso(d);
+    const QString arquivo = QDir(pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes)
+                                .filePath(QStringLiteral("recurso_%1.pdf").arg(protocolo));
+    print::gravaPdf(c, arquivo);
+    print::avisaComprovanteGravado(s, arquivo);
+    mostra(print::documento(c), print::Zoom::Cem);
     app::CRIALOG(&shell(), DBReitoria0, p.codProjeto, QStringLiteral("Encaminhado Recurso - Protocolo: ") + protocolo, 21);
 }
 

@@ -65,6 +65,8 @@ public:
 
     // Where the listings and the receipt go: the print preview unless set.
     std::function<void(const print::Documento &, print::Zoom)> imprime;
+    // Where the appeal receipts are written (the suite folder unless set).
+    QString pastaComprovantes;
 
     void CONECTARREITORIA();
     void VISUALIZAR();
@@ -89,6 +91,7 @@ private:
     int linha() const;
     QDateTime limite_;         // end of the classification period of the last call read
     bool mostraClassificacao_ = true; // the mean and position, as the last row left them
+    int projetoDoTexto_ = 0;          // the project the appeal's text was written for
 };
 
 } // namespace consult

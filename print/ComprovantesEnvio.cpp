@@ -1,5 +1,8 @@
 #include "ComprovantesEnvio.h"
 
+#include "AbreComprovante.h"
+#include "Preview.h"
+
 #include "GravaPdf.h"
 #include "NumeroProtocolo.h"
 
@@ -175,8 +178,13 @@ QString gravaEAbre(const Comprovante &c, const SaidaComprovante &saida, const QS
 {
     const QString arquivo = arquivoComprovante(saida, nome);
     gravaPdf(c, arquivo);
-    if (saida.abre)
+    if (saida.abre) {
+        if (saida.shell)
+            avisaComprovanteGravado(*saida.shell, arquivo);
         saida.abre(arquivo);
+    } else if (saida.shell) {
+        abreComprovante(*saida.shell, arquivo, documento(c));
+    }
     return arquivo;
 }
 
@@ -185,10 +193,7 @@ QString gravaEAbre(const Comprovante &c, const SaidaComprovante &saida, const QS
 SaidaComprovante saidaComprovante(app::Shell &shell, const QString &pasta,
                                   const std::function<void(const QString &)> &abre)
 {
-    SaidaComprovante saida{pasta, abre};
-    if (!saida.abre)
-        saida.abre = [&shell](const QString &arquivo) { shell.ExecFile(arquivo); };
-    return saida;
+    return SaidaComprovante{pasta, abre, &shell};
 }
 
 PreparoComprovanteProjeto preparaComprovanteProjeto(fb::Database &central, fb::Transaction &tr, ContextoEnvio &ctx,

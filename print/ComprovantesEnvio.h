@@ -36,10 +36,14 @@ QString textoModalidade(int modalidade);
 struct SaidaComprovante {
     QString pasta;
     std::function<void(const QString &)> abre;
+    // The main window whose status bar says where each receipt was
+    // written; without `abre`, receipts open through the system there, or
+    // in the application's preview when the system cannot open them.
+    app::Shell *shell = nullptr;
 };
 
-// A window's receipts: into `pasta`, opened by `abre` when set, else by the
-// main window (ExecFile).
+// A window's receipts: into `pasta`, opened by `abre` when set, else
+// through the system (abreComprovante).
 SaidaComprovante saidaComprovante(app::Shell &shell, const QString &pasta,
                                   const std::function<void(const QString &)> &abre);
 

@@ -13,7 +13,9 @@
 #include "fb/Transaction.h"
 #include "platform/Folders.h"
 #include "print/ComprovanteProducao.h"
+#include "print/AbreComprovante.h"
 #include "print/GravaPdf.h"
+#include "print/Preview.h"
 #include "print/NumeroProtocolo.h"
 
 #include <QButtonGroup>
@@ -401,11 +403,14 @@ void TFProdCientifica::envia()
     Memo1->appendPlainText(QStringLiteral("\r\nProcedimentos de Envio Finalizados\r\n*******"));
     const QString pasta = pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes;
     ultimoComprovante = QDir(pasta).filePath(QStringLiteral("comprovante.pdf"));
-    print::gravaPdf(print::comprovanteProducao(d), ultimoComprovante);
-    if (abreComprovante)
+    const print::Comprovante comprovante = print::comprovanteProducao(d);
+    print::gravaPdf(comprovante, ultimoComprovante);
+    if (abreComprovante) {
+        print::avisaComprovanteGravado(s, ultimoComprovante);
         abreComprovante(ultimoComprovante);
-    else
-        s.ExecFile(ultimoComprovante);
+    } else {
+        print::abreComprovante(s, ultimoComprovante, print::documento(comprovante));
+    }
     ProgressBar1->setValue(0);
 }
 

@@ -298,6 +298,17 @@ void EditorRelatorio::envia(void (TDMEnvio::*envio)(int, int, int, int))
     const int projetoImp = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO_IMP"));
     const int projeto = tabela_->inteiro(linha, QStringLiteral("COD_PROJETO"));
     TDMEnvio *modulo = novoEnvio();
+    // the central connection lasts as long as the sending, however it ends
+    struct Desconecta {
+        TDMEnvio *m;
+        ~Desconecta()
+        {
+            try {
+                m->desconecta();
+            } catch (...) {
+            }
+        }
+    } desconecta{modulo};
     try {
         (modulo->*envio)(edital, shell().CodPessoaLogada, projetoImp, projeto);
     } catch (const app::SilentAbort &) {

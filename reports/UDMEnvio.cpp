@@ -79,8 +79,14 @@ print::ContextoEnvio TDMEnvio::contexto() const
 
 void TDMEnvio::conecta()
 {
-    DBReitoria.disconnect(); // configured anew at every period check
-    app::abreReitoria(shell_, DBReitoria, editor_);
+    // configured anew at every period check
+    app::desconectaReitoria(shell_, DBReitoria);
+    app::conectaReitoria(shell_, DBReitoria, editor_);
+}
+
+void TDMEnvio::desconecta()
+{
+    app::desconectaReitoria(shell_, DBReitoria);
 }
 
 // ---- The period ----------------------------------------------------------------------

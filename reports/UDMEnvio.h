@@ -53,6 +53,8 @@ public:
     void ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp, int codProjeto);
     // Whether an opinion may be sent now on the central report `codRelatorioImp`.
     bool VERIFICAREFAZER(int codRelatorioImp);
+    // Closes the central connection the last sending opened, if open.
+    void desconecta();
 
     // The sending context.
     int editalAtual = 0;

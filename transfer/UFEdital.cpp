@@ -86,13 +86,8 @@ fb::Transaction &TFEdital::TransactBD()
 void TFEdital::BtConectaClick()
 {
     app::Shell &s = shell();
-    Reitoria0.disconnect();
-    app::INICIABD(&shell(), Reitoria0, QStringLiteral("BD_REITORIA"));
-    app::AguardeConectandoReitoria(shell(), Reitoria0, this);
-    if (s.ModuloInativo == 1) {
-        s.closeMainWindow();
-        return;
-    }
+    app::desconectaReitoria(s, Reitoria0);
+    app::conectaReitoria(s, Reitoria0, this);
     s.ConectaLocal();
     {
         auto painel = aguarde(QStringLiteral("Aguarde ..."));
@@ -187,8 +182,7 @@ void TFEdital::aoFechar()
     QReitoria.close();
     QEAux.close();
     QLocal.close();
-    if (Reitoria0.connected())
-        Reitoria0.disconnect();
+    app::desconectaReitoria(shell(), Reitoria0);
 }
 
 } // namespace transfer

@@ -146,7 +146,7 @@ void TFRecebeProjetos::BitBtn1Click()
     }
     const ConclusaoRecebimento fim = conclusaoRecebimento(recebidos_, naoRecebidos_);
     app::message(fim.texto, fim.icone, app::Buttons::Ok, app::kAppTitle, this);
-    DBReitoria.disconnect();
+    app::desconectaReitoria(shell(), DBReitoria);
     tag_ = 0;
     BitBtn1->setText(QStringLiteral("Conectar ao Servidor da Reitoria"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
@@ -160,15 +160,16 @@ void TFRecebeProjetos::BitBtn2Click()
 void TFRecebeProjetos::aoFechar()
 {
     shell().setSideBarVisible(true);
-    DBReitoria.disconnect();
+    app::desconectaReitoria(shell(), DBReitoria);
 }
 
 void TFRecebeProjetos::conecta()
 {
     app::Shell &s = shell();
     Memo1->clear();
-    DBReitoria.disconnect(); // connected anew at every press
-    app::abreReitoria(shell(), DBReitoria, this);
+    // connected anew at every press
+    app::desconectaReitoria(s, DBReitoria);
+    app::conectaReitoria(s, DBReitoria, this);
     log(QStringLiteral("Conectando Servidor Reitoria"), false);
     s.ConectaLocal();
     aplicaExclusoesCentrais(DBReitoria, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
@@ -262,7 +263,7 @@ void TFRecebeProjetos::recebe()
     }
     log(QStringLiteral("Recebimento de Projetos Concluído"), false);
     atividade(QStringLiteral("Recebimento de Projetos Concluído"));
-    DBReitoria.disconnect();
+    app::desconectaReitoria(shell(), DBReitoria);
     CDSProjetos.clear();
     mostraLista();
 }

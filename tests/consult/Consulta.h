@@ -36,6 +36,21 @@ struct Impresso {
     int paginas = 0;
 };
 
+// The text of a PDF file as pdftotext lays it out.
+inline QString textoBrutoDoPdf(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The same, blanks and line breaks as one blank.
+inline QString textoDoPdf(const QString &arquivo)
+{
+    return textoBrutoDoPdf(arquivo).simplified();
+}
+
 inline Impresso impresso(const print::Documento &d, print::Zoom zoom, const QString &pasta)
 {
     static int n = 0;
@@ -44,10 +59,7 @@ inline Impresso impresso(const print::Documento &d, print::Zoom zoom, const QStr
     f.open(QIODevice::WriteOnly);
     f.write(d.pdf());
     f.close();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    p.waitForFinished();
-    const QString bruto = QString::fromUtf8(p.readAllStandardOutput());
+    const QString bruto = textoBrutoDoPdf(arquivo);
     Impresso i{d.titulo, zoom, bruto.simplified(), int(bruto.count(u'\f'))};
     return i;
 }

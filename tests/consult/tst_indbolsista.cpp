@@ -5,6 +5,7 @@
 // a nomination the university refuses (the error report closes the window
 // and frees the main window).
 #include "AmbienteJanela.h"
+#include "VistaPreview.h"
 #include "Componentes.h"
 #include "Indicacao.h"
 #include "TestDatabases.h"
@@ -19,6 +20,7 @@
 #include "../print/LeituraPdf.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -99,6 +101,38 @@ private slots:
     }
 
     void cleanup() { amb_.encerra(f_); }
+
+    // Where nothing opens PDFs the receipt shows in the application's own
+    // preview, at the page's width with the toolbar saying so and the page
+    // from its top, instead of the system's box; the status bar says where
+    // the file is.
+    void comprovanteSemAplicativo()
+    {
+        QTemporaryDir semAplicativos;
+        const QByteArray caminho = qgetenv("PATH");
+        qputenv("PATH", semAplicativos.path().toLocal8Bit());
+        f_->abreComprovante = nullptr;
+        amb_.msg->mostraJanelas = true;
+        abrePlano(kTituloPlanoLivre);
+        escolhe(f_->cbBolsista, QStringLiteral("Ana Letícia Sá Freire"));
+        f_->edCargaHoraria->setText(QStringLiteral("40"));
+        const QString capturas = qEnvironmentVariable("TALVO_CAPTURAS");
+        const auto vista = testsupport::observaPreview(
+            capturas.isEmpty() ? QString() : QDir(capturas).filePath(QStringLiteral("indicacao-preview.png")));
+        f_->BtConfirmar->click();
+        qputenv("PATH", caminho);
+        QVERIFY2(amb_.msg->texts().isEmpty(), qPrintable(amb_.msg->texts().join(u'\n')));
+        const QString arquivo = QDir(kebo_).filePath(QStringLiteral("comprovante-indicacao-41.pdf"));
+        QVERIFY(QFile::exists(arquivo));
+        QCOMPARE(amb_.w->panelText(0), QStringLiteral("Comprovante gravado em ") + QDir::toNativeSeparators(arquivo));
+        QCOMPARE(amb_.msg->janelas, QStringList{QStringLiteral("Indicação de Bolsista")});
+        QVERIFY(vista->vista);
+        QCOMPARE(vista->titulo, QStringLiteral("Indicação de Bolsista"));
+        QVERIFY(vista->ajustaLargura);
+        QVERIFY(!vista->ajustaPagina);
+        QCOMPARE(vista->zoomDaBarra, QString::asprintf("%.1f%%", vista->zoom * 100));
+        QVERIFY(vista->noTopo);
+    }
 
     // No to the question: nothing connected, nothing logged, nothing to choose.
     void respondeNao()

@@ -4,6 +4,7 @@
 // failure while storing one that keeps the earlier appeal, closes the
 // window and frees the main window.
 #include "Consulta.h"
+#include "VistaPreview.h"
 
 #include "app/Application.h"
 #include "app/ErrorReport.h"
@@ -11,6 +12,7 @@
 #include "print/NumeroProtocolo.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -35,6 +37,7 @@ class TstRecurso : public QObject {
         f_->imprime = [this](const print::Documento &d, print::Zoom z) {
             impressos_ << consulta::impresso(d, z, a_.dir.path());
         };
+        f_->pastaComprovantes = a_.dir.path();
         f_->BitBtn1->click();
         f_->DBGrid1->setCurrentCell(1, 0);
         QTest::keyClick(f_->DBGrid1, Qt::Key_Space);
@@ -96,9 +99,16 @@ private slots:
         QCOMPARE(f_->cbPlano->currentText(), QStringLiteral("Algoritmos de menor caminho em redes multimodais"));
 
         for (int vez = 1; vez <= 3; ++vez) {
+            if (vez > 1) {
+                f_->BtRecurso->click();
+                escolhe(QStringLiteral("Algoritmos de menor caminho em redes multimodais"));
+            }
             f_->MemoRecurso->setPlainText(QStringLiteral("Pedido %1:\nrevisão da nota.").arg(vez));
             f_->BtEnviarRecurso->click();
             QVERIFY2(a_.msg->texts().isEmpty(), qPrintable(a_.msg->texts().join(u'\n')));
+            // Sent: back on the list, nothing left on the page to send again.
+            QCOMPARE(f_->PageControl1->currentIndex(), 0);
+            QVERIFY(f_->MemoRecurso->toPlainText().isEmpty());
         }
         const QStringList recursos = a_.linhas(QStringLiteral(
             "select COD_PLANOTRABALHO, ATIVO, NUM_PROTOCOLO, DESCRICAORECURSO from PROJ_RECURSOS where COD_PROJETO = 21 "
@@ -139,30 +149,87 @@ private slots:
                                  QStringLiteral("Recurso Pedido 3: revisão da nota.")})
             QVERIFY2(r.texto.contains(t), qPrintable(t + QStringLiteral("\n in: ") + r.texto));
         QVERIFY(!r.texto.contains(u'$'));
+        // Also written as a file, and the status bar says where.
+        const QString arquivo = QDir(a_.dir.path()).filePath(QStringLiteral("recurso_%1.pdf").arg(protocolos[2]));
+        QVERIFY(consulta::textoDoPdf(arquivo).contains(QStringLiteral("Número do protocolo ") + protocolos[2]));
+        QCOMPARE(a_.w->panelText(0), QStringLiteral("Comprovante gravado em ") + QDir::toNativeSeparators(arquivo));
 
         // The project's own entry stands for plan 0, apart from the plan's appeals.
+        f_->BtRecurso->click();
         escolhe(QStringLiteral("Projeto: Grafos e otimização de redes de transporte público"));
+        f_->MemoRecurso->setPlainText(QStringLiteral("Pedido sobre o projeto"));
         f_->BtEnviarRecurso->click();
         QCOMPARE(a_.linhas(QStringLiteral("select COD_PLANOTRABALHO, ATIVO from PROJ_RECURSOS where COD_PROJETO = 21 "
                                           "and ATIVO = 'S' order by COD_RECURSO")),
                  QStringList({"21|S", "0|S"}));
     }
 
-    // The plans offered are those of the marked row's own call: project 1
-    // (call 5) listed before project 21 (call 2, the last row's).
-    void planosDaChamadaDaLinha()
+    // The receipt in the application's preview: the toolbar says 100 %
+    // with no fit button on, and the page opens at its top.
+    void comprovanteNaVisualizacao()
     {
+        f_->imprime = nullptr;
+        a_.msg->mostraJanelas = true;
+        escolhe(QStringLiteral("Algoritmos de menor caminho em redes multimodais"));
+        f_->MemoRecurso->setPlainText(QStringLiteral("Revisão da nota."));
+        const QString capturas = qEnvironmentVariable("TALVO_CAPTURAS");
+        const auto vista = testsupport::observaPreview(
+            capturas.isEmpty() ? QString() : QDir(capturas).filePath(QStringLiteral("recurso-preview.png")));
+        f_->BtEnviarRecurso->click();
+        QVERIFY2(a_.msg->texts().isEmpty(), qPrintable(a_.msg->texts().join(u'\n')));
+        QCOMPARE(a_.msg->janelas.size(), 1);
+        QVERIFY(vista->vista);
+        QCOMPARE(vista->titulo, a_.msg->janelas.first());
+        QCOMPARE(vista->zoomDaBarra, QStringLiteral("100%"));
+        QCOMPARE(vista->zoom, 1.0);
+        QVERIFY(!vista->ajustaLargura);
+        QVERIFY(!vista->ajustaPagina);
+        QVERIFY(vista->noTopo);
+    }
+
+    // Each step says what it needs: nothing marked, or a project whose
+    // call (project 1, call 5) has no appeal period now, is refused before
+    // the page opens, and the text typed for project 21 is kept.
+    void pedeOQueFalta()
+    {
+        f_->MemoRecurso->setPlainText(QStringLiteral("Texto em andamento"));
         f_->BtRetornar->click();
         QTest::keyClick(f_->DBGrid1, Qt::Key_Space); // row 1 unmarked
+        f_->BtRecurso->click();
+        QCOMPARE(a_.msg->texts(), QStringList{QStringLiteral("Para o Recurso, marque o projeto na coluna \"Ver\".")});
+        QCOMPARE(f_->PageControl1->currentIndex(), 0);
+        a_.msg->clear();
+
         f_->DBGrid1->setCurrentCell(0, 0);
-        QTest::keyClick(f_->DBGrid1, Qt::Key_Space);
+        QTest::keyClick(f_->DBGrid1, Qt::Key_Space); // project 1, then both marked
+        for (int marcados = 1; marcados <= 2; ++marcados) {
+            f_->BtRecurso->click();
+            QCOMPARE(a_.msg->shown.size(), 1);
+            QVERIFY2(a_.msg->shown[0].text.startsWith(QStringLiteral(
+                         "O projeto 1 - Qualidade da água das nascentes do Vale Verde não está no período de Recurso "
+                         "do seu Edital")),
+                     qPrintable(a_.msg->shown[0].text));
+            QCOMPARE(f_->PageControl1->currentIndex(), 0);
+            a_.msg->clear();
+            if (marcados == 1) {
+                f_->DBGrid1->setCurrentCell(1, 0);
+                QTest::keyClick(f_->DBGrid1, Qt::Key_Space);
+            }
+        }
+        f_->DBGrid1->setCurrentCell(0, 0);
+        QTest::keyClick(f_->DBGrid1, Qt::Key_Space); // only project 21 again
         f_->BtRecurso->click();
         QCOMPARE(f_->PageControl1->currentIndex(), 1);
-        QStringList planos;
-        for (int i = 0; i < f_->cbPlano->count(); ++i)
-            planos << f_->cbPlano->itemText(i);
-        QCOMPARE(planos, QStringList({"Coleta e análise das amostras",
-                                      "Projeto: Qualidade da água das nascentes do Vale Verde"}));
+        QCOMPARE(f_->MemoRecurso->toPlainText(), QStringLiteral("Texto em andamento"));
+        QCOMPARE(f_->cbPlano->count(), 3);
+
+        // Listed anew, nothing marked: "Visualizar" shows and says what it needs.
+        f_->BtRetornar->click();
+        f_->BitBtn1->click();
+        QVERIFY(!f_->BtVisualizar->isHidden());
+        f_->BtVisualizar->click();
+        QCOMPARE(a_.msg->texts(), QStringList{QStringLiteral("Para visualizar, marque o projeto na coluna \"Ver\".")});
+        QVERIFY(impressos_.isEmpty());
     }
 
     // Storing the new appeal fails after the earlier one was deactivated:
@@ -178,6 +245,8 @@ private slots:
         a_.executa(QStringLiteral("create trigger PROJ_RECURSOS_FALHA for PROJ_RECURSOS before insert as begin "
                                   "if (new.DESCRICAORECURSO starting with 'Segundo') then exception E_RECURSO; end"));
         a_.msg->answers << app::Answer::Ok << app::Answer::No;
+        f_->BtRecurso->click();
+        escolhe(QStringLiteral("Visualização interativa das linhas de ônibus"));
         f_->MemoRecurso->setPlainText(QStringLiteral("Segundo pedido"));
         f_->BtEnviarRecurso->click();
         QCOMPARE(a_.msg->shown.size(), 2);

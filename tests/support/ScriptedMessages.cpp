@@ -31,6 +31,13 @@ QString ScriptedMessages::saveFileName(QWidget *, const QString &, const QString
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
+void ScriptedMessages::showWindow(QWidget *, const QString &title, const std::function<void()> &mostra)
+{
+    janelas << title;
+    if (mostraJanelas)
+        mostra();
+}
+
 QStringList ScriptedMessages::texts() const
 {
     QStringList out;

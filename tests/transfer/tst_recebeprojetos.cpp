@@ -188,8 +188,11 @@ private slots:
         QCOMPARE(f_->CDSProjetos.first().SITUACAO, QStringLiteral("Enviado"));
         QCOMPARE(memo(), (QStringList{"Conectando Servidor Reitoria",
                                       "Conexão Estabelecida  - Tipo de Usuário: Professor"}));
+        // The status bar tells the central connection the window holds.
+        QCOMPARE(amb_.w->panelText(2), QStringLiteral(" Reitoria On"));
         f_->alternaRecebe(0);
         f_->BitBtn1->click();
+        QCOMPARE(amb_.w->panelText(2), QStringLiteral(" Reitoria Off"));
         QVERIFY(confirmacoes_.isEmpty());
         QCOMPARE(amb_.msg->texts(), QStringList{QStringLiteral("Recebimento de Projetos Concluído!")});
         QCOMPARE(memo().last(), QStringLiteral("Recebimento de Projetos Concluído"));
