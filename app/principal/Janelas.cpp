@@ -6,6 +6,7 @@
 #include "consult/UIndBolsista.h"
 #include "consult/UPesqProj.h"
 #include "consult/UResultRelatorio.h"
+#include "pending/UMinhasPendencias.h"
 #include "production/UProdCientifica.h"
 #include "projects/UDadosProjetos.h"
 #include "reports/UParecerBolsista.h"
@@ -38,6 +39,8 @@ void registraJanelas(TFormPrincipal &principal)
                              {[](TFormPrincipal &p) -> QWidget * { return new consult::TFPesqProj(&p); }});
     principal.registerWindow(QStringLiteral("SituaodeRelatrio1"),
                              {[](TFormPrincipal &p) -> QWidget * { return new consult::TFResultRelatorio(&p); }});
+    principal.registerWindow(QStringLiteral("MinhasPendncias1"),
+                             {[](TFormPrincipal &p) -> QWidget * { return new pending::TFMinhasPendencias(&p); }});
     // The report and opinion editors: the main window's guard opens them
     // only when the local routine lists a row; they hide the side bar and
     // the top panel while open.

@@ -199,6 +199,8 @@ void TFormPrincipal::buildMenu()
     addItem(util, QStringLiteral("AtualizarTabelasdoSistema1"), QStringLiteral("Atualizar Tabelas do Sistema"), 1);
     addItem(util, QStringLiteral("SituaodeProjetos1"), QStringLiteral("Situação de Projetos"), 1);
     addItem(util, QStringLiteral("SituaodeRelatrio1"), QStringLiteral("Situação de Relatório"), -1);
+    // shown to whoever sees this menu
+    addItem(util, QStringLiteral("MinhasPendncias1"), QStringLiteral("Minhas Pendências"), 1);
 }
 
 void TFormPrincipal::buildSideBar()

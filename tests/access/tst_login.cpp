@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QStringList>("commands");
         const QStringList utilities{"Utilitrios1", "ReceberProjetos1", "GerarRecibo1", "AtualizarTabelasdoSistema1",
-                                    "SituaodeProjetos1"};
+                                    "SituaodeProjetos1", "MinhasPendncias1"};
         QTest::newRow("researcher") << "joao" << "joao123" << "PESQ"
                                     << utilities + QStringList{"Projetos1", "FDProjeto", "IndicaodeBolsista1", "Produo1",
                                                                "ProduoCientfica1", "BarFDProjeto", "BarIndicaodeBolsista1",

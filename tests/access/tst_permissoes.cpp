@@ -57,7 +57,8 @@ private slots:
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<QStringList>("expected");
         const QStringList tagOne{"bar", "DownloaddeEditais1", "RelatriodeBolsista1", "Utilitrios1",
-                                 "AtualizarTabelasdoSistema1", "SituaodeProjetos1", "BarDownloaddeEditais1"};
+                                 "AtualizarTabelasdoSistema1", "SituaodeProjetos1", "MinhasPendncias1",
+                                 "BarDownloaddeEditais1"};
         QTest::newRow("rows naming no command: tag 1 only") << QList<int>{999} << QStringList{"S"} << tagOne;
         QTest::newRow("tag 1 refused hides the side bar too") << QList<int>{1} << QStringList{"N"} << QStringList{};
         QTest::newRow("221 shown, 22 not named")

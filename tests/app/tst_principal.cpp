@@ -121,6 +121,7 @@ private slots:
             {"GerarRecibo1", "Enviar Dados à Reitoria", 254},
             {"AtualizarTabelasdoSistema1", "Atualizar Tabelas do Sistema", 1},
             {"SituaodeProjetos1", "Situação de Projetos", 1}, {"SituaodeRelatrio1", "Situação de Relatório", -1},
+            {"MinhasPendncias1", "Minhas Pendências", 1},
         };
         for (const auto &r : rows)
             QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromUtf8(r.caption) << r.tag;
