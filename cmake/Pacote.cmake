@@ -6,14 +6,10 @@
 
 install(TARGETS TALVO_Projetos kebocfg talvo-db RUNTIME DESTINATION bin)
 
-# Firebird's plugins folder, relative to /usr, where the package puts it.
-file(RELATIVE_PATH _fb_root_in_usr /usr "${FIREBIRD_ROOT}")
-if(_fb_root_in_usr MATCHES "^\\.\\.")
-  message(WARNING "Firebird root ${FIREBIRD_ROOT} is outside /usr: the package will not carry the UDR module")
-else()
-  install(TARGETS talvo_udr LIBRARY DESTINATION ${_fb_root_in_usr}/plugins/udr
-    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-endif()
+# Where Firebird loads UDR modules from (an absolute folder: the package and
+# an install of the build both put the module where the engine finds it).
+install(TARGETS talvo_udr LIBRARY DESTINATION ${FIREBIRD_ROOT}/plugins/udr
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # talvo-db carries the scripts it runs; these copies are for isql-fb and for
 # whoever sets up a database by hand (demo-projetos.sql fills the demo).

@@ -5,7 +5,7 @@
 # configuration, says which file is missing and which command writes it;
 # with a configuration written by the unpacked kebocfg over a local database
 # made by the unpacked talvo-db, it shows its main window.
-#   tst_pacote.sh CPACK BUILD_FOLDER UDR_FOLDER_IN_USR
+#   tst_pacote.sh CPACK BUILD_FOLDER FIREBIRD_UDR_FOLDER
 set -euo pipefail
 cpack=$1 build=$2 udr=$3
 mkdir -p "${TALVO_TEST_TMP:-/tmp}"
@@ -29,7 +29,7 @@ deb=${debs[0]}
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$scratch/contents"
 expected=(
   /usr/bin/TALVO_Projetos /usr/bin/kebocfg /usr/bin/talvo-db
-  "/usr/$udr/libtalvo_udr.so"
+  "$udr/libtalvo_udr.so"
   /usr/share/applications/talvo-projetos.desktop
   /usr/share/icons/hicolor/scalable/apps/talvo-projetos.svg
   /usr/share/talvo-projetos/sql/local.sql /usr/share/talvo-projetos/sql/central.sql
@@ -54,7 +54,7 @@ done
 # --- unpacked into a scratch root --------------------------------------------
 root=$scratch/raiz
 dpkg -x "$deb" "$root"
-[ "$(stat -c %a "$root/usr/$udr/libtalvo_udr.so")" = 644 ] || fail "o módulo UDR não tem modo 0644"
+[ "$(stat -c %a "$root$udr/libtalvo_udr.so")" = 644 ] || fail "o módulo UDR não tem modo 0644"
 objdump -h "$root/usr/bin/TALVO_Projetos" | grep -q '\.debug_info' && fail "o executável não foi despojado dos símbolos de depuração"
 
 desktop=$root/usr/share/applications/talvo-projetos.desktop
