@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build test run bench clean
+.PHONY: setup build test run bench package clean
 
 setup:
 	@bash scripts/setup.sh
@@ -20,6 +20,9 @@ test: build
 
 run: build
 	@bash scripts/run-demo.sh $(BUILD)
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD)

@@ -78,6 +78,14 @@ bool nomeDeArquivoSimples(const QString &name)
 // Whatever happens, the application ends.
 void downloadUpdate(Shell &shell, const QByteArray &file, const QString &publishedMd5, const QString &name, Panel &panel)
 {
+    // A copy installed by the package lives in a system folder, which only
+    // the package manager writes: the user is told to update the package.
+    if (platform::installedCopy()) {
+        panel.remove();
+        message(atualizacaoPeloPacote(), Icon::Information);
+        endApplication(shell);
+        return;
+    }
     panel.show(QStringLiteral("Aguarde Baixando Atualizações ...\rServidor REITORIA-ZUV"));
     if (!nomeDeArquivoSimples(name)) {
         panel.remove();
@@ -117,6 +125,15 @@ void downloadUpdate(Shell &shell, const QByteArray &file, const QString &publish
 }
 
 } // namespace
+
+QString atualizacaoPeloPacote()
+{
+    return QStringLiteral("Este sistema foi instalado pelo pacote talvo-projetos e não se atualiza sozinho.\r\r"
+                          "Baixe o pacote novo em %1 e instale-o pelo gerenciador de pacotes "
+                          "(por exemplo: sudo apt install ./talvo-projetos_VERSÃO_amd64.deb); "
+                          "depois inicie o sistema novamente.")
+        .arg(kDownloadPage);
+}
 
 QString md5Hex(const QByteArray &bytes)
 {

@@ -45,6 +45,10 @@ QDateTime DATAHORA(fb::Database &db);
 QString applicationDigest();
 QString md5Hex(const QByteArray &bytes);
 
+// What an installed copy (platform::installedCopy) says instead of
+// downloading the update: the package is updated, not the file.
+QString atualizacaoPeloPacote();
+
 // Address of the university's download page, shown when versions differ.
 inline const QString kDownloadPage = QStringLiteral("http://www.zuv.edu.br/projetos/download");
 

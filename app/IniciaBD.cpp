@@ -139,11 +139,33 @@ void INICIABD(Shell *shell, fb::Database &db, const QString &section)
     db.setParams(params);
 }
 
+QString primeiraExecucao(const QString &arquivo)
+{
+    const QString pasta = QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath());
+    return QStringLiteral(
+               "Bem-vindo ao Sistema de Projetos ZUV!\r\r"
+               "Falta o arquivo de configuração \"%1\", que diz onde estão o banco de dados local e o "
+               "da Reitoria. Ele fica na sua pasta do sistema:\r%2\r\r"
+               "Para criá-lo, execute num terminal:\r"
+               "kebocfg write \"%3\" --local CAMINHO_DO_BANCO_LOCAL --central SERVIDOR:CAMINHO_DO_BANCO_DA_REITORIA "
+               "--user USUÁRIO --password -\r"
+               "(depois digite a senha do banco e tecle Enter).\r\r"
+               "Se ainda não houver banco local, crie-o antes com:\r"
+               "talvo-db create local CAMINHO_DO_BANCO_LOCAL\r\r"
+               "Depois inicie o sistema novamente.")
+        .arg(kConfigFileName, pasta, QDir::toNativeSeparators(arquivo));
+}
+
 bool VERIFICAFIREBIRD(Shell &shell)
 {
     if (QFileInfo::exists(configFilePath()))
         return true;
-    message(QStringLiteral("Erro - Arquivo \"%1\" não encontrado - Reinstale o Sistema!").arg(kConfigFileName));
+    // An installed copy starts the first time without its configuration:
+    // it says how to write one instead of asking for a reinstallation.
+    if (platform::installedCopy())
+        message(primeiraExecucao(configFilePath()), Icon::Information);
+    else
+        message(QStringLiteral("Erro - Arquivo \"%1\" não encontrado - Reinstale o Sistema!").arg(kConfigFileName));
     shell.closeMainWindow();
     return false;
 }

@@ -25,7 +25,10 @@ QString configFilePath();
 void INICIABD(Shell *shell, fb::Database &db, const QString &section);
 
 // The start-up check of the configuration file: when it is missing, says so
-// and closes the main window. Returns false in that case.
+// and closes the main window. Returns false in that case. An installed copy
+// (platform::installedCopy) shows instead primeiraExecucao: which file is
+// missing and which commands write it.
+QString primeiraExecucao(const QString &arquivo);
 bool VERIFICAFIREBIRD(Shell &shell);
 
 // The port the server check uses for an IP value, and the host to reach:

@@ -14,6 +14,8 @@
 
 namespace app {
 
+Q_LOGGING_CATEGORY(lcWindows, "talvo.windows", QtWarningMsg)
+
 MessageService::~MessageService() = default;
 
 void MessageService::showWindow(QWidget *, const QString &, const std::function<void()> &mostra)
@@ -60,6 +62,7 @@ int larguraParaTitulo(const QString &titulo, const QScreen *tela)
 
 Answer DialogMessageService::show(QWidget *parent, const ShownMessage &m)
 {
+    qCInfo(lcWindows).noquote() << "message:" << m.title << "|" << QString(m.text).replace(u'\r', u'\n');
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(m.title);
     QString text = m.text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <functional>
@@ -9,6 +10,11 @@ class QScreen;
 class QWidget;
 
 namespace app {
+
+// What the user was shown (message boxes, the main window's caption), one
+// line each on standard error, off unless enabled (QT_LOGGING_RULES=
+// "talvo.windows.info=true"): a started copy can be followed from outside.
+Q_DECLARE_LOGGING_CATEGORY(lcWindows)
 
 enum class Icon { None, Information, Warning, Error, Question };
 enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };

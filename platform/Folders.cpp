@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -15,12 +17,40 @@ QString withTrailingSeparator(const QString &folder)
     return native;
 }
 
+QString userFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QString::fromLatin1(kUserFolderName));
+}
+
 } // namespace
+
+bool installedLayout(const QString &executableFolder)
+{
+    const QDir bin(QDir::cleanPath(QFileInfo(executableFolder).absoluteFilePath()));
+    if (bin.dirName() != u"bin")
+        return false;
+    return QFileInfo(bin.filePath(QStringLiteral("../share/") + QString::fromLatin1(kInstalledDataName))).isDir();
+}
+
+bool installedCopy()
+{
+    return installedLayout(QCoreApplication::applicationDirPath());
+}
+
+QString applicationFolderFor(const QString &executableFolder)
+{
+    return withTrailingSeparator(installedLayout(executableFolder) ? userFolder() : executableFolder);
+}
 
 QString applicationFolder()
 {
     const QString chosen = qEnvironmentVariable("TALVO_APP_DIR");
-    return withTrailingSeparator(chosen.isEmpty() ? QCoreApplication::applicationDirPath() : chosen);
+    if (!chosen.isEmpty())
+        return withTrailingSeparator(chosen);
+    const QString folder = applicationFolderFor(QCoreApplication::applicationDirPath());
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString suiteFolder()

@@ -605,6 +605,7 @@ void TFormPrincipal::SpeedButton2Click()
 void TFormPrincipal::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    qCInfo(app::lcWindows).noquote() << "window:" << windowTitle();
     if (jaExibida_)
         return; // a restore keeps the groups as the user left them
     jaExibida_ = true;

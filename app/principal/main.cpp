@@ -26,6 +26,8 @@ int main(int argc, char **argv)
 
     QApplication::setApplicationName(app::kAppTitle);
     QApplication::setApplicationDisplayName(QString());
+    // The desktop ties the windows to the menu entry of the package.
+    QGuiApplication::setDesktopFileName(QStringLiteral("talvo-projetos"));
     app::instalaGuardaTexto();
 
     principal::TFormPrincipal principal;

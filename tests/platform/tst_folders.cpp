@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TstFolders : public QObject {
@@ -41,6 +42,41 @@ private slots:
         setOrUnset("TALVO_APP_DIR", variable);
         folder.replace(u'@', QCoreApplication::applicationDirPath());
         QCOMPARE(platform::applicationFolder(), QDir::toNativeSeparators(folder));
+    }
+
+    // Where an application file sits decides where its files go: beside it
+    // in a build or a copied folder, in the user's data folder when it was
+    // installed in a system folder; TALVO_APP_DIR chooses over both.
+    void installedCopy_data()
+    {
+        QTest::addColumn<QString>("executable"); // "@": inside a scratch tree
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("package under a scratch root") << "@/raiz/usr/bin" << true;
+        QTest::newRow("package under a prefix") << "@/opt-talvo/bin" << true;
+        QTest::newRow("build folder") << "@/build/bin" << false;
+        QTest::newRow("bin without the data") << "@/outro/bin" << false;
+        QTest::newRow("data beside, not a bin") << "@/raiz/usr/libexec" << false;
+        QTest::newRow("relative way in") << "@/raiz/usr/lib/../bin" << true;
+    }
+
+    void installedCopy()
+    {
+        QFETCH(QString, executable);
+        QFETCH(bool, installed);
+        QTemporaryDir tree;
+        QVERIFY(tree.isValid());
+        const QDir root(tree.path());
+        for (const char *folder : {"raiz/usr/bin", "raiz/usr/libexec", "raiz/usr/share/talvo-projetos",
+                                   "opt-talvo/bin", "opt-talvo/share/talvo-projetos", "build/bin",
+                                   "outro/bin", "outro/share/outra-coisa"})
+            QVERIFY(root.mkpath(QString::fromLatin1(folder)));
+        executable.replace(u'@', tree.path());
+        qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("dados")).toLocal8Bit());
+
+        QCOMPARE(platform::installedLayout(executable), installed);
+        const QString expected = installed ? root.filePath(QStringLiteral("dados/TALVO_Projetos")) : executable;
+        QCOMPARE(platform::applicationFolderFor(executable), QDir::toNativeSeparators(expected + u'/'));
+        qunsetenv("XDG_DATA_HOME");
     }
 
     void suiteFolder_data()
