@@ -105,6 +105,7 @@ private slots:
     {
         abre(10);
         f_->imprime = nullptr;
+        a_.msg->mostraJanelas = true; // the preview really shows
         bool visto = false, maximizado = false;
         QString titulo;
         int paginas = 0;
