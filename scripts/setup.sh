@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev qt6-translations-l10n qt6-svg-dev
   libssl-dev libzint-dev libcurl4-openssl-dev
   fonts-dejavu-core fonts-liberation2 xvfb xauth poppler-utils zbar-tools python3 python3-aiosmtpd
-  procps iproute2 desktop-file-utils
+  procps iproute2 desktop-file-utils file
 )
 
 missing=()
