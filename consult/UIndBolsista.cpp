@@ -1,6 +1,6 @@
 #include "consult/UIndBolsista.h"
 
-#include "consult/ColunasNaLargura.h"
+#include "app/ColunasNaLargura.h"
 #include "consult/MantemNaArea.h"
 
 #include "app/AppIdentity.h"
@@ -149,7 +149,7 @@ TFIndBolsista::TFIndBolsista(QWidget *parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setMinimumHeight(90);
-    colunas_ = new ColunasNaLargura(DBGrid1);
+    colunas_ = new app::ColunasNaLargura(DBGrid1);
     lp->addWidget(DBGrid1, 1);
 
     auto *botoes = new QHBoxLayout;

@@ -16,9 +16,12 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 
+namespace app {
+class ColunasNaLargura;
+}
+
 namespace consult {
 
-class ColunasNaLargura;
 class MantemNaArea;
 
 // "Indicação de Bolsista": during the nomination period of a call, the
@@ -107,7 +110,7 @@ private:
 
     QList<Plano> planos_;
     MantemNaArea *mantem_ = nullptr;
-    ColunasNaLargura *colunas_ = nullptr;
+    app::ColunasNaLargura *colunas_ = nullptr;
     bool preenchendo_ = false;   // choices being filled by the window itself
     bool horasDigitadas_ = false; // the user typed the hours since the plan was chosen
 };

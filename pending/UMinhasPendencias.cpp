@@ -1,6 +1,7 @@
 #include "pending/UMinhasPendencias.h"
 
 #include "app/Application.h"
+#include "app/ColunasNaLargura.h"
 #include "app/Shell.h"
 
 #include <QHBoxLayout>
@@ -54,10 +55,10 @@ TFMinhasPendencias::TFMinhasPendencias(QWidget *parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setWordWrap(true);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // every column within the grid's width, texts wrapped: nothing read by
+    // scrolling sideways
+    colunas_ = new app::ColunasNaLargura(DBGrid1);
     raiz->addWidget(DBGrid1, 1);
     lbVazio = new QLabel(QStringLiteral("Nada pendente: a Reitoria tem tudo o que está nesta máquina."), this);
     lbVazio->setObjectName(QStringLiteral("lbVazio"));
@@ -74,7 +75,7 @@ TFMinhasPendencias::TFMinhasPendencias(QWidget *parent)
     botoes->addStretch();
     botoes->addWidget(BtFechar);
     raiz->addLayout(botoes);
-    resize(900, 420);
+    resize(780, 460); // inside the main window's work area at 1024 x 768
 
     app::connectAction(BtEnviar, &QPushButton::clicked, this, &TFMinhasPendencias::enviaAtual);
     app::connectAction(BtFechar, &QPushButton::clicked, this, [this] { close(); });
@@ -117,7 +118,7 @@ void TFMinhasPendencias::carrega()
     lbVazio->setVisible(pendencias_.isEmpty());
     if (!pendencias_.isEmpty())
         DBGrid1->selectRow(0);
-    DBGrid1->resizeRowsToContents();
+    colunas_->ajusta();
     atualizaBotoes();
 }
 

@@ -11,6 +11,10 @@ class QShowEvent;
 class QStandardItemModel;
 class QTableView;
 
+namespace app {
+class ColunasNaLargura;
+}
+
 namespace pending {
 
 // "Minhas Pendências": everything of the logged-in person on this machine
@@ -48,6 +52,7 @@ private:
     void atualizaBotoes();
 
     QStandardItemModel *modelo_ = nullptr;
+    app::ColunasNaLargura *colunas_ = nullptr;
     QList<Pendencia> pendencias_;
     bool carregada_ = false;
 };

@@ -14,12 +14,15 @@
 #include "reports/URelatorioBolsista.h"
 #include "transfer/UEnvioProjetos.h"
 
+#include "../consult/TextoInteiro.h"
+
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QDir>
 #include <QTest>
 
 using pending::TFMinhasPendencias;
@@ -176,6 +179,18 @@ private slots:
         QVERIFY(f_->lbRelogio->isHidden());
         QVERIFY(f_->lbVazio->isHidden());
         QVERIFY(!amb_.w->sideBar()->isEnabled()); // a working window locks the main window
+        // every text whole in the window as it opens at 1024 x 768, nothing
+        // reached by scrolling sideways
+        amb_.w->resize(1024, 768);
+        QCoreApplication::processEvents();
+        QVERIFY2(testsupport::textosCortados(f_).isEmpty(), qPrintable(testsupport::textosCortados(f_).join(u'\n')));
+        QVERIFY(QRect(QPoint(0, 0), f_->parentWidget()->parentWidget()->size()).contains(f_->parentWidget()->geometry()));
+        // kept as a picture where TALVO_CAPTURAS names a folder (for looking at it)
+        if (const QString pasta = qEnvironmentVariable("TALVO_CAPTURAS"); !pasta.isEmpty()) {
+            amb_.w->resize(1024, 768);
+            QCoreApplication::processEvents();
+            amb_.w->grab().save(QDir(pasta).filePath(QStringLiteral("minhas-pendencias.png")));
+        }
 
         // after a login whose profile hides the other utilities, the entry shows with its menu
         amb_.w->Logoff();

@@ -1,4 +1,4 @@
-#include "ColunasNaLargura.h"
+#include "app/ColunasNaLargura.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -12,7 +12,7 @@
 #include <numeric>
 #include <vector>
 
-namespace consult {
+namespace app {
 
 ColunasNaLargura::ColunasNaLargura(QTableView *grade)
     : QObject(grade)
@@ -88,4 +88,4 @@ bool ColunasNaLargura::eventFilter(QObject *obj, QEvent *ev)
     return QObject::eventFilter(obj, ev);
 }
 
-} // namespace consult
+} // namespace app

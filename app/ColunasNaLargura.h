@@ -5,7 +5,7 @@
 
 class QTableView;
 
-namespace consult {
+namespace app {
 
 // Keeps the columns of a grid within the grid's width, so that nothing is
 // reached by scrolling sideways: every column at least as wide as its
@@ -27,4 +27,4 @@ private:
     bool ajustando_ = false;
 };
 
-} // namespace consult
+} // namespace app
