@@ -175,4 +175,19 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
     return r;
 }
 
+QString resumoPendencias(const QList<Pendencia> &pendencias)
+{
+    if (pendencias.isEmpty())
+        return {};
+    QString r = pendencias.size() == 1 ? QStringLiteral("1 item não enviado")
+                                       : QStringLiteral("%1 itens não enviados").arg(pendencias.size());
+    const Pendencia *primeira = nullptr;
+    for (const Pendencia &p : pendencias)
+        if (p.prazo.aberto && !p.numEdital.isEmpty() && (!primeira || p.prazo.restanteMs < primeira->prazo.restanteMs))
+            primeira = &p;
+    if (primeira)
+        r += QStringLiteral("; o Edital %1 %2").arg(primeira->numEdital, primeira->prazo.situacao);
+    return r;
+}
+
 } // namespace pending

@@ -38,4 +38,9 @@ QString comandoDeEnvio(Tipo tipo);
 // opinions, each by title.
 QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &transacao, int pessoa, const QDateTime &agora);
 
+// The line the main window shows after a login: "3 itens não enviados; o
+// Edital 001/2025 - PIBIC encerra em 2 dias e 4 horas" (the call whose open
+// period ends first), "1 item não enviado"; empty when nothing is pending.
+QString resumoPendencias(const QList<Pendencia> &pendencias);
+
 } // namespace pending

@@ -129,7 +129,8 @@ Prazo prazo(const QList<Periodo> &periodos, const QList<int> &codigos, const QDa
     if (aberto) {
         r.aberto = true;
         r.periodo = nomePeriodo(aberto->codigo) + QStringLiteral(" até ") + aberto->fim.toString(kFormatoDataHora);
-        r.situacao = QStringLiteral("encerra em ") + tempoRestante(agora.msecsTo(aberto->fim));
+        r.restanteMs = agora.msecsTo(aberto->fim);
+        r.situacao = QStringLiteral("encerra em ") + tempoRestante(r.restanteMs);
     } else if (proximo) {
         r.situacao = QStringLiteral("sem período aberto: ") + nomePeriodo(proximo->codigo) + QStringLiteral(" abre em ")
             + proximo->inicio.toString(kFormatoDataHora);

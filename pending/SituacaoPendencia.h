@@ -29,6 +29,7 @@ struct Prazo {
     bool aberto = false;
     QString periodo;  // "Inscrição de Projetos até 15/03/2025 18:00"; empty when none is open
     QString situacao; // "encerra em 2 dias e 4 horas", "Fora do Prazo desde 10/03/2025", ...
+    qint64 restanteMs = -1; // the time left of the open period (-1: none open)
 };
 
 // The state in words of an item not held by the university as it is here:

@@ -6,6 +6,7 @@
 #include "consult/UIndBolsista.h"
 #include "consult/UPesqProj.h"
 #include "consult/UResultRelatorio.h"
+#include "pending/DadosPendencias.h"
 #include "pending/UMinhasPendencias.h"
 #include "production/UProdCientifica.h"
 #include "projects/UDadosProjetos.h"
@@ -20,7 +21,19 @@ namespace principal {
 
 void registraJanelas(TFormPrincipal &principal)
 {
-    principal.createLoginWindow = [](TFormPrincipal &p) { return new acesso::TFrLogin(&p); };
+    principal.createLoginWindow = [](TFormPrincipal &p) {
+        auto *login = new acesso::TFrLogin(&p);
+        // After the login, one line of what is not at the university yet.
+        QObject::connect(login, &QDialog::accepted, &p, [&p] {
+            try {
+                p.setPanelText(0, pending::resumoPendencias(pending::lePendencias(
+                                      p.DBLocal0(), p.IBTransact(), p.CodPessoaLogada, p.relogioReitoria.agora())));
+            } catch (const std::exception &) {
+                // a summary that cannot be read is not shown; the window lists them
+            }
+        });
+        return login;
+    };
     principal.registerWindow(QStringLiteral("DownloaddeEditais1"),
                              {[](TFormPrincipal &p) -> QWidget * { return new transfer::TFEdital(&p); }});
     principal.registerWindow(QStringLiteral("AtualizarTabelasdoSistema1"),

@@ -10,6 +10,7 @@
 #include "Login.h"
 #include "UPrincipal.h"
 
+#include "access/UFrLogin.h"
 #include "app/Application.h"
 #include "app/OutlookBar.h"
 #include "consult/UResultRelatorio.h"
@@ -140,6 +141,36 @@ private slots:
             for (const app::ShownMessage &m : messages.shown)
                 QVERIFY2(!m.text.startsWith(QStringLiteral("Ocorreu o Seguinte Erro")), qPrintable(name + QStringLiteral(": ") + m.text));
         }
+        w.DBLocal0().disconnect();
+    }
+
+    // After a login the status bar says what this machine holds that the
+    // university does not (nothing when there is nothing).
+    void pendingLineAfterLogin()
+    {
+        const QString local = testsupport::preparaMaquina(dir_.path(), ++round_).local;
+        ScriptedMessages messages;
+        TFormPrincipal w;
+        registraJanelas(w);
+        w.show();
+        QVERIFY(testsupport::entraEAguarda(w, QStringLiteral("joao"), QStringLiteral("joao123")));
+        const auto entraPelaJanela = [&] {
+            w.Logoff();
+            auto *login = qobject_cast<acesso::TFrLogin *>(w.criaLogin());
+            QVERIFY(login);
+            testsupport::preencheLogin(*login, QStringLiteral("joao"), QStringLiteral("joao123"));
+        };
+        entraPelaJanela();
+        QCOMPARE(w.panelText(0), QString());
+        {
+            fb::Database db(local, testsupport::sysdba());
+            db.connect();
+            fb::Query(db, QStringLiteral("insert into PROJ_PROJETOS (COD_PROJETO, TITULO, COD_PESSOA, ATIVO) "
+                                         "values (1, 'Projeto novo', 1, 'S')")).exec();
+            db.defaultTransaction().commit();
+        }
+        entraPelaJanela();
+        QCOMPARE(w.panelText(0), QStringLiteral("1 item não enviado"));
         w.DBLocal0().disconnect();
     }
 

@@ -1,5 +1,6 @@
 // The state in words of an item and the period that would take it, judged
 // at a given university time.
+#include "pending/DadosPendencias.h"
 #include "pending/SituacaoPendencia.h"
 
 #include <QTest>
@@ -135,6 +136,26 @@ private slots:
         QFETCH(qint64, ms);
         QFETCH(QString, esperado);
         QCOMPARE(tempoRestante(ms), esperado);
+    }
+
+    // The line after a login: how many items, and the call whose open
+    // period ends first (not the first listed, not one without a call).
+    void resumo()
+    {
+        const QList<Periodo> periodos{{2, dh("2025-03-01 00:00:00"), dh("2025-03-15 18:00:00")}};
+        const QList<Periodo> curto{{11, dh("2025-03-01 00:00:00"), dh("2025-03-13 20:00:00")}};
+        const QDateTime agora = dh("2025-03-13 14:00:00");
+        const auto item = [&](const QString &edital, const QList<Periodo> &ps, int codigo) {
+            Pendencia p;
+            p.numEdital = edital;
+            p.prazo = prazo(ps, {codigo}, agora);
+            return p;
+        };
+        QCOMPARE(resumoPendencias({}), QString());
+        QCOMPARE(resumoPendencias({item(QStringLiteral("006/2025"), {}, 2)}), QStringLiteral("1 item não enviado"));
+        QCOMPARE(resumoPendencias({item(QStringLiteral("001/2025 - PIBIC"), periodos, 2), item(QString(), curto, 11),
+                                   item(QStringLiteral("005/2024"), curto, 11)}),
+                 QStringLiteral("3 itens não enviados; o Edital 005/2024 encerra em 6 horas"));
     }
 };
 
