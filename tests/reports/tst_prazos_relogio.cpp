@@ -7,6 +7,7 @@
 #include "app/RelogioReitoria.h"
 #include "reports/URelatorioBolsista.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -100,6 +101,21 @@ private slots:
         QVERIFY2(f_->lbRelogio->text().startsWith(QStringLiteral("Sem conexão com a Reitoria desde ")),
                  qPrintable(f_->lbRelogio->text()));
         QVERIFY(!f_->BtGravar->isEnabled());
+        // kept as pictures, as it opens and after maximise/restore, where
+        // TALVO_CAPTURAS names a folder (for looking at them)
+        if (const QString pasta = qEnvironmentVariable("TALVO_CAPTURAS"); !pasta.isEmpty()) {
+            amb_.w->resize(1024, 768);
+            QWidget *moldura = f_->parentWidget();
+            for (const char *quando : {"aberto", "restaurado"}) {
+                if (QByteArray(quando) == "restaurado") {
+                    moldura->showMaximized();
+                    QCoreApplication::processEvents();
+                    moldura->showNormal();
+                }
+                QCoreApplication::processEvents();
+                amb_.w->grab().save(QDir(pasta).filePath(QStringLiteral("relatorio-relogio-%1.png").arg(quando)));
+            }
+        }
     }
 };
 
