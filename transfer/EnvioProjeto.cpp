@@ -543,15 +543,6 @@ void EnvioProjeto::financiamentos()
     substitui(mapa::Financiamentos, "COD_PROJETO", codProjeto_, codProjetoImp_);
 }
 
-namespace {
-
-QString texto(const char *t)
-{
-    return t ? QString::fromUtf8(t) : QString();
-}
-
-} // namespace
-
 void EnvioProjeto::substitui(const mapa::TabelaFilha &t, const char *chavePai, int localPai, int centralPai)
 {
     const QString tabela = QLatin1String(t.tabela);
@@ -565,8 +556,8 @@ void EnvioProjeto::substitui(const mapa::TabelaFilha &t, const char *chavePai, i
     if (!t.centralFicaSemLinhas || !linhas.isEmpty())
         lote_.adiciona(QStringLiteral("delete from %1 where %2 = :PAI").arg(tabela, chave), {{"PAI", centralPai}});
     if (t.envio.inicioLog)
-        log(texto(t.envio.inicioLog));
-    registra(texto(t.envio.inicioAtividade));
+        log(envio::texto(t.envio.inicioLog));
+    registra(envio::texto(t.envio.inicioAtividade));
     QStringList colunas = proprias;
     colunas.prepend(chave);
     if (dataHora)
@@ -582,8 +573,8 @@ void EnvioProjeto::substitui(const mapa::TabelaFilha &t, const char *chavePai, i
         lote_.adiciona(insere, v);
     }
     if (t.envio.fimLog)
-        log(texto(t.envio.fimLog));
-    registra(texto(t.envio.fimAtividade));
+        log(envio::texto(t.envio.fimLog));
+    registra(envio::texto(t.envio.fimAtividade));
 }
 
 // ---- The project's file ------------------------------------------------------------

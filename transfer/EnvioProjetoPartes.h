@@ -24,6 +24,12 @@ struct Linha {
 QList<Linha> leLinhas(fb::Database &db, fb::Transaction &tr, const QString &sql,
                       const std::function<void(fb::Query &)> &parametros);
 
+// A caption of the project's map as text (empty for none).
+inline QString texto(const char *legenda)
+{
+    return legenda ? QString::fromUtf8(legenda) : QString();
+}
+
 // A value read by leLinhas as the parameter of a statement.
 void poe(fb::Query &q, const QString &nome, const QVariant &v);
 

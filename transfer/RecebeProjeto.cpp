@@ -119,15 +119,6 @@ void RecebeProjeto::copia(const Copia &c)
     registra(c.fimAtividade);
 }
 
-namespace {
-
-QString texto(const char *t)
-{
-    return t ? QString::fromUtf8(t) : QString();
-}
-
-} // namespace
-
 RecebeProjeto::Copia RecebeProjeto::filhos(const mapa::TabelaFilha &t, const char *chavePai)
 {
     const QString tabela = QLatin1String(t.tabela);
@@ -147,10 +138,10 @@ RecebeProjeto::Copia RecebeProjeto::filhos(const mapa::TabelaFilha &t, const cha
         c.ajusta = [imp = t.chaveImp, central = t.chaveCentral](fb::Query &ins, const envio::Linha &cen) {
             poeValor(ins, QLatin1String(imp), cen[central]);
         };
-    c.inicioLog = texto(t.recebimento.inicioLog);
-    c.inicioAtividade = texto(t.recebimento.inicioAtividade);
-    c.fimLog = texto(t.recebimento.fimLog);
-    c.fimAtividade = texto(t.recebimento.fimAtividade);
+    c.inicioLog = envio::texto(t.recebimento.inicioLog);
+    c.inicioAtividade = envio::texto(t.recebimento.inicioAtividade);
+    c.fimLog = envio::texto(t.recebimento.fimLog);
+    c.fimAtividade = envio::texto(t.recebimento.fimAtividade);
     return c;
 }
 
@@ -337,8 +328,8 @@ void RecebeProjeto::modalidade()
         d.exec();
     }
     const mapa::TabelaFilha &t = mapa::filha("PROJ_MODALIDADE");
-    log(texto(t.recebimento.inicioLog));
-    registra(texto(t.recebimento.inicioAtividade));
+    log(envio::texto(t.recebimento.inicioLog));
+    registra(envio::texto(t.recebimento.inicioAtividade));
     fb::Query ins(local_, tr_);
     ins.setSql(QStringLiteral("INSERT INTO PROJ_MODALIDADE (COD_PROJETO,COD_MODALIDADE,COD_MODALIDADEXPROJETO_IMP)"
                               "values (:COD_PROJETO,:COD_MODALIDADE,:COD_MODALIDADEXPROJETO_IMP)"));
@@ -350,8 +341,8 @@ void RecebeProjeto::modalidade()
         extensao();
         outros();
     }
-    log(texto(t.recebimento.fimLog));
-    registra(texto(t.recebimento.fimAtividade));
+    log(envio::texto(t.recebimento.fimLog));
+    registra(envio::texto(t.recebimento.fimAtividade));
 }
 
 void RecebeProjeto::extensao()
