@@ -237,9 +237,13 @@ private slots:
         TFormPrincipal w;
         w.show();
         for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
-            bool normal = false;
+            bool normal = false, visto = false;
             QSize size;
             TFConfirma::onShown = [&](TFConfirma *d) {
+                // shown again as it comes back from the desktop's state: once is the test
+                if (visto)
+                    return;
+                visto = true;
                 d->setWindowState(state);
                 QTRY_VERIFY(d->windowState() == Qt::WindowNoState);
                 normal = d->isVisible() && !d->isMinimized() && !d->isMaximized();
