@@ -94,7 +94,9 @@ TFPesqProj::TFPesqProj(QWidget *parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // the tick column as wide as its caption with room around it
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    DBGrid1->setColumnWidth(0, DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Ver")) + 24);
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     DBGrid1->setMinimumHeight(120);

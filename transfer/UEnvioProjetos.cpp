@@ -34,6 +34,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace transfer {
 
 namespace {
@@ -96,7 +98,8 @@ TFEnvioProjetos::TFEnvioProjetos(QWidget *parent)
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setReadOnly(true);
-    DBMemo1->setMaximumHeight(60);
+    // the selected title in up to three lines, never below what the box needs
+    DBMemo1->setMaximumHeight(std::max(DBMemo1->fontMetrics().lineSpacing() * 3 + 12, DBMemo1->minimumSizeHint().height()));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

@@ -491,8 +491,13 @@ QWidget *TFormPrincipal::openWindow(const QString &command)
             const QSize designed = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
             QMdiSubWindow *sub = clientArea_->addSubWindow(w);
             if (designed.isValid()) {
-                // The frame keeps the size the window gave itself.
+                // The frame keeps the size the window gave itself, also as
+                // the size a window that maximises itself as it shows is
+                // restored to.
                 sub->show();
+                const bool maximizada = sub->isMaximized();
+                if (maximizada)
+                    sub->showNormal();
                 sub->resize(sub->size() + (designed - w->size()).expandedTo(QSize(0, 0)));
                 // The area placed the frame at its first, smaller size: grown,
                 // it is brought back inside the area where it can be.
@@ -501,6 +506,8 @@ QWidget *TFormPrincipal::openWindow(const QString &command)
                 canto.setX(qMax(0, qMin(canto.x(), area.width() - sub->width())));
                 canto.setY(qMax(0, qMin(canto.y(), area.height() - sub->height())));
                 sub->move(canto);
+                if (maximizada)
+                    sub->showMaximized();
             }
             // The frame goes with the window it holds.
             connect(w, &QObject::destroyed, sub, &QObject::deleteLater);

@@ -9,7 +9,7 @@
 #include "Componentes.h"
 #include "Indicacao.h"
 #include "TestDatabases.h"
-#include "TextoInteiro.h"
+#include "Geometria.h"
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"

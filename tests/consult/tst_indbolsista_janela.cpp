@@ -5,7 +5,7 @@
 // none of its controls is cut or squeezed, the longest modality and call
 // show whole, the empty grid's captions too, and what the user typed stays.
 #include "AmbienteJanela.h"
-#include "TextoInteiro.h"
+#include "Geometria.h"
 
 #include "consult/UIndBolsista.h"
 
@@ -22,28 +22,9 @@ using consult::TFIndBolsista;
 
 namespace {
 
-// Controls of the window that do not show whole: outside what holds them,
-// or smaller than they need.
 QStringList cortes(const QWidget *janela)
 {
-    QStringList r;
-    for (const QWidget *w : janela->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->isWindow())
-            continue;
-        bool dentroDeLista = false;
-        for (const QWidget *p = w->parentWidget(); p && p != janela; p = p->parentWidget())
-            dentroDeLista = dentroDeLista || qobject_cast<const QAbstractItemView *>(p);
-        if (dentroDeLista)
-            continue;
-        const QString nome = (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                        : w->objectName());
-        if (!w->parentWidget()->rect().contains(w->geometry()))
-            r << nome + QStringLiteral(" cut by its parent");
-        const QSize precisa = w->minimumSizeHint();
-        if (precisa.isValid() && (w->width() < precisa.width() || w->height() < precisa.height()))
-            r << nome + QStringLiteral(" squeezed");
-    }
-    return r + testsupport::textosCortados(janela);
+    return testsupport::cortes(janela) + testsupport::textosCortados(janela);
 }
 
 } // namespace

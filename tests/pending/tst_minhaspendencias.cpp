@@ -14,7 +14,7 @@
 #include "reports/URelatorioBolsista.h"
 #include "transfer/UEnvioProjetos.h"
 
-#include "../consult/TextoInteiro.h"
+#include "Geometria.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

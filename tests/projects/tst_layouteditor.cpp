@@ -10,6 +10,7 @@
 // Offscreen the screen is a laptop's 1366 x 768. With TALVO_CAPTURAS naming
 // a folder, each state checked is also saved there as a picture of the main
 // window (run on a display, QT_QPA_PLATFORM=xcb, to look at the real thing).
+#include "Geometria.h"
 #include "JanelaEditor.h"
 #include "TestDatabases.h"
 #include "UPrincipal.h"
@@ -39,72 +40,7 @@
 using principal::TFormPrincipal;
 using projects::TFDadosProjetos;
 
-namespace {
-
-QString descricao(const QWidget *w)
-{
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                     : w->objectName();
-}
-
-// A part of a list, grid or text box (its headers, its scroll bars), which
-// the box itself arranges.
-bool parteDeCaixa(const QWidget *w, const QWidget *janela)
-{
-    for (const QWidget *p = w->parentWidget(); p && p != janela; p = p->parentWidget())
-        if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QPlainTextEdit *>(p))
-            return true;
-    return false;
-}
-
-// A page of fields that scrolls inside its tab.
-bool paginaRolada(const QWidget *w)
-{
-    const QWidget *viewport = w->parentWidget();
-    const auto *area = viewport ? qobject_cast<const QScrollArea *>(viewport->parentWidget()) : nullptr;
-    return area && area->viewport() == viewport && area->widget() == w;
-}
-
-// What keeps a visible control of the window from showing whole: cut by the
-// widget that holds it, squeezed below the size it needs, a tab caption
-// shortened or pushed behind scroll arrows.
-QStringList cortes(const QWidget *janela)
-{
-    QStringList r;
-    for (const QWidget *w : janela->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->isWindow() || parteDeCaixa(w, janela))
-            continue;
-        const QWidget *pai = w->parentWidget();
-        const QString nome = descricao(w) + QStringLiteral(" in ") + descricao(pai);
-        if (paginaRolada(w)) {
-            if (w->width() > pai->width())
-                r << nome + QStringLiteral(": scrolls sideways");
-        } else if (!pai->rect().contains(w->geometry())) {
-            r << nome + QStringLiteral(": cut");
-        }
-        const QSize precisa = w->minimumSizeHint().expandedTo(w->minimumSize());
-        const QSizePolicy politica = w->sizePolicy();
-        if ((politica.horizontalPolicy() != QSizePolicy::Ignored && w->width() < precisa.width())
-            || (politica.verticalPolicy() != QSizePolicy::Ignored && w->height() < precisa.height()))
-            r << nome + QStringLiteral(": squeezed");
-        if (auto *barra = qobject_cast<const QTabBar *>(w)) {
-            for (int i = 0; i < barra->count(); ++i) {
-                if (!barra->isTabVisible(i))
-                    continue;
-                const QRect aba = barra->tabRect(i);
-                const int texto = barra->fontMetrics().horizontalAdvance(barra->tabText(i));
-                if (!barra->rect().contains(aba) || aba.width() <= texto)
-                    r << barra->tabText(i) + QStringLiteral(": caption cut");
-            }
-            for (const QToolButton *seta : barra->findChildren<QToolButton *>())
-                if (seta->isVisible())
-                    r << descricao(barra) + QStringLiteral(": scroll arrows");
-        }
-    }
-    return r;
-}
-
-} // namespace
+using testsupport::cortes;
 
 class TstLayoutEditor : public QObject {
     Q_OBJECT
@@ -131,9 +67,7 @@ class TstLayoutEditor : public QObject {
     QStringList confere(const QString &quando)
     {
         testsupport::assenta();
-        const QString capturas = qEnvironmentVariable("TALVO_CAPTURAS");
-        if (!capturas.isEmpty())
-            amb_.w->grab().save(QDir(capturas).filePath(quando + QStringLiteral(".png")));
+        testsupport::guardaCaptura(amb_.w.get(), quando);
         QStringList r;
         for (const QString &c : cortes(amb_.w.get()))
             r << quando + QStringLiteral(": ") + c;

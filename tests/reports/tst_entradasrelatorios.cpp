@@ -6,6 +6,7 @@
 // inside what shows it, none squeezed below the size it needs.
 #include "AmbienteJanela.h"
 #include "Componentes.h"
+#include "Geometria.h"
 #include "JanelaRelatorios.h"
 
 #include "Janelas.h"
@@ -25,43 +26,8 @@
 
 using principal::TFormPrincipal;
 
-namespace {
-
-QString descricao(const QWidget *w)
-{
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// What keeps a visible control of the window from showing whole: cut by the
-// widget that holds it, or squeezed below the size it needs. The parts that
-// lists and text boxes arrange themselves are left to them.
-QStringList cortes(const QWidget *janela)
-{
-    QStringList r;
-    for (const QWidget *w : janela->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->isWindow())
-            continue;
-        bool parte = false;
-        for (const QWidget *p = w->parentWidget(); p && p != janela && !parte; p = p->parentWidget())
-            parte = qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QPlainTextEdit *>(p);
-        if (parte)
-            continue;
-        const QWidget *pai = w->parentWidget();
-        const QString nome = descricao(w) + QStringLiteral(" in ") + descricao(pai);
-        if (!pai->rect().contains(w->geometry()))
-            r << nome + QStringLiteral(": cut");
-        const QSize precisa = w->minimumSizeHint().expandedTo(w->minimumSize());
-        const QSizePolicy politica = w->sizePolicy();
-        if ((politica.horizontalPolicy() != QSizePolicy::Ignored && w->width() < precisa.width())
-            || (politica.verticalPolicy() != QSizePolicy::Ignored && w->height() < precisa.height()))
-            r << nome + QStringLiteral(": squeezed");
-    }
-    return r;
-}
-
-} // namespace
-
 using testsupport::assenta;
+using testsupport::cortes;
 
 class TstEntradasRelatorios : public QObject {
     Q_OBJECT
