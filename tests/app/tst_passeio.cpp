@@ -133,6 +133,13 @@ private slots:
                 continue;
             QPointer<QWidget> janela = moldura->widget();
             falhas += confere(w, moldura, nome + QStringLiteral("-aberta"));
+            // a window that lists what the university holds, connected
+            for (QPushButton *b : janela->findChildren<QPushButton *>())
+                if (b->isVisible() && b->isEnabled() && b->text().startsWith(QStringLiteral("Conectar"))) {
+                    b->click();
+                    falhas += confere(w, moldura, nome + QStringLiteral("-conectada"));
+                    break;
+                }
             moldura->showMaximized();
             falhas += confere(w, moldura, nome + QStringLiteral("-maximizada"));
             moldura->showNormal();
