@@ -17,6 +17,7 @@
 
 #include "app/Application.h"
 #include "app/OutlookBar.h"
+#include "app/RelogioReitoria.h"
 #include "transfer/URecebeProjetos.h"
 
 #include <QAction>
@@ -82,14 +83,18 @@ private slots:
     {
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("senha");
-        QTest::newRow("joao") << "joao" << "joao123";
-        QTest::newRow("maria") << "maria" << "maria123";
-        QTest::newRow("rafael") << "rafael" << "rafa123";
+        QTest::addColumn<bool>("semConexao"); // the university's time last read more than a day ago
+        QTest::newRow("joao") << "joao" << "joao123" << false;
+        QTest::newRow("maria") << "maria" << "maria123" << false;
+        QTest::newRow("rafael") << "rafael" << "rafa123" << false;
+        QTest::newRow("joao offline") << "joao" << "joao123" << true;
+        QTest::newRow("rafael offline") << "rafael" << "rafa123" << true;
     }
     void todasAsJanelas()
     {
         QFETCH(QString, usuario);
         QFETCH(QString, senha);
+        QFETCH(bool, semConexao);
         const testsupport::Maquina m = testsupport::preparaMaquina(dir_.path(), ++round_, false);
         const QString central =
             testsupport::centralWithDemoProjects(dir_.path(), QStringLiteral("central%1-projetos.fdb").arg(round_));
@@ -116,6 +121,14 @@ private slots:
             recebe->parentWidget()->close();
             QTRY_VERIFY(!recebe);
         }
+        qint64 monotonico = 0;
+        if (semConexao) {
+            // the windows that go by the university's clock say how old it is
+            w.relogioReitoria = app::RelogioReitoria([&monotonico] { return monotonico; });
+            w.relogioReitoria.registra(QDateTime::currentDateTime());
+            monotonico += 2 * app::RelogioReitoria::kUmDiaMs;
+            usuario += QStringLiteral("-sem-conexao");
+        }
 
         QStringList falhas;
         for (QObject *comando : alcancaveis(w)) {
@@ -135,7 +148,7 @@ private slots:
             falhas += confere(w, moldura, nome + QStringLiteral("-aberta"));
             // a window that lists what the university holds, connected
             for (QPushButton *b : janela->findChildren<QPushButton *>())
-                if (b->isVisible() && b->isEnabled() && b->text().startsWith(QStringLiteral("Conectar"))) {
+                if (!semConexao && b->isVisible() && b->isEnabled() && b->text().startsWith(QStringLiteral("Conectar"))) {
                     b->click();
                     falhas += confere(w, moldura, nome + QStringLiteral("-conectada"));
                     break;
