@@ -15,6 +15,7 @@
 #include "fb/Transaction.h"
 #include "platform/Folders.h"
 #include "print/ComprovanteIndicacao.h"
+#include "print/ComprovantesGuardados.h"
 #include "print/AbreComprovante.h"
 #include "print/GravaPdf.h"
 #include "print/Preview.h"
@@ -478,6 +479,8 @@ void TFIndBolsista::imprimeComprovante(const Plano &p, const QString &bolsista, 
     ultimoComprovante = print::arquivoComprovanteIndicacao(pasta, p.codPlano);
     const print::Comprovante comprovante = print::comprovanteIndicacao(d);
     print::gravaPdf(comprovante, ultimoComprovante);
+    print::guardaComprovante(shell(), QStringLiteral("Indicação"), QString(), p.tituloPlano + QStringLiteral(" - ") + bolsista,
+                             d.momento, ultimoComprovante);
     if (abreComprovante) {
         print::avisaComprovanteGravado(shell(), ultimoComprovante);
         abreComprovante(ultimoComprovante);

@@ -18,6 +18,7 @@
 #include "print/Protocolo.h"
 #include "print/GravaPdf.h"
 #include "print/AbreComprovante.h"
+#include "print/ComprovantesGuardados.h"
 #include "platform/Folders.h"
 
 #include <algorithm>
@@ -529,6 +530,7 @@ void TFPesqProj::ENVIARECURSO()
     const QString arquivo = QDir(pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes)
                                 .filePath(QStringLiteral("recurso_%1.pdf").arg(protocolo));
     print::gravaPdf(c, arquivo);
+    print::guardaComprovante(s, QStringLiteral("Recurso"), protocolo, d.tituloProjeto, d.momento, arquivo);
     print::avisaComprovanteGravado(s, arquivo);
     mostra(print::documento(c), print::Zoom::Cem);
     app::CRIALOG(&shell(), DBReitoria0, p.codProjeto, QStringLiteral("Encaminhado Recurso - Protocolo: ") + protocolo, 21);

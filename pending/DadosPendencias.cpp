@@ -1,5 +1,6 @@
 #include "pending/DadosPendencias.h"
 
+#include "app/RegistroEnvios.h"
 #include "fb/Database.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -77,6 +78,8 @@ QString comandoDeEnvio(Tipo tipo)
         return QStringLiteral("RelatriodeBolsista1");
     case Tipo::Parecer:
         return QStringLiteral("ParecerRelatrioBolsista1");
+    case Tipo::Producao:
+        return QStringLiteral("ProduoCientfica1");
     }
     return {};
 }
@@ -99,13 +102,27 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
         p.comando = comandoDeEnvio(tipo);
         r.append(p);
     };
-    const auto envio = [](fb::Query &q) {
-        return Envio{q.field(QStringLiteral("IMP")).asInt(), q.field(QStringLiteral("ALT")).asString() != u"N",
-                     q.field(QStringLiteral("DATAHORA_IMP")).asDateTime()};
+    // what this machine recorded of each item's sendings
+    const QHash<QString, QHash<int, app::registro::Registro>> registros = {
+        {app::registro::kProjeto, app::registro::le(local, app::registro::kProjeto)},
+        {app::registro::kRelatorio, app::registro::le(local, app::registro::kRelatorio)},
+        {app::registro::kParecer, app::registro::le(local, app::registro::kParecer)},
+        {app::registro::kProducao, app::registro::le(local, app::registro::kProducao)},
+    };
+    const auto envio = [&](fb::Query &q, const QString &tipo) {
+        Envio e{q.field(QStringLiteral("IMP")).asInt(), q.field(QStringLiteral("ALT")).asString() != u"N",
+                q.field(QStringLiteral("DATAHORA_IMP")).asDateTime()};
+        const auto g = registros.value(tipo).constFind(q.field(QStringLiteral("CHAVE")).asInt());
+        if (g != registros.value(tipo).constEnd()) {
+            e.protocolo = g->protocolo;
+            e.falhouEm = g->falhouEm;
+            e.motivoFalha = g->motivo;
+        }
+        return e;
     };
 
     fb::Query projetos(local, t);
-    projetos.setSql(QStringLiteral("select P.TITULO, coalesce(P.COD_PROJETO_IMP, 0) IMP, coalesce(P.ALTENV_IMP, 'S') ALT, "
+    projetos.setSql(QStringLiteral("select P.COD_PROJETO CHAVE, P.TITULO, coalesce(P.COD_PROJETO_IMP, 0) IMP, coalesce(P.ALTENV_IMP, 'S') ALT, "
                                    "P.DATAHORA_IMP, (select max(E.COD_EDITAL) from PROJ_EDITAL E "
                                    "where E.COD_PROJETO = P.COD_PROJETO) COD_EDITAL "
                                    "from PROJ_PROJETOS P where coalesce(P.ATIVO, 'S') = 'S' and %1 and %2 "
@@ -113,7 +130,7 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
                         .arg(QLatin1String(kDoPesquisador), naoEnviado(QStringLiteral("P"), QStringLiteral("COD_PROJETO_IMP"))));
     projetos.setInt(QStringLiteral("PESSOA"), pessoa);
     for (projetos.open(); !projetos.eof(); projetos.next()) {
-        const Envio e = envio(projetos);
+        const Envio e = envio(projetos, app::registro::kProjeto);
         acrescenta(Tipo::Projeto, QStringLiteral("Projeto"), projetos.field(QStringLiteral("TITULO")).asString(),
                    projetos.field(QStringLiteral("COD_EDITAL")).asInt(), e,
                    periodosQueAceitam(Tipo::Projeto, e.chaveRemota > 0));
@@ -135,7 +152,7 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
                    periodosQueAceitam(Tipo::Plano, planos.field(QStringLiteral("PROJETO_IMP")).asInt() > 0));
 
     fb::Query relatorios(local, t);
-    relatorios.setSql(QStringLiteral("select R.TIPORELATORIO, coalesce(R.COD_RELATORIO_IMP, 0) IMP, "
+    relatorios.setSql(QStringLiteral("select R.COD_RELATORIO CHAVE, R.TIPORELATORIO, coalesce(R.COD_RELATORIO_IMP, 0) IMP, "
                                      "coalesce(R.ALTENV_IMP, 'S') ALT, R.DATAHORA_IMP, T.TITULO, "
                                      "coalesce(T.COD_EDITAL, 0) COD_EDITAL "
                                      "from PROJ_RELATORIO R join PROJ_PLANOTRABALHO T "
@@ -147,12 +164,12 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
     for (relatorios.open(); !relatorios.eof(); relatorios.next()) {
         const QString tipo = relatorios.field(QStringLiteral("TIPORELATORIO")).asString();
         acrescenta(Tipo::Relatorio, tipoRelatorioTexto(tipo), relatorios.field(QStringLiteral("TITULO")).asString(),
-                   relatorios.field(QStringLiteral("COD_EDITAL")).asInt(), envio(relatorios),
+                   relatorios.field(QStringLiteral("COD_EDITAL")).asInt(), envio(relatorios, app::registro::kRelatorio),
                    periodosQueAceitam(Tipo::Relatorio, true, tipo));
     }
 
     fb::Query pareceres(local, t);
-    pareceres.setSql(QStringLiteral("select R.TIPORELATORIO, coalesce(PR.COD_PARECER_IMP, 0) IMP, "
+    pareceres.setSql(QStringLiteral("select PR.COD_PARECERELATORIO CHAVE, R.TIPORELATORIO, coalesce(PR.COD_PARECER_IMP, 0) IMP, "
                                     "coalesce(PR.ALTENV_IMP, 'S') ALT, PR.DATAHORA_IMP, T.TITULO, "
                                     "coalesce(T.COD_EDITAL, 0) COD_EDITAL, coalesce(G.NOMECOMPLETO, '') BOLSISTA "
                                     "from PROJ_PARECERRELATORIO PR "
@@ -169,8 +186,32 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
         if (!bolsista.isEmpty())
             titulo += QStringLiteral(" - Bolsista: ") + bolsista;
         acrescenta(Tipo::Parecer, QStringLiteral("Parecer"), titulo, pareceres.field(QStringLiteral("COD_EDITAL")).asInt(),
-                   envio(pareceres),
+                   envio(pareceres, app::registro::kParecer),
                    periodosQueAceitam(Tipo::Parecer, true, pareceres.field(QStringLiteral("TIPORELATORIO")).asString()));
+    }
+
+    // The scientific production has no sending mark of its own: what this
+    // machine recorded of its changes and sendings decides. A production
+    // never changed here since the records began is not listed.
+    const auto producao = registros.value(app::registro::kProducao).constFind(pessoa);
+    if (producao != registros.value(app::registro::kProducao).constEnd() && producao->alteradoEm.isValid()
+        && (!producao->enviadoEm.isValid() || producao->alteradoEm > producao->enviadoEm)) {
+        Envio e;
+        e.chaveRemota = producao->enviadoEm.isValid() ? pessoa : 0;
+        e.enviadoEm = producao->enviadoEm;
+        e.protocolo = producao->protocolo;
+        e.falhouEm = producao->falhouEm;
+        e.motivoFalha = producao->motivo;
+        Pendencia p;
+        p.tipo = Tipo::Producao;
+        p.tipoTexto = QStringLiteral("Produção Científica");
+        p.titulo = QStringLiteral("Produção Científica - Currículo");
+        p.envio = e;
+        p.estado = estadoEnvio(e);
+        p.prazo.aberto = true;
+        p.prazo.situacao = QStringLiteral("sem prazo");
+        p.comando = comandoDeEnvio(Tipo::Producao);
+        r.append(p);
     }
     return r;
 }

@@ -18,6 +18,8 @@ QString unidade(qint64 n, const char *singular, const char *plural)
 
 QString estadoEnvio(const Envio &envio)
 {
+    if (envio.falhouEm.isValid() && (!envio.enviadoEm.isValid() || envio.falhouEm > envio.enviadoEm))
+        return QStringLiteral("Último envio falhou: ") + envio.motivoFalha;
     if (envio.chaveRemota <= 0)
         return QStringLiteral("Nunca enviado");
     if (!envio.alterado && envio.enviadoEm.isValid())
@@ -25,6 +27,16 @@ QString estadoEnvio(const Envio &envio)
     if (!envio.enviadoEm.isValid())
         return QStringLiteral("Alterado após o envio");
     return QStringLiteral("Alterado após o envio de ") + envio.enviadoEm.toString(kFormatoDataHora);
+}
+
+QString textoUltimoEnvio(const Envio &envio)
+{
+    if (envio.chaveRemota <= 0 || !envio.enviadoEm.isValid())
+        return {};
+    QString r = envio.enviadoEm.toString(kFormatoDataHora);
+    if (!envio.protocolo.isEmpty())
+        r += QStringLiteral(" - protocolo ") + envio.protocolo;
+    return r;
 }
 
 QList<int> periodosQueAceitam(Tipo tipo, bool jaEnviado, const QString &tipoRelatorio)
@@ -47,6 +59,8 @@ QList<int> periodosQueAceitam(Tipo tipo, bool jaEnviado, const QString &tipoRela
         if (t == u"F")
             return {14, 22};
         return {13, 14, 21, 22};
+    case Tipo::Producao:
+        return {};
     }
     return {};
 }

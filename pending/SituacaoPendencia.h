@@ -7,7 +7,7 @@
 namespace pending {
 
 // What a local item is: the kinds the list shows, each sent its own way.
-enum class Tipo { Projeto, Plano, Relatorio, Parecer };
+enum class Tipo { Projeto, Plano, Relatorio, Parecer, Producao };
 
 // A period of a call as the local database holds it (GER_PERIODOXEDITAL):
 // its code and its bounds, both included, as the university compares them.
@@ -22,6 +22,10 @@ struct Envio {
     int chaveRemota = 0;  // the central key (`..._IMP`); 0 or less: never sent
     bool alterado = true; // changed since its last sending (`ALTENV_IMP` not 'N')
     QDateTime enviadoEm;  // the time of its last sending (`DATAHORA_IMP`)
+    // What this machine recorded of its sendings (offline too).
+    QString protocolo;    // of its last sending
+    QDateTime falhouEm;   // its last failed attempt
+    QString motivoFalha;  // why it failed
 };
 
 // The period that would take the item now, or why none would.
@@ -33,16 +37,21 @@ struct Prazo {
 };
 
 // The state in words of an item not held by the university as it is here:
-// "Nunca enviado" or "Alterado após o envio de dd/mm/yyyy hh:mm"; empty
-// when the university holds it as it is.
+// "Último envio falhou: <reason>" when an attempt failed after its last
+// sending, else "Nunca enviado" or "Alterado após o envio de dd/mm/yyyy
+// hh:mm"; empty when the university holds it as it is.
 QString estadoEnvio(const Envio &envio);
+
+// Its last sending: "dd/mm/yyyy hh:mm - protocolo N" (without the protocol
+// when none was recorded); empty when never sent.
+QString textoUltimoEnvio(const Envio &envio);
 
 // The period codes under which the university takes an item of the kind:
 // projects and their plans in the inscription (2, 32, 33) and renewal (25)
 // periods, and, once sent, in the pre-qualification (3) too; reports in the
 // report periods of their type ('P' 11 and 17, 'F' 12 and 18, any other
 // type all four) and opinions in the opinion periods of their report's type
-// ('P' 13 and 21, 'F' 14 and 22).
+// ('P' 13 and 21, 'F' 14 and 22). Production takes no period: none.
 QList<int> periodosQueAceitam(Tipo tipo, bool jaEnviado, const QString &tipoRelatorio = QString());
 
 // The name of a period code, as the university names it.

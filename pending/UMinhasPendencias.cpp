@@ -2,14 +2,23 @@
 
 #include "app/Application.h"
 #include "app/ColunasNaLargura.h"
+#include "app/ConectaReitoria.h"
+#include "app/MessageService.h"
 #include "app/Shell.h"
+#include "fb/Transaction.h"
+#include "platform/Folders.h"
+#include "print/AbreComprovante.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -27,7 +36,8 @@ const char *const kNuncaLida = "Sem conexão com a Reitoria nesta sessão: o tem
 QStringList TFMinhasPendencias::colunas()
 {
     return {QStringLiteral("Tipo"),     QStringLiteral("Título"),  QStringLiteral("Edital"),
-            QStringLiteral("Situação"), QStringLiteral("Período"), QStringLiteral("Prazo")};
+            QStringLiteral("Situação"), QStringLiteral("Período"), QStringLiteral("Prazo"),
+            QStringLiteral("Último envio")};
 }
 
 TFMinhasPendencias::TFMinhasPendencias(QWidget *parent)
@@ -36,7 +46,15 @@ TFMinhasPendencias::TFMinhasPendencias(QWidget *parent)
     setObjectName(QStringLiteral("FMinhasPendencias"));
     setWindowTitle(QStringLiteral("Minhas Pendências"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto *raiz = new QVBoxLayout(this);
+    auto *fora = new QVBoxLayout(this);
+    // two pages: what is still to reach the university, and the proof of
+    // what reached it
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    fora->addWidget(PageControl1, 1);
+    auto *paginaPendencias = new QWidget(PageControl1);
+    PageControl1->addTab(paginaPendencias, QStringLiteral("Pendências"));
+    auto *raiz = new QVBoxLayout(paginaPendencias);
     auto *titulo = new QLabel(QStringLiteral("O que ainda não está na Reitoria como está nesta máquina:"), this);
     titulo->setWordWrap(true);
     raiz->addWidget(titulo);
@@ -65,17 +83,23 @@ TFMinhasPendencias::TFMinhasPendencias(QWidget *parent)
     lbVazio->hide();
     raiz->addWidget(lbVazio);
 
-    auto *botoes = new QHBoxLayout;
     BtEnviar = new QPushButton(QStringLiteral("Enviar"), this);
     BtEnviar->setObjectName(QStringLiteral("BtEnviar"));
     BtEnviar->setEnabled(false);
+    auto *botoesPendencias = new QHBoxLayout;
+    botoesPendencias->addWidget(BtEnviar);
+    botoesPendencias->addStretch();
+    raiz->addLayout(botoesPendencias);
+
+    montaComprovantes();
+
+    auto *botoes = new QHBoxLayout;
     BtFechar = new QPushButton(QStringLiteral("Fechar"), this);
     BtFechar->setObjectName(QStringLiteral("BtFechar"));
-    botoes->addWidget(BtEnviar);
     botoes->addStretch();
     botoes->addWidget(BtFechar);
-    raiz->addLayout(botoes);
-    resize(780, 460); // inside the main window's work area at 1024 x 768
+    fora->addLayout(botoes);
+    resize(780, 480); // inside the main window's work area at 1024 x 768
 
     app::connectAction(BtEnviar, &QPushButton::clicked, this, &TFMinhasPendencias::enviaAtual);
     app::connectAction(BtFechar, &QPushButton::clicked, this, [this] { close(); });
@@ -84,7 +108,132 @@ TFMinhasPendencias::TFMinhasPendencias(QWidget *parent)
             &TFMinhasPendencias::atualizaBotoes);
 }
 
-TFMinhasPendencias::~TFMinhasPendencias() = default;
+void TFMinhasPendencias::montaComprovantes()
+{
+    auto *pagina = new QWidget(PageControl1);
+    PageControl1->addTab(pagina, QStringLiteral("Comprovantes"));
+    auto *l = new QVBoxLayout(pagina);
+    lbComprovantes = new QLabel(pagina);
+    lbComprovantes->setObjectName(QStringLiteral("lbComprovantes"));
+    lbComprovantes->setWordWrap(true);
+    l->addWidget(lbComprovantes);
+    modeloComprovantes_ = new QStandardItemModel(0, int(colunasComprovantes().size()), this);
+    modeloComprovantes_->setHorizontalHeaderLabels(colunasComprovantes());
+    DBGridComprovantes = new QTableView(pagina);
+    DBGridComprovantes->setObjectName(QStringLiteral("DBGridComprovantes"));
+    DBGridComprovantes->setModel(modeloComprovantes_);
+    DBGridComprovantes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridComprovantes->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridComprovantes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridComprovantes->verticalHeader()->hide();
+    colunasComprovantes_ = new app::ColunasNaLargura(DBGridComprovantes);
+    l->addWidget(DBGridComprovantes, 1);
+    auto *botoes = new QHBoxLayout;
+    BtConectar = new QPushButton(QStringLiteral("Conectar Servidor da Reitoria"), pagina);
+    BtConectar->setObjectName(QStringLiteral("BtConectar"));
+    BtAbrirComprovante = new QPushButton(QStringLiteral("Abrir Comprovante"), pagina);
+    BtAbrirComprovante->setObjectName(QStringLiteral("BtAbrirComprovante"));
+    BtAbrirComprovante->setEnabled(false);
+    botoes->addWidget(BtConectar);
+    botoes->addWidget(BtAbrirComprovante);
+    botoes->addStretch();
+    l->addLayout(botoes);
+
+    app::connectAction(BtConectar, &QPushButton::clicked, this, &TFMinhasPendencias::listaDaReitoria);
+    app::connectAction(BtAbrirComprovante, &QPushButton::clicked, this, &TFMinhasPendencias::abreComprovanteAtual);
+    app::connectAction(DBGridComprovantes, &QTableView::doubleClicked, this,
+                       [this] { abreComprovanteAtual(); });
+    connect(DBGridComprovantes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFMinhasPendencias::atualizaBotoes);
+}
+
+TFMinhasPendencias::~TFMinhasPendencias()
+{
+    app::desconectaReitoria(shell(), DBReitoria0);
+}
+
+QStringList TFMinhasPendencias::colunasComprovantes()
+{
+    return {QStringLiteral("Tipo"), QStringLiteral("Protocolo"), QStringLiteral("Data"), QStringLiteral("Título"),
+            QStringLiteral("Nesta máquina")};
+}
+
+void TFMinhasPendencias::listaDaReitoria()
+{
+    app::Shell &s = shell();
+    app::conectaReitoria(s, DBReitoria0, this);
+    fb::ScopedTransaction tr(DBReitoria0);
+    reitoria_ = comprovantesDaReitoria(DBReitoria0, tr, s.CodPessoaLogada);
+    listouReitoria_ = true;
+    mostraComprovantes();
+}
+
+void TFMinhasPendencias::mostraComprovantes()
+{
+    app::Shell &s = shell();
+    comprovantes_ = juntaComprovantes(reitoria_, print::comprovantesGuardados(s.DBLocal0(), s.CodPessoaLogada));
+    lbComprovantes->setText(listouReitoria_
+                                ? QStringLiteral("Protocolos na Reitoria e comprovantes guardados nesta máquina:")
+                                : QStringLiteral("Comprovantes guardados nesta máquina (conecte-se à Reitoria para "
+                                                 "ver todos os seus protocolos):"));
+    modeloComprovantes_->removeRows(0, modeloComprovantes_->rowCount());
+    for (const LinhaComprovante &c : comprovantes_) {
+        QList<QStandardItem *> linha;
+        const QString data = c.momento.isValid() ? c.momento.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
+        for (const QString &texto : {c.tipo, c.protocolo, data, c.titulo,
+                                     c.nestaMaquina ? QStringLiteral("Sim") : QStringLiteral("Não")})
+            linha << new QStandardItem(texto);
+        modeloComprovantes_->appendRow(linha);
+    }
+    if (!comprovantes_.isEmpty())
+        DBGridComprovantes->selectRow(0);
+    colunasComprovantes_->ajusta();
+    atualizaBotoes();
+}
+
+int TFMinhasPendencias::comprovanteAtual() const
+{
+    const QModelIndex i = DBGridComprovantes->currentIndex();
+    return i.isValid() && i.row() < comprovantes_.size() ? i.row() : -1;
+}
+
+void TFMinhasPendencias::abreComprovanteAtual()
+{
+    const int l = comprovanteAtual();
+    if (l < 0)
+        return;
+    const LinhaComprovante &c = comprovantes_.at(l);
+    app::Shell &s = shell();
+    if (!c.nestaMaquina) {
+        app::message(QStringLiteral("O comprovante do protocolo %1 não está nesta máquina: ele foi emitido em outra "
+                                    "máquina ou antes desta versão.")
+                         .arg(c.protocolo),
+                     app::Icon::Information, app::Buttons::Ok, QString(), this);
+        return;
+    }
+    const print::ComprovanteGuardado g =
+        print::leComprovanteGuardado(s.DBLocal0(), s.CodPessoaLogada, c.tipoGuardado, c.protocolo);
+    // written under a name of its own: the file of its first issue may hold a
+    // later receipt of the same project by now
+    const QFileInfo original(g.arquivo.isEmpty() ? QStringLiteral("comprovante.pdf") : g.arquivo);
+    const QString nome = original.completeBaseName()
+        + (c.protocolo.isEmpty() ? QString() : QStringLiteral("-") + c.protocolo) + QStringLiteral(".pdf");
+    const QString arquivo = QDir(saida.pasta.isEmpty() ? platform::suiteFolder() : saida.pasta).filePath(nome);
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(g.pdf) != g.pdf.size() || !f.flush()) {
+        app::message(QStringLiteral("Não foi possível gravar o comprovante em %1: %2")
+                         .arg(QDir::toNativeSeparators(arquivo), f.errorString()),
+                     app::Icon::Error, app::Buttons::Ok, QString(), this);
+        return;
+    }
+    f.close();
+    if (saida.abre) {
+        print::avisaComprovanteGravado(s, arquivo);
+        saida.abre(arquivo);
+    } else {
+        print::abreComprovante(s, arquivo);
+    }
+}
 
 void TFMinhasPendencias::showEvent(QShowEvent *event)
 {
@@ -109,17 +258,18 @@ void TFMinhasPendencias::carrega()
     modelo_->removeRows(0, modelo_->rowCount());
     for (const Pendencia &p : pendencias_) {
         QList<QStandardItem *> linha;
-        for (const QString &texto : {p.tipoTexto, p.titulo, p.numEdital, p.estado, p.prazo.periodo, p.prazo.situacao})
+        for (const QString &texto : {p.tipoTexto, p.titulo, p.numEdital, p.estado, p.prazo.periodo, p.prazo.situacao,
+                                     textoUltimoEnvio(p.envio)})
             linha << new QStandardItem(texto);
         if (!p.prazo.aberto)
-            linha.last()->setForeground(QColor(160, 0, 0));
+            linha.at(5)->setForeground(QColor(160, 0, 0));
         modelo_->appendRow(linha);
     }
     lbVazio->setVisible(pendencias_.isEmpty());
     if (!pendencias_.isEmpty())
         DBGrid1->selectRow(0);
     colunas_->ajusta();
-    atualizaBotoes();
+    mostraComprovantes();
 }
 
 int TFMinhasPendencias::linhaAtual() const
@@ -131,6 +281,8 @@ int TFMinhasPendencias::linhaAtual() const
 void TFMinhasPendencias::atualizaBotoes()
 {
     BtEnviar->setEnabled(linhaAtual() >= 0);
+    if (BtAbrirComprovante)
+        BtAbrirComprovante->setEnabled(comprovanteAtual() >= 0);
 }
 
 void TFMinhasPendencias::enviaAtual()

@@ -2,6 +2,7 @@
 
 #include "Preview.h"
 
+#include "app/MessageService.h"
 #include "app/Shell.h"
 #include "platform/DesktopOpen.h"
 
@@ -32,6 +33,16 @@ void abreComprovante(app::Shell &shell, const QString &arquivo, const Documento 
     if (platform::openWithAssociatedApplication(arquivo) > kAberto)
         return;
     mostraPreview(d, Zoom::LarguraPagina, shell.mainWidget());
+}
+
+void abreComprovante(app::Shell &shell, const QString &arquivo)
+{
+    avisaComprovanteGravado(shell, arquivo);
+    if (platform::openWithAssociatedApplication(arquivo) > kAberto)
+        return;
+    app::message(QStringLiteral("Não há nesta máquina um programa que abra arquivos PDF. O comprovante está em:\n%1")
+                     .arg(QDir::toNativeSeparators(arquivo)),
+                 app::Icon::Information, app::Buttons::Ok, QString(), shell.mainWidget());
 }
 
 } // namespace print

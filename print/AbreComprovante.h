@@ -19,5 +19,8 @@ void avisaComprovanteGravado(app::Shell &shell, const QString &arquivo);
 // open it, the receipt `d` shows in the application's own print preview,
 // from which the user prints or saves it.
 void abreComprovante(app::Shell &shell, const QString &arquivo, const Documento &d);
+// The same for a receipt kept as a PDF only: when the system cannot open
+// it, a message says where the file is.
+void abreComprovante(app::Shell &shell, const QString &arquivo);
 
 } // namespace print

@@ -1,6 +1,7 @@
 #include "ComprovantesEnvio.h"
 
 #include "AbreComprovante.h"
+#include "ComprovantesGuardados.h"
 #include "Preview.h"
 
 #include "GravaPdf.h"
@@ -174,10 +175,15 @@ QString arquivoComprovante(const SaidaComprovante &saida, const QString &nome)
 }
 
 // Writes the receipt and opens it.
-QString gravaEAbre(const Comprovante &c, const SaidaComprovante &saida, const QString &nome)
+// Writes the receipt, keeps it on this machine (kind, number, title and
+// moment for the list of receipts) and opens it.
+QString gravaEAbre(const Comprovante &c, const SaidaComprovante &saida, const QString &nome, const QString &tipo,
+                   const QString &protocolo, const QString &titulo, const QDateTime &momento)
 {
     const QString arquivo = arquivoComprovante(saida, nome);
     gravaPdf(c, arquivo);
+    if (saida.shell)
+        guardaComprovante(*saida.shell, tipo, protocolo, titulo, momento, arquivo);
     if (saida.abre) {
         if (saida.shell)
             avisaComprovanteGravado(*saida.shell, arquivo);
@@ -322,7 +328,8 @@ ResultadoComprovante emiteComprovanteProjeto(fb::Database &central, const Contex
     r.protocoloCandidatura = p.protocoloCandidatura;
     r.protocoloEnvio = p.dados.protocolo;
     app::CRIALOG(ctx.shell, central, ctx.codProjeto, p.textoLog, 2);
-    r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-%1.pdf").arg(ctx.codProjeto));
+    r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-%1.pdf").arg(ctx.codProjeto),
+                           QStringLiteral("Projeto"), p.dados.protocolo, p.dados.titulo, p.dados.momento);
     return r;
 }
 
@@ -408,7 +415,8 @@ ResultadoComprovante emiteComprovanteRelatorio(fb::Database &central, const Cont
     r.protocoloEnvio = d.protocolo;
     app::CRIALOG(ctx.shell, central, ctx.codProjeto,
                  QStringLiteral("COMPROVANTE DE ENVIO - RELATÓRIO DE BOLSISTA ") + d.candidatura, 2);
-    r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-relatorio-%1.pdf").arg(ctx.codProjeto));
+    r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-relatorio-%1.pdf").arg(ctx.codProjeto),
+                           QStringLiteral("Relatório"), d.protocolo, d.tituloPlano, d.momento);
     return r;
 }
 
@@ -445,7 +453,8 @@ ResultadoComprovante PROTOCOLOPARECER(fb::Database &central, const ContextoEnvio
     r.protocoloEnvio = d.protocolo;
     app::CRIALOG(ctx.shell, central, ctx.codProjeto,
                  QStringLiteral("COMPROVANTE DE ENVIO - Parecer Relatório - Protocolo: ") + d.protocolo, 1);
-    r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-parecer%1.pdf").arg(ctx.codProjeto));
+    r.arquivo = gravaEAbre(r.comprovante, saida, QStringLiteral("comprovante-parecer%1.pdf").arg(ctx.codProjeto),
+                           QStringLiteral("Parecer"), d.protocolo, d.tituloProjeto, d.momento);
     return r;
 }
 

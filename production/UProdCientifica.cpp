@@ -6,6 +6,7 @@
 #include "app/CriaLog.h"
 #include "app/IniciaBD.h"
 #include "app/MessageService.h"
+#include "app/RegistroEnvios.h"
 #include "app/Shell.h"
 #include "app/UConfirma.h"
 #include "app/WaitPanel.h"
@@ -13,6 +14,7 @@
 #include "fb/Transaction.h"
 #include "platform/Folders.h"
 #include "print/ComprovanteProducao.h"
+#include "print/ComprovantesGuardados.h"
 #include "print/AbreComprovante.h"
 #include "print/GravaPdf.h"
 #include "print/Preview.h"
@@ -271,6 +273,8 @@ void TFProdCientifica::salva()
         }
         unidade.commit();
     }
+    // what "Minhas Pendências" goes by: changed here after its last sending
+    app::registro::alterado(s, app::registro::kProducao, s.CodPessoaLogada);
 }
 
 void TFProdCientifica::mostraTransferencia()
@@ -364,11 +368,14 @@ void TFProdCientifica::envia()
     }
     conecta();
     Memo1->appendPlainText(QStringLiteral("Iniciando Procedimentos para o Envio ...\r\n"));
-    {
+    try {
         // the entries written at the university all at once or not at all
         fb::ScopedTransaction tr(DBReitoria0);
         substitui(DBReitoria0, tr, s.CodPessoaLogada, lista, ProgressBar1);
         tr.commit();
+    } catch (const std::exception &e) {
+        app::registro::falhou(s, app::registro::kProducao, s.CodPessoaLogada, QString::fromLocal8Bit(e.what()));
+        throw;
     }
     Memo1->appendPlainText(QStringLiteral(" - Concluído"));
     const QDateTime agora = app::DATAHORA(DBReitoria0);
@@ -399,12 +406,15 @@ void TFProdCientifica::envia()
                                              r.field(QStringLiteral("PONTOS_ANO3")).asInt()};
         }
     }
+    app::registro::enviado(s, app::registro::kProducao, s.CodPessoaLogada, d.momento, protocolo);
     app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Produção Científica - Protocolo: ") + protocolo, 3);
     Memo1->appendPlainText(QStringLiteral("\r\nProcedimentos de Envio Finalizados\r\n*******"));
     const QString pasta = pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes;
     ultimoComprovante = QDir(pasta).filePath(QStringLiteral("comprovante.pdf"));
     const print::Comprovante comprovante = print::comprovanteProducao(d);
     print::gravaPdf(comprovante, ultimoComprovante);
+    print::guardaComprovante(s, QStringLiteral("Produção"), protocolo, QStringLiteral("Produção Científica %1").arg(d.ano),
+                             d.momento, ultimoComprovante);
     if (abreComprovante) {
         print::avisaComprovanteGravado(s, ultimoComprovante);
         abreComprovante(ultimoComprovante);

@@ -6,6 +6,7 @@
 #include "app/CriaLog.h"
 #include "app/IniciaBD.h"
 #include "app/MessageService.h"
+#include "app/RegistroEnvios.h"
 #include "app/Shell.h"
 #include "app/UConfirma.h"
 #include "fb/Query.h"
@@ -270,6 +271,7 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
         unidade.commit();
     }
 
+    app::registro::enviado(shell_, app::registro::kRelatorio, r.codRelatorio, agora, recibo.protocolo);
     const print::SaidaComprovante saida = print::saidaComprovante(shell_, pastaComprovantes, abreComprovante);
     comprovantes << print::emiteComprovanteRelatorio(DBReitoria, ctx, recibo, saida).arquivo;
     app::CRIALOG(&shell_, DBReitoria, 0, QStringLiteral("PROJ_RELATORIO - Finalizado envio Relatório"), 2);
@@ -343,6 +345,7 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
     }
     app::CRIALOG(&shell_, DBReitoria, 0, QStringLiteral("Enviando PROJ_PARECERRELATORIO"), 2);
 
+    QList<int> enviados; // local keys of the opinions the university now holds
     for (const Parecer &p : pareceres) {
         // an opinion is on a report the university holds
         if (p.relatorioImp <= 0 || !VERIFICAREFAZER(p.relatorioImp))
@@ -379,6 +382,7 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
             u.exec();
             unidade.commit();
         }
+        enviados << p.codParecer;
     }
 
     // The reports of the project that still wait for an opinion.
@@ -409,7 +413,11 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
     }
 
     const print::SaidaComprovante saida = print::saidaComprovante(shell_, pastaComprovantes, abreComprovante);
-    comprovantes << print::PROTOCOLOPARECER(DBReitoria, contexto(), inicio, tituloProjeto, itens, saida).arquivo;
+    const print::ResultadoComprovante recibo =
+        print::PROTOCOLOPARECER(DBReitoria, contexto(), inicio, tituloProjeto, itens, saida);
+    comprovantes << recibo.arquivo;
+    for (int codParecer : enviados)
+        app::registro::enviado(shell_, app::registro::kParecer, codParecer, inicio, recibo.protocoloEnvio);
     app::CRIALOG(&shell_, DBReitoria, 0, QStringLiteral("Finalizado Envio PROJ_PARECERRELATORIO"), 2);
 }
 

@@ -14,6 +14,7 @@
 #include "app/ErrorReport.h"
 #include "app/IniciaBD.h"
 #include "app/MessageService.h"
+#include "app/RegistroEnvios.h"
 #include "app/Shell.h"
 #include "app/UConfirma.h"
 #include "app/WaitPanel.h"
@@ -355,7 +356,9 @@ void TFEnvioProjetos::ENVIAPROJETOS()
         } catch (const EnvioRecusado &r) {
             // this project only: the others go on
             recusa(r.motivo);
+            app::registro::falhou(shell(), app::registro::kProjeto, linha.COD_PROJETO, r.motivo);
         } catch (const fb::Error &e) {
+            app::registro::falhou(shell(), app::registro::kProjeto, linha.COD_PROJETO, e.message());
             // a row of the project (its own or a child's) held by another
             // connection: refused like a project being sent from elsewhere
             if (!linhaEmUso(e)) {
@@ -373,6 +376,8 @@ void TFEnvioProjetos::ENVIAPROJETOS()
             throw;
         } catch (const std::exception &e) {
             descartaEnvio();
+            app::registro::falhou(shell(), app::registro::kProjeto, linha.COD_PROJETO,
+                                  QString::fromLocal8Bit(e.what()));
             // recorded after the rollback, in a transaction of its own
             try {
                 atividade(QStringLiteral("Envio do Projeto \"%1\" interrompido: %2")
@@ -445,6 +450,8 @@ void TFEnvioProjetos::concluiEnvio()
         for (Linha &l : CDSProjetos)
             if (l.COD_PROJETO == envio_->codProjeto())
                 l.COD_PROJETO_IMP = envio_->codProjetoImp();
+        app::registro::enviado(shell(), app::registro::kProjeto, envio_->codProjeto(), envio_->dataHora(),
+                               recibo.dados.protocolo);
         envio_.reset();
     } else if (!tipo.isEmpty()) {
         // nothing was transferred: the receipt step alone
@@ -492,6 +499,8 @@ void TFEnvioProjetos::recusa(const QString &motivo)
 void TFEnvioProjetos::recusado(const QString &motivo)
 {
     log(QStringLiteral("Projeto \"%1\" não enviado: %2").arg(tituloAtual(), motivo));
+    if (atual_ >= 0 && atual_ < CDSProjetos.size())
+        app::registro::falhou(shell(), app::registro::kProjeto, CDSProjetos.at(atual_).COD_PROJETO, motivo);
 }
 
 void TFEnvioProjetos::descartaEnvio()

@@ -61,6 +61,35 @@ CREATE TABLE PROJ_RESERVA_IMP (
   CONSTRAINT PK_PROJ_RESERVA_IMP PRIMARY KEY (TABELA, COD_LOCAL)
 );
 
+/* Every receipt issued on this machine, the PDF as written, so that it is
+   found again offline (a later receipt of the same project is written over
+   the same file name). Made on first use in older local databases. */
+CREATE TABLE GER_COMPROVANTE_LOCAL (
+  COD_PESSOA     INTEGER NOT NULL,
+  TIPO           VARCHAR(20) NOT NULL,
+  NUM_PROTOCOLO  VARCHAR(20) NOT NULL,
+  DATAHORA       TIMESTAMP NOT NULL,
+  TITULO         VARCHAR(1000),
+  NOME_ARQUIVO   VARCHAR(255),
+  PDF            BLOB SUB_TYPE 0,
+  CONSTRAINT PK_GER_COMPROVANTE_LOCAL PRIMARY KEY (COD_PESSOA, TIPO, NUM_PROTOCOLO, DATAHORA)
+);
+
+/* What this machine remembers of each item's sendings (offline too): the
+   last sending and its protocol, the last failed attempt and why, and the
+   last change of items without a sending mark of their own (production,
+   keyed by the person). Made on first use in older local databases. */
+CREATE TABLE GER_ENVIO_LOCAL (
+  TIPO                VARCHAR(20) NOT NULL,
+  COD_LOCAL           INTEGER NOT NULL,
+  DATAHORA_ENVIO      TIMESTAMP,
+  PROTOCOLO           VARCHAR(20),
+  DATAHORA_FALHA      TIMESTAMP,
+  MOTIVO_FALHA        VARCHAR(1000),
+  DATAHORA_ALTERACAO  TIMESTAMP,
+  CONSTRAINT PK_GER_ENVIO_LOCAL PRIMARY KEY (TIPO, COD_LOCAL)
+);
+
 /* ======================================================================
    Local generators
    ====================================================================== */

@@ -126,14 +126,15 @@ class TstMinhasPendencias : public QObject {
         QVERIFY(f_);
         QVERIFY(f_->isVisible());
     }
-    // The rows as the user reads them, column by column.
-    QStringList linhas() const
+    // The rows as the user reads them, column by column, up to the time
+    // left (`ate`: up to the last sending).
+    QStringList linhas(int ate = 6) const
     {
         QStringList r;
         const QAbstractItemModel *m = f_->DBGrid1->model();
         for (int l = 0; l < m->rowCount(); ++l) {
             QStringList c;
-            for (int k = 0; k < m->columnCount(); ++k)
+            for (int k = 0; k < ate; ++k)
                 c << m->index(l, k).data().toString();
             r << c.join(u'|');
         }
@@ -165,7 +166,7 @@ private slots:
     void doPesquisador()
     {
         abre(Pesquisador, kReitoria);
-        QCOMPARE(f_->DBGrid1->model()->columnCount(), 6);
+        QCOMPARE(f_->DBGrid1->model()->columnCount(), 7);
         QCOMPARE(linhas(),
                  (QStringList{kNascentes.arg(kNascentesAberto),
                               "Projeto|Qualidade do ar|006/2025|Alterado após o envio de 02/03/2025 10:30||"
@@ -260,6 +261,43 @@ private slots:
         QVERIFY(!f_->lbRelogio->isHidden());
         QVERIFY2(f_->lbRelogio->text().startsWith(QStringLiteral("Sem conexão com a Reitoria nesta sessão")),
                  qPrintable(f_->lbRelogio->text()));
+    }
+
+    // What this machine recorded of the sendings: the last one with its
+    // protocol, a failed attempt after it (or with none before) in the
+    // state, and the production changed after its last sending.
+    void registroDosEnvios()
+    {
+        executa(amb_.local, {
+            // a failure older than the last sending is history
+            "insert into GER_ENVIO_LOCAL (TIPO, COD_LOCAL, DATAHORA_ENVIO, PROTOCOLO, DATAHORA_FALHA, MOTIVO_FALHA) "
+            "values ('Projeto', 3, '2025-03-02 10:30:00', '63876543210', '2025-03-01 09:00:00', 'Sem conexão')",
+            "insert into GER_ENVIO_LOCAL (TIPO, COD_LOCAL, DATAHORA_FALHA, MOTIVO_FALHA) "
+            "values ('Projeto', 1, '2025-03-12 09:00:00', 'Fora do período de envio')",
+            "insert into GER_ENVIO_LOCAL (TIPO, COD_LOCAL, DATAHORA_ENVIO, PROTOCOLO, DATAHORA_ALTERACAO) "
+            "values ('Produção', 1, '2025-03-01 08:00:00', '20250301080000', '2025-03-11 16:45:00')",
+            // another person's production is not his
+            "insert into GER_ENVIO_LOCAL (TIPO, COD_LOCAL, DATAHORA_ALTERACAO) values ('Produção', 10, "
+            "'2025-03-11 16:45:00')",
+        });
+        abre(Pesquisador, kReitoria);
+        const QStringList l = linhas(7);
+        QVERIFY2(l.contains(QStringLiteral("Projeto|Nascentes do rio|001/2025 - PIBIC|Último envio falhou: Fora do "
+                                           "período de envio|Inscrição de Projetos até 15/03/2025 18:00|%1|")
+                                .arg(kNascentesAberto)),
+                 qPrintable(l.join(u'\n')));
+        QVERIFY(l.contains(QStringLiteral("Projeto|Qualidade do ar|006/2025|Alterado após o envio de 02/03/2025 10:30||"
+                                          "sem período aberto|02/03/2025 10:30 - protocolo 63876543210")));
+        QCOMPARE(l.last(), QStringLiteral("Produção Científica|Produção Científica - Currículo||Alterado após o envio "
+                                          "de 01/03/2025 08:00||sem prazo|01/03/2025 08:00 - protocolo 20250301080000"));
+        // "Enviar" on the production opens its window
+        f_->DBGrid1->selectRow(int(l.size()) - 1);
+        QTest::mouseClick(f_->BtEnviar, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f_);
+        QWidget *producao = amb_.w->openedWindow(QStringLiteral("ProduoCientfica1"));
+        QVERIFY(producao && producao->isVisible());
+        producao->close();
     }
 
     void nadaPendente()
