@@ -69,4 +69,9 @@ private:
     bool topoVisivel_ = true;
 };
 
+// A window property naming the local projects (a list of keys) that the
+// projects' sending window ticks once it lists what may be sent: set by a
+// window that opens it for one project ("Minhas Pendências").
+inline constexpr const char *kProjetosAMarcar = "projetosAMarcar";
+
 } // namespace app

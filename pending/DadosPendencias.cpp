@@ -89,8 +89,9 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
     const QHash<int, Edital> editais = leEditais(local, t);
     QList<Pendencia> r;
     const auto acrescenta = [&](Tipo tipo, const QString &tipoTexto, const QString &titulo, int edital,
-                                const Envio &envio, const QList<int> &codigos) {
+                                const Envio &envio, const QList<int> &codigos, int chave) {
         Pendencia p;
+        p.chave = chave;
         p.tipo = tipo;
         p.tipoTexto = tipoTexto;
         p.titulo = titulo;
@@ -133,12 +134,12 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
         const Envio e = envio(projetos, app::registro::kProjeto);
         acrescenta(Tipo::Projeto, QStringLiteral("Projeto"), projetos.field(QStringLiteral("TITULO")).asString(),
                    projetos.field(QStringLiteral("COD_EDITAL")).asInt(), e,
-                   periodosQueAceitam(Tipo::Projeto, e.chaveRemota > 0));
+                   periodosQueAceitam(Tipo::Projeto, e.chaveRemota > 0), projetos.field(QStringLiteral("CHAVE")).asInt());
     }
 
     // A plan travels with its project; only whether it ever went shows here.
     fb::Query planos(local, t);
-    planos.setSql(QStringLiteral("select T.TITULO, coalesce(T.COD_EDITAL, 0) COD_EDITAL, "
+    planos.setSql(QStringLiteral("select T.COD_PROJETO CHAVE, T.TITULO, coalesce(T.COD_EDITAL, 0) COD_EDITAL, "
                                  "coalesce(P.COD_PROJETO_IMP, 0) PROJETO_IMP "
                                  "from PROJ_PLANOTRABALHO T join PROJ_PROJETOS P on P.COD_PROJETO = T.COD_PROJETO "
                                  "where coalesce(T.ATIVO, 'S') = 'S' and coalesce(P.ATIVO, 'S') = 'S' "
@@ -149,7 +150,8 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
     for (planos.open(); !planos.eof(); planos.next())
         acrescenta(Tipo::Plano, QStringLiteral("Plano de Trabalho"), planos.field(QStringLiteral("TITULO")).asString(),
                    planos.field(QStringLiteral("COD_EDITAL")).asInt(), Envio{},
-                   periodosQueAceitam(Tipo::Plano, planos.field(QStringLiteral("PROJETO_IMP")).asInt() > 0));
+                   periodosQueAceitam(Tipo::Plano, planos.field(QStringLiteral("PROJETO_IMP")).asInt() > 0),
+                   planos.field(QStringLiteral("CHAVE")).asInt());
 
     fb::Query relatorios(local, t);
     relatorios.setSql(QStringLiteral("select R.COD_RELATORIO CHAVE, R.TIPORELATORIO, coalesce(R.COD_RELATORIO_IMP, 0) IMP, "
@@ -165,7 +167,7 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
         const QString tipo = relatorios.field(QStringLiteral("TIPORELATORIO")).asString();
         acrescenta(Tipo::Relatorio, tipoRelatorioTexto(tipo), relatorios.field(QStringLiteral("TITULO")).asString(),
                    relatorios.field(QStringLiteral("COD_EDITAL")).asInt(), envio(relatorios, app::registro::kRelatorio),
-                   periodosQueAceitam(Tipo::Relatorio, true, tipo));
+                   periodosQueAceitam(Tipo::Relatorio, true, tipo), relatorios.field(QStringLiteral("CHAVE")).asInt());
     }
 
     fb::Query pareceres(local, t);
@@ -187,7 +189,8 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
             titulo += QStringLiteral(" - Bolsista: ") + bolsista;
         acrescenta(Tipo::Parecer, QStringLiteral("Parecer"), titulo, pareceres.field(QStringLiteral("COD_EDITAL")).asInt(),
                    envio(pareceres, app::registro::kParecer),
-                   periodosQueAceitam(Tipo::Parecer, true, pareceres.field(QStringLiteral("TIPORELATORIO")).asString()));
+                   periodosQueAceitam(Tipo::Parecer, true, pareceres.field(QStringLiteral("TIPORELATORIO")).asString()),
+                   pareceres.field(QStringLiteral("CHAVE")).asInt());
     }
 
     // The scientific production has no sending mark of its own: what this
@@ -211,6 +214,7 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
         p.prazo.aberto = true;
         p.prazo.situacao = QStringLiteral("sem prazo");
         p.comando = comandoDeEnvio(Tipo::Producao);
+        p.chave = pessoa;
         r.append(p);
     }
     return r;

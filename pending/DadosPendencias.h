@@ -25,6 +25,7 @@ struct Pendencia {
     QString estado;  // estadoEnvio()
     Prazo prazo;     // at the university's time given
     QString comando; // the main window's command of the window that sends it
+    int chave = 0;   // the local key of the item (of its project, for a plan; of the person, for production)
 };
 
 // The main window's command that opens the window sending items of the kind.

@@ -1,6 +1,7 @@
 #include "pending/UMinhasPendencias.h"
 
 #include "app/Application.h"
+#include "app/ChildWindow.h"
 #include "app/ColunasNaLargura.h"
 #include "app/ConectaReitoria.h"
 #include "app/MessageService.h"
@@ -290,11 +291,14 @@ void TFMinhasPendencias::enviaAtual()
     const int l = linhaAtual();
     if (l < 0)
         return;
-    const QString comando = pendencias_.at(l).comando;
+    const Pendencia p = pendencias_.at(l);
     app::Shell &s = shell();
     // one working window at a time: this one gives way to the sending one
     close();
-    s.openWindow(comando);
+    QWidget *janela = s.openWindow(p.comando);
+    // the project comes ticked once the window lists what may be sent
+    if (janela && (p.tipo == Tipo::Projeto || p.tipo == Tipo::Plano))
+        janela->setProperty(app::kProjetosAMarcar, QVariantList{p.chave});
 }
 
 } // namespace pending

@@ -310,8 +310,18 @@ void TFEnvioProjetos::CONECTARREITORIA()
         atividade(QStringLiteral("Não Existem Projetos nesta Base de Dados"));
         throw app::SilentAbort();
     }
+    // the projects the window was opened for come ticked, once
+    const QVariantList marcar = property(app::kProjetosAMarcar).toList();
+    setProperty(app::kProjetosAMarcar, QVariant());
+    int primeira = -1;
+    for (int i = 0; i < CDSProjetos.size(); ++i)
+        if (marcar.contains(CDSProjetos.at(i).COD_PROJETO)) {
+            CDSProjetos[i].ENVIO = QStringLiteral("S");
+            if (primeira < 0)
+                primeira = i;
+        }
     mostraLista();
-    DBGrid1->setCurrentCell(0, 2);
+    DBGrid1->setCurrentCell(primeira < 0 ? 0 : primeira, 2);
 }
 
 // ---- The sending ---------------------------------------------------------------------

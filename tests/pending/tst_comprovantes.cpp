@@ -8,6 +8,7 @@
 #include "AmbienteJanela.h"
 #include "Componentes.h"
 #include "Executa.h"
+#include "Geometria.h"
 #include "TestDatabases.h"
 
 #include "../consult/Consulta.h"
@@ -104,8 +105,9 @@ private slots:
             envio->pastaComprovantes = pasta_;
             envio->abreComprovante = [this](const QString &a) { abertos_ << a; };
             envio->BitBtn1->click();
-            for (int i = 0; i < envio->CDSProjetos.size(); ++i)
-                envio->alternaEnvio(i);
+            // listed with the project ticked: one press sends it
+            QCOMPARE(envio->CDSProjetos.size(), 1);
+            QCOMPARE(envio->CDSProjetos.first().ENVIO, QStringLiteral("S"));
             envio->BitBtn1->click();
             envio->parentWidget()->close();
             QTRY_VERIFY(!envio);
@@ -158,6 +160,11 @@ private slots:
         QVERIFY(comprovantes.filter(QStringLiteral("Projeto|") + envioNum).first().endsWith(
             QStringLiteral("|Solos do cerrado|Sim")));
         QCOMPARE(comprovantes.filter(QStringLiteral("Candidatura|") + candidatura).size(), 1);
+        // the page whole at 1024 x 768
+        amb_.w->resize(1024, 768);
+        testsupport::assenta();
+        testsupport::guardaCaptura(amb_.w.get(), QStringLiteral("comprovantes"));
+        QCOMPARE(testsupport::cortes(f) + testsupport::textosCortados(f), QStringList{});
         QVERIFY(comprovantes.filter(QStringLiteral("Candidatura|")).first().endsWith(QStringLiteral("|Não")));
 
         // the first file written over (a later receipt of the same project
