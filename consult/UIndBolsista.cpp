@@ -20,6 +20,7 @@
 #include "print/GravaPdf.h"
 #include "print/Preview.h"
 
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -475,18 +476,10 @@ void TFIndBolsista::imprimeComprovante(const Plano &p, const QString &bolsista, 
     d.inicioAtividades = p.inicioAtividades;
     d.fimAtividades = p.fimAtividades;
     d.cargaHoraria = horas;
-    const QString pasta = pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes;
-    ultimoComprovante = print::arquivoComprovanteIndicacao(pasta, p.codPlano);
-    const print::Comprovante comprovante = print::comprovanteIndicacao(d);
-    print::gravaPdf(comprovante, ultimoComprovante);
-    print::guardaComprovante(shell(), QStringLiteral("Indicação"), QString(), p.tituloPlano + QStringLiteral(" - ") + bolsista,
-                             d.momento, ultimoComprovante);
-    if (abreComprovante) {
-        print::avisaComprovanteGravado(shell(), ultimoComprovante);
-        abreComprovante(ultimoComprovante);
-    } else {
-        print::abreComprovante(shell(), ultimoComprovante, print::documento(comprovante));
-    }
+    ultimoComprovante = print::gravaEAbre(
+        print::comprovanteIndicacao(d), print::saidaComprovante(shell(), saida.pasta, saida.abre),
+        QFileInfo(print::arquivoComprovanteIndicacao(QString(), p.codPlano)).fileName(), QStringLiteral("Indicação"),
+        QString(), p.tituloPlano + QStringLiteral(" - ") + bolsista, d.momento);
 }
 
 void TFIndBolsista::limpa()

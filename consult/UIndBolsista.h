@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/ComprovantesEnvio.h"
+
 #include "app/ChildWindow.h"
 #include "fb/Database.h"
 
@@ -70,8 +72,8 @@ public:
 
     // Where the receipt goes (the suite folder unless set) and how it is
     // opened once written (the main window's ExecFile unless set).
-    QString pastaComprovantes;
-    std::function<void(const QString &)> abreComprovante;
+    // where receipts are written and how they open (through the system unless set)
+    print::SaidaComprovante saida;
     QString ultimoComprovante;
 
     // The plan rows of the chosen project.

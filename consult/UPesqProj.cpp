@@ -527,8 +527,7 @@ void TFPesqProj::ENVIARECURSO()
     cbPlano->setCurrentIndex(-1);
     PageControl1->setCurrentIndex(0);
     const print::Comprovante c = comprovanteRecurso(d);
-    const QString arquivo = QDir(pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes)
-                                .filePath(QStringLiteral("recurso_%1.pdf").arg(protocolo));
+    const QString arquivo = print::arquivoComprovante(saida, QStringLiteral("recurso_%1.pdf").arg(protocolo));
     print::gravaPdf(c, arquivo);
     print::guardaComprovante(s, QStringLiteral("Recurso"), protocolo, d.tituloProjeto, d.momento, arquivo);
     print::avisaComprovanteGravado(s, arquivo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/ComprovantesEnvio.h"
+
 #include "app/ChildWindow.h"
 #include "fb/Database.h"
 #include "print/Preview.h"
@@ -66,7 +68,8 @@ public:
     // Where the listings and the receipt go: the print preview unless set.
     std::function<void(const print::Documento &, print::Zoom)> imprime;
     // Where the appeal receipts are written (the suite folder unless set).
-    QString pastaComprovantes;
+    // where receipts are written and how they open (through the system unless set)
+    print::SaidaComprovante saida;
 
     void CONECTARREITORIA();
     void VISUALIZAR();

@@ -168,15 +168,14 @@ QStringList linhasPlanos(fb::Query &q)
     return linhas;
 }
 
+} // namespace
+
 QString arquivoComprovante(const SaidaComprovante &saida, const QString &nome)
 {
     const QString pasta = saida.pasta.isEmpty() ? platform::suiteFolder() : saida.pasta;
     return QDir(pasta).filePath(nome);
 }
 
-// Writes the receipt and opens it.
-// Writes the receipt, keeps it on this machine (kind, number, title and
-// moment for the list of receipts) and opens it.
 QString gravaEAbre(const Comprovante &c, const SaidaComprovante &saida, const QString &nome, const QString &tipo,
                    const QString &protocolo, const QString &titulo, const QDateTime &momento)
 {
@@ -193,8 +192,6 @@ QString gravaEAbre(const Comprovante &c, const SaidaComprovante &saida, const QS
     }
     return arquivo;
 }
-
-} // namespace
 
 SaidaComprovante saidaComprovante(app::Shell &shell, const QString &pasta,
                                   const std::function<void(const QString &)> &abre)

@@ -47,6 +47,14 @@ struct SaidaComprovante {
 SaidaComprovante saidaComprovante(app::Shell &shell, const QString &pasta,
                                   const std::function<void(const QString &)> &abre);
 
+// The file a receipt named `nome` is written to.
+QString arquivoComprovante(const SaidaComprovante &saida, const QString &nome);
+
+// Writes the receipt as `nome`, keeps it on this machine (its kind, number,
+// title and moment for the list of receipts) and opens it; the file written.
+QString gravaEAbre(const Comprovante &c, const SaidaComprovante &saida, const QString &nome, const QString &tipo,
+                   const QString &protocolo, const QString &titulo, const QDateTime &momento);
+
 // What a receipt step did: the receipt as printed, the file written and
 // the numbers registered.
 struct ResultadoComprovante {

@@ -409,18 +409,9 @@ void TFProdCientifica::envia()
     app::registro::enviado(s, app::registro::kProducao, s.CodPessoaLogada, d.momento, protocolo);
     app::CRIALOG(&shell(), DBReitoria0, 0, QStringLiteral("Produção Científica - Protocolo: ") + protocolo, 3);
     Memo1->appendPlainText(QStringLiteral("\r\nProcedimentos de Envio Finalizados\r\n*******"));
-    const QString pasta = pastaComprovantes.isEmpty() ? platform::suiteFolder() : pastaComprovantes;
-    ultimoComprovante = QDir(pasta).filePath(QStringLiteral("comprovante.pdf"));
-    const print::Comprovante comprovante = print::comprovanteProducao(d);
-    print::gravaPdf(comprovante, ultimoComprovante);
-    print::guardaComprovante(s, QStringLiteral("Produção"), protocolo, QStringLiteral("Produção Científica %1").arg(d.ano),
-                             d.momento, ultimoComprovante);
-    if (abreComprovante) {
-        print::avisaComprovanteGravado(s, ultimoComprovante);
-        abreComprovante(ultimoComprovante);
-    } else {
-        print::abreComprovante(s, ultimoComprovante, print::documento(comprovante));
-    }
+    ultimoComprovante = print::gravaEAbre(print::comprovanteProducao(d), print::saidaComprovante(s, saida.pasta, saida.abre),
+                                          QStringLiteral("comprovante.pdf"), QStringLiteral("Produção"), protocolo,
+                                          QStringLiteral("Produção Científica %1").arg(d.ano), d.momento);
     ProgressBar1->setValue(0);
 }
 

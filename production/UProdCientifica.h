@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/ComprovantesEnvio.h"
+
 #include "app/ChildWindow.h"
 #include "fb/Database.h"
 
@@ -54,8 +56,8 @@ public:
     QStackedWidget *paginas = nullptr;
     fb::Database DBReitoria0;
     QString ultimoComprovante;
-    QString pastaComprovantes; // the suite folder unless set
-    std::function<void(const QString &)> abreComprovante;
+    // where receipts are written and how they open (through the system unless set)
+    print::SaidaComprovante saida;
 
     // Builds the rows from the local routine and the degree.
     void montaLinhas();

@@ -322,8 +322,7 @@ TDMEnvio *EditorRelatorio::novoEnvio()
 {
     delete envio_.data();
     envio_ = new TDMEnvio(shell(), this);
-    envio_->pastaComprovantes = pastaComprovantes;
-    envio_->abreComprovante = abreComprovante;
+    envio_->saida = saida;
     return envio_;
 }
 

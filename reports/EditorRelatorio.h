@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/ComprovantesEnvio.h"
+
 #include "app/ChildWindow.h"
 #include "reports/TabelaMemoria.h"
 
@@ -65,8 +67,8 @@ public:
 
     // Where the sending's receipts are written (the suite folder unless set)
     // and what opens each one (the associated application unless set).
-    QString pastaComprovantes;
-    std::function<void(const QString &)> abreComprovante;
+    // where receipts are written and how they open (through the system unless set)
+    print::SaidaComprovante saida;
 
     TabelaMemoria *tabela() const { return tabela_; }
     // The current row of the list; -1 when the list is empty.

@@ -272,8 +272,8 @@ void TDMEnvio::enviaRelatorio(const Relatorio &r)
     }
 
     app::registro::enviado(shell_, app::registro::kRelatorio, r.codRelatorio, agora, recibo.protocolo);
-    const print::SaidaComprovante saida = print::saidaComprovante(shell_, pastaComprovantes, abreComprovante);
-    comprovantes << print::emiteComprovanteRelatorio(DBReitoria, ctx, recibo, saida).arquivo;
+    const print::SaidaComprovante destino = print::saidaComprovante(shell_, saida.pasta, saida.abre);
+    comprovantes << print::emiteComprovanteRelatorio(DBReitoria, ctx, recibo, destino).arquivo;
     app::CRIALOG(&shell_, DBReitoria, 0, QStringLiteral("PROJ_RELATORIO - Finalizado envio Relatório"), 2);
 }
 
@@ -412,9 +412,9 @@ void TDMEnvio::ENVIAPARECER(int codEdital, int codPessoa, int codProjetoImp_, in
         }
     }
 
-    const print::SaidaComprovante saida = print::saidaComprovante(shell_, pastaComprovantes, abreComprovante);
+    const print::SaidaComprovante destino = print::saidaComprovante(shell_, saida.pasta, saida.abre);
     const print::ResultadoComprovante recibo =
-        print::PROTOCOLOPARECER(DBReitoria, contexto(), inicio, tituloProjeto, itens, saida);
+        print::PROTOCOLOPARECER(DBReitoria, contexto(), inicio, tituloProjeto, itens, destino);
     comprovantes << recibo.arquivo;
     for (int codParecer : enviados)
         app::registro::enviado(shell_, app::registro::kParecer, codParecer, inicio, recibo.protocoloEnvio);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/ComprovantesEnvio.h"
+
 #include "fb/Database.h"
 
 #include <QDateTime>
@@ -69,8 +71,8 @@ public:
     fb::Database DBReitoria;
     // Where receipts are written (the suite folder unless set) and what
     // opens each one (the associated application unless set).
-    QString pastaComprovantes;
-    std::function<void(const QString &)> abreComprovante;
+    // where receipts are written and how they open (through the system unless set)
+    print::SaidaComprovante saida;
     // The receipts written by the last sending, in order.
     QStringList comprovantes;
     // Told of each step of a report's sending: "relatorio" (stored, not yet

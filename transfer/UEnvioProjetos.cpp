@@ -478,8 +478,8 @@ void TFEnvioProjetos::concluiEnvio()
     // is at the university whatever happens here; a receipt that cannot be
     // written is issued by the next sending.
     try {
-        const print::SaidaComprovante saida = print::saidaComprovante(shell(), pastaComprovantes, abreComprovante);
-        ultimoComprovante = print::emiteComprovanteProjeto(DBReitoria, ctx, recibo, saida).arquivo;
+        const print::SaidaComprovante destino = print::saidaComprovante(shell(), saida.pasta, saida.abre);
+        ultimoComprovante = print::emiteComprovanteProjeto(DBReitoria, ctx, recibo, destino).arquivo;
     } catch (const std::exception &e) {
         const QString motivo = QString::fromLocal8Bit(e.what());
         const QString texto = QStringLiteral("O Projeto: \"%1\" foi enviado à Reitoria (protocolo %2), mas o "

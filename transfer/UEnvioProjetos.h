@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/ComprovantesEnvio.h"
+
 #include "app/ChildWindow.h"
 #include "transfer/DecisaoEnvio.h"
 #include "fb/Database.h"
@@ -89,8 +91,8 @@ public:
 
     // Where the receipts go (the suite folder, opened with the desktop's
     // viewer, unless set otherwise).
-    std::function<void(const QString &arquivo)> abreComprovante;
-    QString pastaComprovantes;
+    // where receipts are written and how they open (through the system unless set)
+    print::SaidaComprovante saida;
     // The last receipt written ("" when none).
     QString ultimoComprovante;
 

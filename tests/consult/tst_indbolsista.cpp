@@ -96,8 +96,8 @@ private slots:
         QApplication::setActiveWindow(&amb_.abrePrincipal(kJoao, QStringLiteral("PESQ")));
         f_ = amb_.abre<TFIndBolsista>(QStringLiteral("IndicaodeBolsista1"));
         QVERIFY(f_);
-        f_->pastaComprovantes = kebo_;
-        f_->abreComprovante = [this](const QString &a) { abertos_ << a; };
+        f_->saida.pasta = kebo_;
+        f_->saida.abre = [this](const QString &a) { abertos_ << a; };
     }
 
     void cleanup() { amb_.encerra(f_); }
@@ -111,7 +111,7 @@ private slots:
         QTemporaryDir semAplicativos;
         const QByteArray caminho = qgetenv("PATH");
         qputenv("PATH", semAplicativos.path().toLocal8Bit());
-        f_->abreComprovante = nullptr;
+        f_->saida.abre = nullptr;
         amb_.msg->mostraJanelas = true;
         abrePlano(kTituloPlanoLivre);
         escolhe(f_->cbBolsista, QStringLiteral("Ana Letícia Sá Freire"));

@@ -37,7 +37,7 @@ class TstRecurso : public QObject {
         f_->imprime = [this](const print::Documento &d, print::Zoom z) {
             impressos_ << consulta::impresso(d, z, a_.dir.path());
         };
-        f_->pastaComprovantes = a_.dir.path();
+        f_->saida.pasta = a_.dir.path();
         f_->BitBtn1->click();
         f_->DBGrid1->setCurrentCell(1, 0);
         QTest::keyClick(f_->DBGrid1, Qt::Key_Space);

@@ -102,8 +102,8 @@ private slots:
             QPointer<TFEnvioProjetos> envio =
                 qobject_cast<TFEnvioProjetos *>(amb_.w->openedWindow(QStringLiteral("GerarRecibo1")));
             QVERIFY(envio);
-            envio->pastaComprovantes = pasta_;
-            envio->abreComprovante = [this](const QString &a) { abertos_ << a; };
+            envio->saida.pasta = pasta_;
+            envio->saida.abre = [this](const QString &a) { abertos_ << a; };
             envio->BitBtn1->click();
             // listed with the project ticked: one press sends it
             QCOMPARE(envio->CDSProjetos.size(), 1);

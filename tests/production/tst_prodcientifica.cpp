@@ -42,9 +42,9 @@ class TstProdCientifica : public QObject {
     void abre()
     {
         f_ = new TFProdCientifica(amb_.w.get());
-        f_->pastaComprovantes = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
-        QDir().mkpath(f_->pastaComprovantes);
-        f_->abreComprovante = [this](const QString &a) { abertos_ << a; };
+        f_->saida.pasta = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
+        QDir().mkpath(f_->saida.pasta);
+        f_->saida.abre = [this](const QString &a) { abertos_ << a; };
         f_->show();
     }
 

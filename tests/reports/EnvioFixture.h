@@ -178,9 +178,9 @@ public:
     std::unique_ptr<TDMEnvio> modulo()
     {
         auto m = std::make_unique<TDMEnvio>(*w, editor.get());
-        m->pastaComprovantes = dir.filePath(QStringLiteral("kebo-%1").arg(n));
-        QDir().mkpath(m->pastaComprovantes);
-        m->abreComprovante = [this](const QString &a) { abertos << a; };
+        m->saida.pasta = dir.filePath(QStringLiteral("kebo-%1").arg(n));
+        QDir().mkpath(m->saida.pasta);
+        m->saida.abre = [this](const QString &a) { abertos << a; };
         return m;
     }
     // The editor's click: the sending inside the boundary of a user action.

@@ -37,9 +37,9 @@ class TstEditoresEnvio : public QObject {
         f_.w->CodPessoaLogada = pessoa;
         auto *j = f_.abre<Janela>(comando, {.hideSideBar = true, .hideTopPanel = true});
         if (j) {
-            j->pastaComprovantes = f_.dir.filePath(QStringLiteral("kebo-%1").arg(f_.n));
-            QDir().mkpath(j->pastaComprovantes);
-            j->abreComprovante = [this](const QString &a) { f_.abertos << a; };
+            j->saida.pasta = f_.dir.filePath(QStringLiteral("kebo-%1").arg(f_.n));
+            QDir().mkpath(j->saida.pasta);
+            j->saida.abre = [this](const QString &a) { f_.abertos << a; };
         }
         return j;
     }

@@ -101,9 +101,9 @@ class TstRecebeRelatorios : public QObject {
     {
         auto *j = testsupport::abreJanela<Janela>(w, comando, {.hideSideBar = true, .hideTopPanel = true});
         if (j) {
-            j->pastaComprovantes = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
-            QDir().mkpath(j->pastaComprovantes);
-            j->abreComprovante = [](const QString &) {};
+            j->saida.pasta = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
+            QDir().mkpath(j->saida.pasta);
+            j->saida.abre = [](const QString &) {};
         }
         return j;
     }

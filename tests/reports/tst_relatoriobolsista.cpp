@@ -457,9 +457,9 @@ private slots:
         preenche(300, QStringLiteral("água"), arquivo(QStringLiteral("r.rtf"), "{\\rtf1 r}"));
         f_->BtGravar->click();
         QVERIFY(!f_->BtEnviar->isHidden());
-        f_->pastaComprovantes = amb_.dir.filePath(QStringLiteral("comprovantes"));
+        f_->saida.pasta = amb_.dir.filePath(QStringLiteral("comprovantes"));
         QStringList comprovantes;
-        f_->abreComprovante = [&](const QString &c) { comprovantes << c; };
+        f_->saida.abre = [&](const QString &c) { comprovantes << c; };
         f_->edPalavrasChave->setText(QStringLiteral("nova"));
         amb_.msg->answers.enqueue(app::Answer::Yes);
         f_->BtEnviar->click();
@@ -468,8 +468,8 @@ private slots:
         QVERIFY(!f_->tabela()->alterada(f_->linhaAtual()));
         QList<TDMEnvio *> modulos = f_->findChildren<TDMEnvio *>();
         QCOMPARE(modulos.size(), 1);
-        QCOMPARE(modulos.first()->pastaComprovantes, amb_.dir.filePath(QStringLiteral("comprovantes")));
-        modulos.first()->abreComprovante(QStringLiteral("x.pdf"));
+        QCOMPARE(modulos.first()->saida.pasta, amb_.dir.filePath(QStringLiteral("comprovantes")));
+        modulos.first()->saida.abre(QStringLiteral("x.pdf"));
         QCOMPARE(comprovantes, QStringList{"x.pdf"});
         QPointer<TDMEnvio> primeiro = modulos.first();
         f_->BtEnviar->click();

@@ -71,9 +71,9 @@ class TstEnvioProjetos : public QObject {
         amb_.w->PerfilUsuario = QStringLiteral("PESQ");
         f_ = amb_.abre<TFEnvioProjetos>(QStringLiteral("GerarRecibo1"));
         QVERIFY(f_);
-        f_->pastaComprovantes = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
-        QDir().mkpath(f_->pastaComprovantes);
-        f_->abreComprovante = [this](const QString &arquivo) { abertos_ << arquivo; };
+        f_->saida.pasta = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
+        QDir().mkpath(f_->saida.pasta);
+        f_->saida.abre = [this](const QString &arquivo) { abertos_ << arquivo; };
     }
 
     // Connects, ticks every project and sends.

@@ -54,9 +54,9 @@ class TstEnvioSimultaneo : public QObject {
     {
         m.f = testsupport::abreJanela<TFEnvioProjetos>(*m.w, QStringLiteral("GerarRecibo1"));
         QVERIFY(m.f);
-        m.f->pastaComprovantes = amb_.dir.filePath(QStringLiteral("kebo-") + m.nome);
-        QDir().mkpath(m.f->pastaComprovantes);
-        m.f->abreComprovante = [](const QString &) {};
+        m.f->saida.pasta = amb_.dir.filePath(QStringLiteral("kebo-") + m.nome);
+        QDir().mkpath(m.f->saida.pasta);
+        m.f->saida.abre = [](const QString &) {};
         m.f->BitBtn1->click(); // connects and lists
         QCOMPARE(m.f->BitBtn1->text(), QStringLiteral("Enviar"));
         for (int i = 0; i < m.f->CDSProjetos.size(); ++i)

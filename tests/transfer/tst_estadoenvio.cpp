@@ -53,9 +53,9 @@ class TstEstadoEnvio : public QObject {
         delete f_.data();
         f_ = amb_.abre<TFEnvioProjetos>(QStringLiteral("GerarRecibo1"));
         QVERIFY(f_);
-        f_->pastaComprovantes = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
-        QDir().mkpath(f_->pastaComprovantes);
-        f_->abreComprovante = [this](const QString &arquivo) {
+        f_->saida.pasta = amb_.dir.filePath(QStringLiteral("kebo-%1").arg(amb_.n));
+        QDir().mkpath(f_->saida.pasta);
+        f_->saida.abre = [this](const QString &arquivo) {
             abertos_ << arquivo;
             if (aoAbrir)
                 aoAbrir(arquivo);
@@ -298,7 +298,7 @@ private slots:
                                .arg(onde == QLatin1String("candidatura") ? 1 : 2));
         abre();
         if (onde == QLatin1String("pdf"))
-            f_->pastaComprovantes = amb_.dir.filePath(QStringLiteral("nao-existe/nem-esta"));
+            f_->saida.pasta = amb_.dir.filePath(QStringLiteral("nao-existe/nem-esta"));
         if (onde == QLatin1String("abre"))
             aoAbrir = [this](const QString &) { amb_.servidor->stop(); };
         bool parou = false;
