@@ -84,11 +84,7 @@ TFSincronizaBD::TFSincronizaBD(QWidget *parent)
 
 TFSincronizaBD::~TFSincronizaBD()
 {
-    try {
-        if (IBTransaction2.active())
-            IBTransaction2.commit();
-    } catch (...) {
-    }
+    IBTransaction2.commitOrRollback();
     fechaReitoria();
 }
 
@@ -225,37 +221,28 @@ void TFSincronizaBD::periodos()
     // emptied and refilled from the central rows in one local transaction of
     // their own: whatever cuts the work short (a lost server, an error),
     // the tables keep their rows until the new ones are committed.
-    fb::Transaction tr(s.DBLocal0());
-    try {
-        fb::Query central(DBReitoria0, QStringLiteral("Select * From GER_PERIODOXEDITAL"));
-        central.open();
-        fb::Query apaga(s.DBLocal0(), tr);
-        apaga.setSql(QStringLiteral("Delete From GER_PERIODOXEDITAL"));
-        apaga.exec();
-        fb::Query insere(s.DBLocal0(), tr);
-        insere.setSql(QStringLiteral(
-            "insert into GER_PERIODOXEDITAL (COD_PERIODOXEDITAL, COD_EDITAL, COD_MODALIDADE, COD_PERIODO, DT_INICIO, DT_FIM) values\n"
-            " (:COD_PERIODOXEDITAL, :COD_EDITAL, :COD_MODALIDADE, :COD_PERIODO, :DT_INICIO, :DT_FIM)"));
-        const QStringList colunas{"COD_PERIODOXEDITAL", "COD_EDITAL", "COD_MODALIDADE", "COD_PERIODO", "DT_INICIO", "DT_FIM"};
-        for (; !central.eof(); central.next()) {
-            for (const QString &c : colunas)
-                insere.setFrom(c, central.field(c));
-            insere.exec();
-        }
-        for (const QString &tabela : {QStringLiteral("GER_EDITALXFINANCIAMENTO"), QStringLiteral("LAT_TIPOPRODUCAO")}) {
-            fb::Query linhas(DBReitoria0, QStringLiteral("Select * From ") + tabela);
-            linhas.open();
-            sincroniza::recarregaTabela(linhas, s.DBLocal0(), tr, tabela);
-        }
-        tr.commit();
-    } catch (...) {
-        try {
-            if (tr.active())
-                tr.rollback();
-        } catch (...) {
-        }
-        throw;
+    fb::ScopedTransaction tr(s.DBLocal0());
+    fb::Query central(DBReitoria0, QStringLiteral("Select * From GER_PERIODOXEDITAL"));
+    central.open();
+    fb::Query apaga(s.DBLocal0(), tr);
+    apaga.setSql(QStringLiteral("Delete From GER_PERIODOXEDITAL"));
+    apaga.exec();
+    fb::Query insere(s.DBLocal0(), tr);
+    insere.setSql(QStringLiteral(
+        "insert into GER_PERIODOXEDITAL (COD_PERIODOXEDITAL, COD_EDITAL, COD_MODALIDADE, COD_PERIODO, DT_INICIO, DT_FIM) values\n"
+        " (:COD_PERIODOXEDITAL, :COD_EDITAL, :COD_MODALIDADE, :COD_PERIODO, :DT_INICIO, :DT_FIM)"));
+    const QStringList colunas{"COD_PERIODOXEDITAL", "COD_EDITAL", "COD_MODALIDADE", "COD_PERIODO", "DT_INICIO", "DT_FIM"};
+    for (; !central.eof(); central.next()) {
+        for (const QString &c : colunas)
+            insere.setFrom(c, central.field(c));
+        insere.exec();
     }
+    for (const QString &tabela : {QStringLiteral("GER_EDITALXFINANCIAMENTO"), QStringLiteral("LAT_TIPOPRODUCAO")}) {
+        fb::Query linhas(DBReitoria0, QStringLiteral("Select * From ") + tabela);
+        linhas.open();
+        sincroniza::recarregaTabela(linhas, s.DBLocal0(), tr, tabela);
+    }
+    tr.commit();
 }
 
 void TFSincronizaBD::perfis()
@@ -369,11 +356,7 @@ void TFSincronizaBD::camposVerificacao()
             }
             lote.conclui();
         } catch (...) {
-            try {
-                lote.conclui();
-            } catch (...) {
-                IBTransaction2.rollback();
-            }
+            lote.guardaAteAqui();
             throw;
         }
     });
@@ -466,15 +449,8 @@ void TFSincronizaBD::aoFechar()
     // could not open it).
     if (s.DBLocal0().connected())
         MENUS();
-    for (fb::Transaction *t : {&IBTransaction1(), &IBTransaction2}) {
-        if (!t->active())
-            continue;
-        try {
-            t->commit();
-        } catch (const fb::Error &) {
-            t->rollback();
-        }
-    }
+    for (fb::Transaction *t : {&IBTransaction1(), &IBTransaction2})
+        t->commitOrRollback();
     if (DBReitoria0.connected()) {
         DBReitoria0.disconnect();
         s.setPanelText(2, QStringLiteral("Reitoria Off"));
