@@ -35,7 +35,6 @@ TFMinhasPendencias::TFMinhasPendencias(QWidget *parent)
 {
     setObjectName(QStringLiteral("FMinhasPendencias"));
     setWindowTitle(QStringLiteral("Minhas Pendências"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto *raiz = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("O que ainda não está na Reitoria como está nesta máquina:"), this);
     titulo->setWordWrap(true);

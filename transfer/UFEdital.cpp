@@ -57,7 +57,6 @@ TFEdital::TFEdital(QWidget *parent)
 {
     setObjectName(QStringLiteral("FEdital"));
     setWindowTitle(QStringLiteral("Download Editais"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     BtConecta = new QPushButton(QStringLiteral("Conectar e Obter Editais"), this);
     BtConecta->setObjectName(QStringLiteral("BtConecta"));

@@ -42,7 +42,6 @@ TFSincronizaBD::TFSincronizaBD(QWidget *parent)
 {
     setObjectName(QStringLiteral("FSincronizaBD"));
     setWindowTitle(QStringLiteral("Sincroniza Banco de Dados"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     Label1 = new QLabel(QStringLiteral("Histórico das Operações"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
