@@ -203,14 +203,7 @@ void TFrLogin::BLoginClick()
         if (RadioLogar->isChecked()) {
             tentativa();
         } else {
-            if (!DBReitoria0.connected()) {
-                app::INICIABD(&shell(), DBReitoria0, QStringLiteral("BD_REITORIA"));
-                app::AguardeConectandoReitoria(shell(), DBReitoria0, this);
-                if (s.ModuloInativo == 1) {
-                    s.closeMainWindow();
-                    return;
-                }
-            }
+            DBReitoria0.conecta(s, this);
             if (!reqSenha_)
                 reqSenha_ = new TFReqSenha(shell(), DBReitoria0, this);
             reqSenha_->exec();

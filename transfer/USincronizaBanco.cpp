@@ -9,7 +9,6 @@
 #include "app/ConectaReitoria.h"
 #include "app/CriaLog.h"
 #include "app/ErrorReport.h"
-#include "app/IniciaBD.h"
 #include "app/MessageService.h"
 #include "app/Shell.h"
 
@@ -33,11 +32,14 @@ namespace transfer {
 namespace {
 
 const QString kTabelaVerificacao = QStringLiteral("Atualizando: Tabela de Verificação de Pendências");
+// The status bar as this window's central connection opens and closes.
+const app::PainelReitoria kPainel{QStringLiteral("Reitoria On"), QStringLiteral("Reitoria Off"), true};
 
 } // namespace
 
 TFSincronizaBD::TFSincronizaBD(QWidget *parent)
     : app::ChildWindow(parent)
+    , DBReitoria0(kPainel)
     , IBTransaction2(shell().DBLocal0())
 {
     setObjectName(QStringLiteral("FSincronizaBD"));
@@ -164,24 +166,9 @@ void TFSincronizaBD::sincroniza()
 void TFSincronizaBD::conecta()
 {
     app::Shell &s = shell();
+    DBReitoria0.conecta(s, this);
     if (!DBReitoria0.connected()) {
-        app::INICIABD(&shell(), DBReitoria0, QStringLiteral("BD_REITORIA"));
-        // the status bar tells of the connection as it is being made
-        s.setPanelText(0, QString());
-        s.setPanelText(2, QStringLiteral("Reitoria On"));
-        try {
-            app::AguardeConectandoReitoria(shell(), DBReitoria0, this);
-        } catch (...) {
-            s.setPanelText(2, QStringLiteral("Reitoria Off"));
-            throw;
-        }
-        if (s.ModuloInativo == 1) {
-            s.closeMainWindow();
-            throw app::SilentAbort();
-        }
-    }
-    if (!DBReitoria0.connected()) {
-        s.setPanelText(2, QStringLiteral("Reitoria Off"));
+        s.setPanelText(2, kPainel.off);
         app::message(QStringLiteral("ATENÇÃO!!!\r\rNão foi possível conectar no Banco de Dados da Reitoria\r"
                                     "Certifique-se de que você esteja conectado a Internet e Tente Novamente"),
                      app::Icon::Error, app::Buttons::Ok, app::kAppTitle, this);
@@ -195,16 +182,8 @@ void TFSincronizaBD::fechaReitoria()
     if (!DBReitoria0.connected())
         return;
     if (temShell())
-        shell().setPanelText(2, QStringLiteral("Reitoria Off"));
-    try {
-        if (IBTransaction1().active())
-            IBTransaction1().rollback();
-    } catch (...) {
-    }
-    try {
-        DBReitoria0.disconnect();
-    } catch (...) {
-    }
+        shell().setPanelText(2, kPainel.off);
+    DBReitoria0.descarta();
 }
 
 void TFSincronizaBD::exclusoesCentrais()
@@ -450,10 +429,7 @@ void TFSincronizaBD::aoFechar()
         MENUS();
     for (fb::Transaction *t : {&IBTransaction1(), &IBTransaction2})
         t->commitOrRollback();
-    if (DBReitoria0.connected()) {
-        DBReitoria0.disconnect();
-        s.setPanelText(2, QStringLiteral("Reitoria Off"));
-    }
+    DBReitoria0.desconecta();
 }
 
 } // namespace transfer
