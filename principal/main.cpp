@@ -5,11 +5,12 @@
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
-#include "text/GuardaTexto.h"
 #include "app/MessageService.h"
 
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
+
+#include "text/GuardaTexto.h"
 
 
 int main(int argc, char **argv)
