@@ -3,7 +3,6 @@
 #include "app/Application.h"
 #include "app/ConectaReitoria.h"
 #include "app/CriaLog.h"
-#include "app/IniciaBD.h"
 #include "app/MessageService.h"
 #include "app/Shell.h"
 
@@ -380,34 +379,18 @@ static void ativa(app::Shell &s, fb::Database &central, const QString &usuario, 
     aguarde.remove();
 }
 
-void ALTERASENHA(app::Shell &s, fb::Database &central, const QString &usuario, const QString &senha, int cdModulo,
+void ALTERASENHA(app::Shell &s, app::ConexaoReitoria &central, const QString &usuario, const QString &senha, int cdModulo,
                  QWidget *host)
 {
-    if (!central.connected()) {
-        app::INICIABD(&s, central, QStringLiteral("BD_REITORIA"));
-        app::AguardeConectandoReitoria(s, central, host);
-        if (s.ModuloInativo == 1) {
-            s.closeMainWindow();
-            throw app::SilentAbort();
-        }
-    }
-
+    central.conecta(s, host);
     try {
         ativa(s, central, usuario, senha, cdModulo, host);
     } catch (const app::SilentAbort &) {
         throw;
     } catch (...) {
-        // The central server may be gone: the connection is dropped, so the
-        // next attempt connects anew instead of failing on a dead one.
-        try {
-            if (central.defaultTransaction().active())
-                central.defaultTransaction().rollback();
-        } catch (...) {
-        }
-        try {
-            central.disconnect();
-        } catch (...) {
-        }
+        // The central server may be gone: the next attempt connects anew
+        // instead of failing on a dead connection.
+        central.descarta();
         throw;
     }
 }

@@ -8,8 +8,9 @@
 class QWidget;
 
 namespace app {
+class ConexaoReitoria;
 class Shell;
-}
+} // namespace app
 
 namespace fb {
 class Database;
@@ -23,8 +24,7 @@ inline const QStringList kTabelasVinculo = {QStringLiteral("PROF_PROFESSOR"), QS
                                             QStringLiteral("ALU_ALUNO"), QStringLiteral("GER_BOLSISTA")};
 
 // Activation of a user from the central database: `central` is the login window's own central
-// connection (configured with INICIABD/AguardeConectandoReitoria here when not connected), `host`
-// the login window (for the wait panels). Returns after a successful activation; otherwise shows
+// connection (connected here when it is not), `host` the login window (for the wait panels). Returns after a successful activation; otherwise shows
 // its message and throws app::SilentAbort.
 //
 // The typed name and password must equal the central ones character for character (a trailing
@@ -35,7 +35,7 @@ inline const QStringList kTabelasVinculo = {QStringLiteral("PROF_PROFESSOR"), QS
 //
 // The typed user name and password only reach the central database as parameters; a text the
 // connection's character set cannot carry simply matches no user. The password is never logged.
-void ALTERASENHA(app::Shell &shell, fb::Database &central, const QString &usuario, const QString &senha, int cdModulo,
+void ALTERASENHA(app::Shell &shell, app::ConexaoReitoria &central, const QString &usuario, const QString &senha, int cdModulo,
                  QWidget *host);
 
 // Copies every central row of `table` with COD_PESSOA = codPessoa into the local table of the

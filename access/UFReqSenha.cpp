@@ -256,9 +256,11 @@ void TFReqSenha::enviaRequisicao()
         aguarde = nullptr;
     };
     fb::Transaction &tr = central_.defaultTransaction();
-    bool pendente = false; // the row went to the server but is not committed yet
     try {
         {
+            // An insert not committed is undone, so that another try files
+            // one request and not two.
+            fb::RetainingScope requisicao(tr);
             fb::Query protocolo(central_, tr);
             protocolo.setSql(QStringLiteral("SELECT GEN_ID(COD_REQSENHA_GEN,1) as PROTOCOLO FROM RDB$DATABASE;"));
             protocolo.open();
@@ -295,10 +297,8 @@ void TFReqSenha::enviaRequisicao()
             tabela.setText(QStringLiteral("INF_MAQ"), infMaq);
             tabela.setDate(QStringLiteral("DT_PEDIDO"), data);
             tabela.setDateTime(QStringLiteral("DTHORA_PEDIDO"), pedido);
-            pendente = true;
             tabela.exec();
-            tr.commitRetaining();
-            pendente = false;
+            requisicao.commit();
         }
 
         app::CRIALOG(&shell_, central_, 0, QStringLiteral("Requisição de SENHA - Requisitante: ") + EdNome->text(), 9);
@@ -314,15 +314,6 @@ void TFReqSenha::enviaRequisicao()
         central_.setParams(fb::ConnectionParams::fromLines({}));
         BtEnviar->setEnabled(false);
     } catch (const std::exception &) {
-        // An insert not yet committed is undone, so that another try files
-        // one request and not two.
-        if (pendente) {
-            try {
-                tr.rollbackRetaining();
-            } catch (const std::exception &) {
-                // The connection is gone; its work went with it.
-            }
-        }
         tiraAguarde();
         app::message(QStringLiteral("Não Foi Possível Enviar a Requisição para a REITORIA. Tente Novamente!"),
                      app::Icon::Warning, app::Buttons::Ok, kTituloFalha, this);

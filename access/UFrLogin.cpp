@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -161,7 +160,7 @@ void TFrLogin::showEvent(QShowEvent *event)
     // Started by another program with a user and a password, the
     // application logged in by itself and offers no second login.
     if (linhaDeComando_)
-        QTimer::singleShot(0, this, [this] { app::runHandler([this] { BitBtn1Click(); }); });
+        app::runLater(this, [this] { BitBtn1Click(); });
 }
 
 bool TFrLogin::eventFilter(QObject *watched, QEvent *event)
@@ -204,14 +203,7 @@ void TFrLogin::BLoginClick()
         if (RadioLogar->isChecked()) {
             tentativa();
         } else {
-            if (!DBReitoria0.connected()) {
-                app::INICIABD(&shell(), DBReitoria0, QStringLiteral("BD_REITORIA"));
-                app::AguardeConectandoReitoria(shell(), DBReitoria0, this);
-                if (s.ModuloInativo == 1) {
-                    s.closeMainWindow();
-                    return;
-                }
-            }
+            DBReitoria0.conecta(s, this);
             if (!reqSenha_)
                 reqSenha_ = new TFReqSenha(shell(), DBReitoria0, this);
             reqSenha_->exec();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fb/Database.h"
+#include "app/ConectaReitoria.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -35,7 +35,7 @@ public:
     QPushButton *BitBtn1 = nullptr;
 
     // The window's own central connection (activation, password request).
-    fb::Database DBReitoria0;
+    app::ConexaoReitoria DBReitoria0;
 
     int tentativasFalhas() const { return falhas_; }
     bool SincronizaAposLogin = false;

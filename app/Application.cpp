@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 namespace app {
@@ -64,6 +65,21 @@ bool runHandler(const std::function<void()> &f)
                 qWarning("erro não tratado");
             }
         }
+        return false;
+    }
+}
+
+void runLater(QObject *context, const std::function<void()> &f)
+{
+    QTimer::singleShot(0, context, [f] { runHandler(f); });
+}
+
+bool runIgnoringErrors(const std::function<void()> &f)
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
         return false;
     }
 }

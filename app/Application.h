@@ -44,6 +44,15 @@ bool falaPortugues(QCoreApplication &application);
 // when there is none). Returns false when f did not complete.
 bool runHandler(const std::function<void()> &f);
 
+// Runs f inside the same boundary once the event loop is back (after the
+// event being handled), unless context has gone by then.
+void runLater(QObject *context, const std::function<void()> &f);
+
+// Runs f where the system ignores whatever goes wrong (loading a grid row
+// into the fields below it): any exception, a silent abort included, ends f
+// and nothing more. Returns false when f did not complete.
+bool runIgnoringErrors(const std::function<void()> &f);
+
 namespace detail {
 
 template <typename F, typename Tuple, std::size_t... I>

@@ -18,6 +18,8 @@ ChildWindow::ChildWindow(QWidget *parent)
     : QWidget(parent)
     , shell_(parent ? Shell::of(parent) : Shell::instance())
 {
+    // Created when its command is chosen, destroyed when it closes.
+    setAttribute(Qt::WA_DeleteOnClose);
     installErrorHandler();
 }
 

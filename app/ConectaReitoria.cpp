@@ -213,48 +213,83 @@ QDateTime DATAHORA(fb::Database &db)
 
 namespace {
 
-// A module the university made inactive: the main window closes and the
-// operation is abandoned.
-void abandonaSeInativo(Shell &s)
+void conecta(Shell &s, fb::Database &db, QWidget *host, const PainelReitoria &painel)
 {
+    if (db.connected())
+        return;
+    INICIABD(&s, db, QStringLiteral("BD_REITORIA"));
+    if (painel.limpaPrimeiro)
+        s.setPanelText(0, QString());
+    if (!painel.on.isEmpty())
+        s.setPanelText(2, painel.on);
+    try {
+        AguardeConectandoReitoria(s, db, host);
+    } catch (...) {
+        if (!painel.off.isEmpty())
+            s.setPanelText(2, painel.off);
+        throw;
+    }
+    // A module the university made inactive: the main window closes and the
+    // operation is abandoned.
     if (s.ModuloInativo == 1) {
         s.closeMainWindow();
         throw SilentAbort();
     }
 }
 
+void desconecta(Shell *s, fb::Database &db, const PainelReitoria &painel)
+{
+    if (!db.connected())
+        return;
+    if (s && !painel.off.isEmpty())
+        s->setPanelText(2, painel.off);
+    db.disconnect();
+}
+
 } // namespace
 
-void abreReitoria(Shell &shell, fb::Database &db, QWidget *host)
+ConexaoReitoria::~ConexaoReitoria()
 {
-    INICIABD(&shell, db, QStringLiteral("BD_REITORIA"));
-    AguardeConectandoReitoria(shell, db, host);
-    abandonaSeInativo(shell);
+    descarta();
+}
+
+void ConexaoReitoria::conecta(Shell &shell, QWidget *host)
+{
+    if (connected())
+        return;
+    shell_ = &shell;
+    app::conecta(shell, *this, host, painel_);
+}
+
+void ConexaoReitoria::desconecta()
+{
+    app::desconecta(shell_, *this, painel_);
+}
+
+void ConexaoReitoria::descarta() noexcept
+{
+    if (!connected())
+        return;
+    try {
+        defaultTransaction().rollback();
+    } catch (...) {
+    }
+    try {
+        disconnect();
+    } catch (...) {
+    }
 }
 
 void conectaReitoria(Shell &s, fb::Database &db, QWidget *host, bool limpaPrimeiroPainel)
 {
-    if (db.connected())
-        return;
-    INICIABD(&s, db, QStringLiteral("BD_REITORIA"));
-    if (limpaPrimeiroPainel)
-        s.setPanelText(0, QString());
-    s.setPanelText(2, QStringLiteral(" Reitoria On"));
-    try {
-        AguardeConectandoReitoria(s, db, host);
-    } catch (...) {
-        s.setPanelText(2, QStringLiteral(" Reitoria Off"));
-        throw;
-    }
-    abandonaSeInativo(s);
+    PainelReitoria painel = kPainelReitoria;
+    painel.limpaPrimeiro = limpaPrimeiroPainel;
+    conecta(s, db, host, painel);
 }
 
 void desconectaReitoria(Shell &shell, fb::Database &db)
 {
-    if (!db.connected())
-        return;
-    shell.setPanelText(2, QStringLiteral(" Reitoria Off"));
-    db.disconnect();
+    desconecta(&shell, db, kPainelReitoria);
 }
 
 } // namespace app

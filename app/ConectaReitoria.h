@@ -1,13 +1,11 @@
 #pragma once
 
+#include "fb/Database.h"
+
 #include <QDateTime>
 #include <QString>
 
 class QWidget;
-
-namespace fb {
-class Database;
-}
 
 namespace app {
 
@@ -21,20 +19,49 @@ class Shell;
 // main window closed when the module is not listed.
 void AguardeConectandoReitoria(Shell &shell, fb::Database &db, QWidget *host);
 
-// Connects `db` as configured from section "BD_REITORIA" (INICIABD) and
-// checks it as above; a module the university made inactive closes the
-// main window and abandons the operation (SilentAbort).
-void abreReitoria(Shell &shell, fb::Database &db, QWidget *host);
+// What the status bar's third panel says of a central connection: `on` just
+// before it connects (the first panel emptied too when `limpaPrimeiro`),
+// `off` when connecting fails and just before it disconnects. Empty texts
+// leave the status bar alone.
+struct PainelReitoria {
+    QString on;
+    QString off;
+    bool limpaPrimeiro = false;
+};
+inline const PainelReitoria kPainelReitoria{QStringLiteral(" Reitoria On"), QStringLiteral(" Reitoria Off")};
 
-// A working window's central connection, connected when it is not:
-// configured from section "BD_REITORIA" (INICIABD), the status bar's third
-// panel " Reitoria On" (" Reitoria Off" again when connecting fails; the
-// first panel emptied when `limpaPrimeiroPainel`), and checked as above; a
-// module the university made inactive closes the main window and abandons
-// the operation (SilentAbort).
+// A window's connection to the central database, and the one way to open
+// it: conecta() configures it from section "BD_REITORIA" (INICIABD), tells
+// the status bar, opens and checks it (AguardeConectandoReitoria); a module
+// the university made inactive closes the main window and abandons the
+// operation (SilentAbort). Going out of scope it is dropped (descarta()).
+class ConexaoReitoria : public fb::Database {
+public:
+    explicit ConexaoReitoria(PainelReitoria painel = {})
+        : painel_(std::move(painel))
+    {
+    }
+    ~ConexaoReitoria();
+
+    // Connects when not connected.
+    void conecta(Shell &shell, QWidget *host);
+    // Disconnects when connected (what its transactions hold is committed),
+    // telling the status bar of the shell that connected it.
+    void desconecta();
+    // After a failure that may have lost the server: what the default
+    // transaction holds is rolled back and the connection closed, errors
+    // ignored, so that the next conecta() connects anew.
+    void descarta() noexcept;
+
+private:
+    PainelReitoria painel_;
+    Shell *shell_ = nullptr;
+};
+
+// The same steps for a window that keeps its central connection as a plain
+// fb::Database, with the texts of kPainelReitoria (the first panel emptied
+// when `limpaPrimeiroPainel`).
 void conectaReitoria(Shell &shell, fb::Database &db, QWidget *host, bool limpaPrimeiroPainel = false);
-
-// Closes a window's central connection, if open: " Reitoria Off".
 void desconectaReitoria(Shell &shell, fb::Database &db);
 
 // The current time stamp of the server the connection reaches.

@@ -1,7 +1,7 @@
 #include "consult/UIndBolsista.h"
 
 #include "app/ColunasNaLargura.h"
-#include "consult/MantemNaArea.h"
+#include "app/MantemNaArea.h"
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
@@ -34,7 +34,6 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace consult {
@@ -77,7 +76,6 @@ TFIndBolsista::TFIndBolsista(QWidget *parent)
 {
     setObjectName(QStringLiteral("FIndBolsista"));
     setWindowTitle(QStringLiteral("Indicação de Bolsista"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -203,7 +201,7 @@ void TFIndBolsista::showEvent(QShowEvent *ev)
     // this window, or the window itself.
     QWidget *moldura = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
     if (moldura->parentWidget()) {
-        mantem_ = new MantemNaArea(moldura);
+        mantem_ = new app::MantemNaArea(moldura);
         mantem_->ajusta();
     }
 }
@@ -232,7 +230,7 @@ bool TFIndBolsista::eventFilter(QObject *obj, QEvent *ev)
     }
     if (obj == edCargaHoraria && ev->type() == QEvent::FocusOut) {
         // Checked once the focus has settled, so that "Fechar" still closes.
-        QTimer::singleShot(0, this, [this] { app::runHandler([this] { verificaCargaHoraria(); }); });
+        app::runLater(this, [this] { verificaCargaHoraria(); });
     }
     return app::ChildWindow::eventFilter(obj, ev);
 }

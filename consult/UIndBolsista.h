@@ -20,11 +20,10 @@ class QTabWidget;
 
 namespace app {
 class ColunasNaLargura;
-}
+class MantemNaArea;
+} // namespace app
 
 namespace consult {
-
-class MantemNaArea;
 
 // "Indicação de Bolsista": during the nomination period of a call, the
 // advisor names the student who holds the scholarship granted to each of
@@ -111,7 +110,7 @@ private:
     void imprimeComprovante(const Plano &p, const QString &bolsista, int horas);
 
     QList<Plano> planos_;
-    MantemNaArea *mantem_ = nullptr;
+    app::MantemNaArea *mantem_ = nullptr;
     app::ColunasNaLargura *colunas_ = nullptr;
     bool preenchendo_ = false;   // choices being filled by the window itself
     bool horasDigitadas_ = false; // the user typed the hours since the plan was chosen

@@ -6,7 +6,7 @@
 #include "app/Application.h"
 #include "app/ConectaReitoria.h"
 #include "app/CriaLog.h"
-#include "app/GuardaTexto.h"
+#include "text/GuardaTexto.h"
 #include "app/IniciaBD.h"
 #include "app/MessageService.h"
 #include "app/Shell.h"
@@ -73,7 +73,6 @@ TFPesqProj::TFPesqProj(QWidget *parent)
 {
     setObjectName(QStringLiteral("FPesqProj"));
     setWindowTitle(QStringLiteral("Informações Projetos de Pesquisa"));
-    setAttribute(Qt::WA_DeleteOnClose);
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto *raiz = new QVBoxLayout(this);
@@ -145,7 +144,7 @@ TFPesqProj::TFPesqProj(QWidget *parent)
     MemoRecurso = new QPlainTextEdit(recurso);
     MemoRecurso->setObjectName(QStringLiteral("MemoRecurso"));
     MemoRecurso->setProperty("rotulo", QStringLiteral("Descrição do Recurso"));
-    app::guardaTexto(MemoRecurso);
+    text::guardaTexto(MemoRecurso);
     lr->addWidget(rotulo(QStringLiteral("Título do Projeto:"), recurso), 0, 0, Qt::AlignTop);
     lr->addWidget(lbTituloRecurso, 0, 1);
     lr->addWidget(rotulo(QStringLiteral("Título do Plano \n      de Trabalho:"), recurso), 1, 0, Qt::AlignTop);
@@ -477,9 +476,9 @@ void TFPesqProj::ENVIARECURSO()
         MemoRecurso->setFocus();
         throw app::SilentAbort();
     }
-    const QString invalido = app::caractereInvalido(descricao);
+    const QString invalido = text::caractereInvalido(descricao);
     if (!invalido.isEmpty()) {
-        app::message(app::mensagemCaractereInvalido(QStringLiteral("Descrição do Recurso"), invalido),
+        app::message(text::mensagemCaractereInvalido(QStringLiteral("Descrição do Recurso"), invalido),
                      app::Icon::Warning, app::Buttons::Ok, app::kAppTitle, this);
         MemoRecurso->setFocus();
         throw app::SilentAbort();

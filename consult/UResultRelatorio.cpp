@@ -79,7 +79,6 @@ TFResultRelatorio::TFResultRelatorio(QWidget *parent)
     setObjectName(QStringLiteral("FResultRelatorio"));
     setWindowTitle(QStringLiteral("Resultados Avaliação Relatórios de Bolsistas"));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_DeleteOnClose);
     auto *raiz = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Resultados Avaliação Relatórios de Bolsistas"), this);
     QFont f = titulo->font();

@@ -46,7 +46,6 @@ TFMinhasPendencias::TFMinhasPendencias(QWidget *parent)
 {
     setObjectName(QStringLiteral("FMinhasPendencias"));
     setWindowTitle(QStringLiteral("Minhas Pendências"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto *fora = new QVBoxLayout(this);
     // two pages: what is still to reach the university, and the proof of
     // what reached it
@@ -150,7 +149,7 @@ void TFMinhasPendencias::montaComprovantes()
 
 TFMinhasPendencias::~TFMinhasPendencias()
 {
-    app::desconectaReitoria(shell(), DBReitoria0);
+    DBReitoria0.desconecta();
 }
 
 QStringList TFMinhasPendencias::colunasComprovantes()
@@ -162,7 +161,7 @@ QStringList TFMinhasPendencias::colunasComprovantes()
 void TFMinhasPendencias::listaDaReitoria()
 {
     app::Shell &s = shell();
-    app::conectaReitoria(s, DBReitoria0, this);
+    DBReitoria0.conecta(s, this);
     fb::ScopedTransaction tr(DBReitoria0);
     reitoria_ = comprovantesDaReitoria(DBReitoria0, tr, s.CodPessoaLogada);
     listouReitoria_ = true;

@@ -5,7 +5,7 @@
 #include "pending/DadosPendencias.h"
 #include "print/ComprovantesEnvio.h"
 
-#include "fb/Database.h"
+#include "app/ConectaReitoria.h"
 
 #include <QList>
 
@@ -47,7 +47,7 @@ public:
     QTableView *DBGridComprovantes = nullptr;
     QPushButton *BtConectar = nullptr;
     QPushButton *BtAbrirComprovante = nullptr;
-    fb::Database DBReitoria0;
+    app::ConexaoReitoria DBReitoria0{app::kPainelReitoria};
     // where a receipt is written out again and how it is opened (through
     // the system when `abre` is not set)
     print::SaidaComprovante saida;

@@ -50,7 +50,6 @@ TFProdCientifica::TFProdCientifica(QWidget *parent)
 {
     setObjectName(QStringLiteral("FProdCientifica"));
     setWindowTitle(QStringLiteral("Produção Científica - Currículo"));
-    setAttribute(Qt::WA_DeleteOnClose);
     paginas = new QStackedWidget(this);
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(paginas);

@@ -3,10 +3,10 @@
 #include "app/Application.h"
 
 #include "projects/CamposAba.h"
-#include "projects/ContaPalavras.h"
+#include "text/ContaPalavras.h"
 #include "projects/DadosProjeto.h"
 #include "projects/PainelInsercao.h"
-#include "projects/RtfTexto.h"
+#include "text/RtfTexto.h"
 #include "projects/Validacao.h"
 
 #include <QHBoxLayout>
@@ -51,10 +51,10 @@ AbaArquivo::AbaArquivo(QWidget *parent)
 
 void AbaArquivo::resumoMudou()
 {
-    const int palavras = contaPalavras(mmResumo->toPlainText());
-    lbPalavras->setText(rotuloPalavras(palavras));
-    if (resumoExcedeLimite(palavras))
-        aviso(QString::fromUtf8(MensagemResumoExcedido), this, app::Icon::None);
+    const int palavras = text::contaPalavras(mmResumo->toPlainText());
+    lbPalavras->setText(text::rotuloPalavras(palavras));
+    if (text::resumoExcedeLimite(palavras))
+        aviso(QString::fromUtf8(text::MensagemResumoExcedido), this, app::Icon::None);
 }
 
 void AbaArquivo::carrega(const DadosProjeto &d)
@@ -63,7 +63,7 @@ void AbaArquivo::carrega(const DadosProjeto &d)
     // leaves the box empty rather than showing the markup.
     if (d.resumo.startsWith(QLatin1String("{\\rtf"))) {
         bool ok = false;
-        const QString texto = rtfParaTexto(d.resumo.toLatin1(), &ok);
+        const QString texto = text::rtfParaTexto(d.resumo.toLatin1(), &ok);
         if (ok)
             mmResumo->setPlainText(texto);
     } else {

@@ -66,7 +66,6 @@ TFDadosProjetos::TFDadosProjetos(QWidget *parent)
 {
     setObjectName(QStringLiteral("FDadosProjetos"));
     setWindowTitle(QStringLiteral("Inserção / Alteração Projetos"));
-    setAttribute(Qt::WA_DeleteOnClose);
     shell().ConectaLocal();
     dm_ = new TDMDadosProjetos(this);
 

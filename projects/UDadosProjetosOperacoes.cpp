@@ -23,7 +23,7 @@
 #include "projects/UDMDadosProjetos.h"
 #include "projects/Validacao.h"
 
-#include "app/GuardaTexto.h"
+#include "text/GuardaTexto.h"
 #include "app/MessageService.h"
 #include "app/Shell.h"
 
@@ -183,9 +183,9 @@ bool TFDadosProjetos::gravar()
     // written, with everything typed kept on screen.
     for (QWidget *grupo : {static_cast<QWidget *>(PgDados_), static_cast<QWidget *>(pgExtensao_)}) {
         QString caractere;
-        if (QWidget *campo = app::campoComCaractereInvalido(grupo, &caractere)) {
+        if (QWidget *campo = text::campoComCaractereInvalido(grupo, &caractere)) {
             aguarde.remove();
-            app::message(app::mensagemCaractereInvalido(app::rotuloDoCampo(campo), caractere), app::Icon::Warning,
+            app::message(text::mensagemCaractereInvalido(text::rotuloDoCampo(campo), caractere), app::Icon::Warning,
                          app::Buttons::Ok, QString(), this);
             QWidget *pagina = campo;
             while (pagina && !pagina->property(NumeroAba).isValid())

@@ -1,7 +1,7 @@
 #include "projects/Validacao.h"
 
 #include "projects/Anexos.h"
-#include "projects/ContaPalavras.h"
+#include "text/ContaPalavras.h"
 
 #include <Qt>
 
@@ -176,7 +176,7 @@ ResultadoValidacao verificaDataTermino(const QDate &inicio, const QDate &termino
 
 ResultadoValidacao verificaPalavrasChave(const QString &valor)
 {
-    const int palavras = contaPalavras(valor);
+    const int palavras = text::contaPalavras(valor);
     if (palavras >= 1 && palavras < MinimoPalavrasChave)
         return falha(0, texto(MensagemMinimoPalavrasChave), componente::edPalavrasChave, TituloAbaArquivo,
                      NumeroAbaArquivo, app::Icon::None);

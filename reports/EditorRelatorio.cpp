@@ -2,10 +2,10 @@
 
 #include "app/Application.h"
 #include "app/Campos.h"
-#include "app/ContaPalavras.h"
+#include "text/ContaPalavras.h"
 #include "app/ErrorReport.h"
 #include "app/MessageService.h"
-#include "app/RtfTexto.h"
+#include "text/RtfTexto.h"
 #include "app/Shell.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -57,7 +57,7 @@ bool leArquivo(const QString &caminho, QByteArray *conteudo)
 QString textoParecer(const QString &parecer)
 {
     if (parecer.startsWith(QLatin1String("{\\rtf")))
-        return app::rtfParaTexto(parecer.toLatin1());
+        return text::rtfParaTexto(parecer.toLatin1());
     return parecer;
 }
 
@@ -67,7 +67,6 @@ EditorRelatorio::EditorRelatorio(const Definicao &d, QWidget *parent)
 {
     setObjectName(d.objectName);
     setWindowTitle(d.caption);
-    setAttribute(Qt::WA_DeleteOnClose);
     tabela_ = new TabelaMemoria(d.colunas, d.chave, this);
 
     layout_ = new QVBoxLayout(this);
@@ -110,13 +109,8 @@ EditorRelatorio::EditorRelatorio(const Definicao &d, QWidget *parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout_->addWidget(PageControl1, 5);
 
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        // errors while loading a row are ignored
-        try {
-            preenche([this] { carregaLinha(); });
-        } catch (...) {
-        }
-    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { app::runIgnoringErrors([this] { preenche([this] { carregaLinha(); }); }); });
     app::connectAction(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         tabela_->ordena(coluna);
         DBGrid1->horizontalHeader()->setSortIndicatorShown(true);
@@ -154,10 +148,10 @@ void EditorRelatorio::textoContadoAlterado(QPlainTextEdit *memo, QLabel *contage
     }
     const QString texto = memo->toPlainText();
     tabela_->altera(l, coluna, texto);
-    const int palavras = app::contaPalavras(texto);
-    contagem->setText(app::rotuloPalavras(palavras));
-    if (app::resumoExcedeLimite(palavras))
-        app::message(QString::fromUtf8(app::MensagemResumoExcedido), app::Icon::None, app::Buttons::Ok, QString(), this);
+    const int palavras = text::contaPalavras(texto);
+    contagem->setText(text::rotuloPalavras(palavras));
+    if (text::resumoExcedeLimite(palavras))
+        app::message(QString::fromUtf8(text::MensagemResumoExcedido), app::Icon::None, app::Buttons::Ok, QString(), this);
 }
 
 void EditorRelatorio::selecionaLinha(int linha)
@@ -204,10 +198,7 @@ void EditorRelatorio::abreLista()
         const int linha = tabela_->procura(atual);
         selecionaLinha(linha >= 0 ? linha : 0);
     }
-    try {
-        preenche([this] { carregaLinha(); });
-    } catch (...) {
-    }
+    app::runIgnoringErrors([this] { preenche([this] { carregaLinha(); }); });
 }
 
 void EditorRelatorio::visualiza(const QString &escolhido, const QByteArray &armazenado)

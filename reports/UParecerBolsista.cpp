@@ -2,8 +2,8 @@
 
 #include "app/Application.h"
 #include "app/Campos.h"
-#include "app/ContaPalavras.h"
-#include "app/GuardaTexto.h"
+#include "text/ContaPalavras.h"
+#include "text/GuardaTexto.h"
 #include "app/MessageService.h"
 #include "app/Shell.h"
 #include "fb/Query.h"
@@ -106,7 +106,7 @@ TFParecerBolsista::TFParecerBolsista(QWidget *parent)
     lr->addLayout(linha);
     PageControl1->addTab(relatorio, QStringLiteral("Relatório"));
 
-    connect(mmParecer, &QPlainTextEdit::textChanged, this, [this] { app::runHandler([this] { parecerAlterado(); }); });
+    app::connectAction(mmParecer, &QPlainTextEdit::textChanged, this, &TFParecerBolsista::parecerAlterado);
     app::connectAction(BtVisualizar, &QPushButton::clicked, this, &TFParecerBolsista::Visualizar);
     app::connectAction(BtEnviar, &QPushButton::clicked, this, &TFParecerBolsista::Enviar);
     BtEnviar->hide();
@@ -122,7 +122,7 @@ void TFParecerBolsista::carregaLinha()
     const auto texto = [&](const char *campo) { return tabela_->texto(l, QLatin1String(campo)); };
     mostraTitulos();
     mmParecer->setPlainText(reports::textoParecer(texto("PARECER")));
-    lbPalavras->setText(app::rotuloPalavras(app::contaPalavras(mmParecer->toPlainText())));
+    lbPalavras->setText(text::rotuloPalavras(text::contaPalavras(mmParecer->toPlainText())));
     mmResumo->setPlainText(texto("RESUMO"));
     edPalavrasChave->setText(texto("PALAVRAS_CHAVE"));
     edPalavrasChave->setCursorPosition(0);
@@ -153,10 +153,10 @@ bool TFParecerBolsista::GRAVA_PARECER()
     app::PainelAguarde aguarde(QStringLiteral("Aguarde ..."), this);
     // the editor's text without formatting (an RTF opinion is kept as the text shown)
     const QString parecer = textoParecer(tabela_->texto(l, QStringLiteral("PARECER")));
-    const QString ruim = app::caractereInvalido(parecer);
+    const QString ruim = text::caractereInvalido(parecer);
     if (!ruim.isEmpty()) {
         aguarde.remove();
-        app::message(app::mensagemCaractereInvalido(QStringLiteral("Parecer"), ruim), app::Icon::Warning,
+        app::message(text::mensagemCaractereInvalido(QStringLiteral("Parecer"), ruim), app::Icon::Warning,
                      app::Buttons::Ok, QString(), this);
         return false;
     }

@@ -2,8 +2,8 @@
 
 #include "app/Application.h"
 #include "app/Campos.h"
-#include "app/ContaPalavras.h"
-#include "app/GuardaTexto.h"
+#include "text/ContaPalavras.h"
+#include "text/GuardaTexto.h"
 #include "app/MessageService.h"
 #include "app/Shell.h"
 #include "fb/Query.h"
@@ -86,9 +86,8 @@ TFRelatorioBolsista::TFRelatorioBolsista(QWidget *parent)
     lp->addWidget(mmParecer, 1);
     PageControl1->addTab(parecer, QStringLiteral("Parecer"));
 
-    connect(mmResumo, &QPlainTextEdit::textChanged, this, [this] { app::runHandler([this] { resumoAlterado(); }); });
-    connect(edPalavrasChave, &QLineEdit::textChanged, this,
-            [this] { app::runHandler([this] { palavrasChaveAlteradas(); }); });
+    app::connectAction(mmResumo, &QPlainTextEdit::textChanged, this, &TFRelatorioBolsista::resumoAlterado);
+    app::connectAction(edPalavrasChave, &QLineEdit::textChanged, this, &TFRelatorioBolsista::palavrasChaveAlteradas);
     app::connectAction(BtAnexar, &QPushButton::clicked, this, &TFRelatorioBolsista::Anexar);
     app::connectAction(BtVisualizar, &QPushButton::clicked, this, &TFRelatorioBolsista::Visualizar);
     app::connectAction(BtEnviar, &QPushButton::clicked, this, &TFRelatorioBolsista::Enviar);
@@ -106,7 +105,7 @@ void TFRelatorioBolsista::carregaLinha()
     const auto texto = [&](const char *campo) { return tabela_->texto(l, QLatin1String(campo)); };
     mostraTitulos();
     mmResumo->setPlainText(texto("RESUMO"));
-    lbPalavras->setText(app::rotuloPalavras(app::contaPalavras(mmResumo->toPlainText())));
+    lbPalavras->setText(text::rotuloPalavras(text::contaPalavras(mmResumo->toPlainText())));
     edPalavrasChave->setText(texto("PALAVRAS_CHAVE"));
     edPalavrasChave->setCursorPosition(0);
     edArquivo->setText(texto("CAMINHO_ARQUIVO"));
@@ -185,17 +184,17 @@ bool TFRelatorioBolsista::GRAVA_RELATORIO()
     };
 
     const QString resumo = tabela_->texto(l, QStringLiteral("RESUMO"));
-    if (app::contaPalavras(resumo) < MinimoPalavrasResumo)
+    if (text::contaPalavras(resumo) < MinimoPalavrasResumo)
         return para(QStringLiteral("Resumo precisa conter no mínimo 300 palavras"));
     const QString palavrasChave = tabela_->texto(l, QStringLiteral("PALAVRAS_CHAVE"));
-    if (app::contaPalavras(palavrasChave) == 0)
+    if (text::contaPalavras(palavrasChave) == 0)
         return para(QStringLiteral("Não há palavras-chave lançadas!"));
     // a character the database cannot hold, named before anything is written
     for (const auto &[texto, campo] : {std::pair{resumo, QStringLiteral("Resumo")},
                                        std::pair{palavrasChave, QStringLiteral("Palavras-Chave")}}) {
-        const QString ruim = app::caractereInvalido(texto);
+        const QString ruim = text::caractereInvalido(texto);
         if (!ruim.isEmpty())
-            return para(app::mensagemCaractereInvalido(campo, ruim));
+            return para(text::mensagemCaractereInvalido(campo, ruim));
     }
 
     // The document: the chosen file, or the one stored.

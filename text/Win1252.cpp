@@ -26,14 +26,17 @@ int byteFor(char16_t c)
 
 } // namespace
 
+QChar decode(unsigned char b)
+{
+    return QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
+}
+
 QString decode(const char *data, int size)
 {
     QString out(size, Qt::Uninitialized);
     QChar *dst = out.data();
-    for (int i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        dst[i] = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
-    }
+    for (int i = 0; i < size; ++i)
+        dst[i] = decode(static_cast<unsigned char>(data[i]));
     return out;
 }
 

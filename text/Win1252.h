@@ -30,6 +30,8 @@ namespace win1252 {
 
 QString decode(const QByteArray &bytes);
 QString decode(const char *data, int size);
+// The character of one byte.
+QChar decode(unsigned char byte);
 
 // Throws text::Error naming the first character that has no Windows-1252 byte.
 QByteArray encode(const QString &text);

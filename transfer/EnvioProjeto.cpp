@@ -109,16 +109,9 @@ EnvioProjeto::EnvioProjeto(fb::Database &local, fb::Transaction &trLocal, fb::Da
 {
 }
 
-EnvioProjeto::~EnvioProjeto()
-{
-    preparadas_.clear();
-    if (tr_.active()) {
-        try {
-            tr_.rollback();
-        } catch (...) {
-        }
-    }
-}
+// The statements go before the central transaction, which rolls back what
+// was not concluded.
+EnvioProjeto::~EnvioProjeto() = default;
 
 void EnvioProjeto::log(const QString &linha, bool embranco)
 {

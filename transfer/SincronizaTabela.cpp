@@ -49,6 +49,18 @@ void Lote::conclui()
     relogio_.restart();
 }
 
+void Lote::guardaAteAqui() noexcept
+{
+    try {
+        conclui();
+    } catch (...) {
+        try {
+            tr_.rollback();
+        } catch (...) {
+        }
+    }
+}
+
 QString textoInsercao(const QString &tabela, const QStringList &colunas)
 {
     QStringList nomes, valores;
@@ -274,14 +286,7 @@ bool copiaTabela(fb::Query &central, fb::Database &local, fb::Transaction &tr, c
     } catch (...) {
         // What was written before the failure stays: a failed statement is
         // undone alone, the rows before it are whole.
-        try {
-            lote.conclui();
-        } catch (...) {
-            try {
-                tr.rollback();
-            } catch (...) {
-            }
-        }
+        lote.guardaAteAqui();
         throw;
     }
     return completa;

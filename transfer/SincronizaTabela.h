@@ -37,6 +37,9 @@ public:
     bool linhaGravada();
     // Commits what is pending.
     void conclui();
+    // After a failure: the rows written before it are committed, or, when
+    // even that fails, rolled back (the batch in progress is copied again).
+    void guardaAteAqui() noexcept;
     int linhas() const { return linhas_; }
 
 private:

@@ -79,7 +79,6 @@ TFEnvioProjetos::TFEnvioProjetos(QWidget *parent)
 {
     setObjectName(QStringLiteral("FEnvioProjetos"));
     setWindowTitle(QStringLiteral("Envio de Dados à Reitoria"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     DBGrid1 = new QTableWidget(0, 5, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

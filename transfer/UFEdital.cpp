@@ -4,7 +4,6 @@
 #include "app/ConectaReitoria.h"
 #include "app/CriaLog.h"
 #include "app/ErrorReport.h"
-#include "app/IniciaBD.h"
 #include "app/MessageService.h"
 #include "app/Shell.h"
 
@@ -57,7 +56,6 @@ TFEdital::TFEdital(QWidget *parent)
 {
     setObjectName(QStringLiteral("FEdital"));
     setWindowTitle(QStringLiteral("Download Editais"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     BtConecta = new QPushButton(QStringLiteral("Conectar e Obter Editais"), this);
     BtConecta->setObjectName(QStringLiteral("BtConecta"));
@@ -86,8 +84,8 @@ fb::Transaction &TFEdital::TransactBD()
 void TFEdital::BtConectaClick()
 {
     app::Shell &s = shell();
-    app::desconectaReitoria(s, Reitoria0);
-    app::conectaReitoria(s, Reitoria0, this);
+    Reitoria0.desconecta();
+    Reitoria0.conecta(s, this);
     s.ConectaLocal();
     {
         auto painel = aguarde(QStringLiteral("Aguarde ..."));
@@ -182,7 +180,7 @@ void TFEdital::aoFechar()
     QReitoria.close();
     QEAux.close();
     QLocal.close();
-    app::desconectaReitoria(shell(), Reitoria0);
+    Reitoria0.desconecta();
 }
 
 } // namespace transfer

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ChildWindow.h"
+#include "app/ConectaReitoria.h"
 
-#include "fb/Database.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
@@ -26,7 +26,7 @@ public:
 
     // Central side: the connection and its transaction, the new calls and the
     // funding rows of one call.
-    fb::Database Reitoria0;
+    app::ConexaoReitoria Reitoria0{app::kPainelReitoria};
     fb::Transaction &TransactBD(); // the default transaction of Reitoria0
     fb::Query QReitoria;
     fb::Query QEAux;

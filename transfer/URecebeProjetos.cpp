@@ -36,7 +36,6 @@ TFRecebeProjetos::TFRecebeProjetos(QWidget *parent)
 {
     setObjectName(QStringLiteral("FRecebeProjetos"));
     setWindowTitle(QStringLiteral("Receber Projetos"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     DBGrid1 = new QTableWidget(0, 6, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

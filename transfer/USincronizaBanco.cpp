@@ -9,7 +9,6 @@
 #include "app/ConectaReitoria.h"
 #include "app/CriaLog.h"
 #include "app/ErrorReport.h"
-#include "app/IniciaBD.h"
 #include "app/MessageService.h"
 #include "app/Shell.h"
 
@@ -33,16 +32,18 @@ namespace transfer {
 namespace {
 
 const QString kTabelaVerificacao = QStringLiteral("Atualizando: Tabela de Verificação de Pendências");
+// The status bar as this window's central connection opens and closes.
+const app::PainelReitoria kPainel{QStringLiteral("Reitoria On"), QStringLiteral("Reitoria Off"), true};
 
 } // namespace
 
 TFSincronizaBD::TFSincronizaBD(QWidget *parent)
     : app::ChildWindow(parent)
+    , DBReitoria0(kPainel)
     , IBTransaction2(shell().DBLocal0())
 {
     setObjectName(QStringLiteral("FSincronizaBD"));
     setWindowTitle(QStringLiteral("Sincroniza Banco de Dados"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     Label1 = new QLabel(QStringLiteral("Histórico das Operações"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -84,11 +85,7 @@ TFSincronizaBD::TFSincronizaBD(QWidget *parent)
 
 TFSincronizaBD::~TFSincronizaBD()
 {
-    try {
-        if (IBTransaction2.active())
-            IBTransaction2.commit();
-    } catch (...) {
-    }
+    IBTransaction2.commitOrRollback();
     fechaReitoria();
 }
 
@@ -169,24 +166,9 @@ void TFSincronizaBD::sincroniza()
 void TFSincronizaBD::conecta()
 {
     app::Shell &s = shell();
+    DBReitoria0.conecta(s, this);
     if (!DBReitoria0.connected()) {
-        app::INICIABD(&shell(), DBReitoria0, QStringLiteral("BD_REITORIA"));
-        // the status bar tells of the connection as it is being made
-        s.setPanelText(0, QString());
-        s.setPanelText(2, QStringLiteral("Reitoria On"));
-        try {
-            app::AguardeConectandoReitoria(shell(), DBReitoria0, this);
-        } catch (...) {
-            s.setPanelText(2, QStringLiteral("Reitoria Off"));
-            throw;
-        }
-        if (s.ModuloInativo == 1) {
-            s.closeMainWindow();
-            throw app::SilentAbort();
-        }
-    }
-    if (!DBReitoria0.connected()) {
-        s.setPanelText(2, QStringLiteral("Reitoria Off"));
+        s.setPanelText(2, kPainel.off);
         app::message(QStringLiteral("ATENÇÃO!!!\r\rNão foi possível conectar no Banco de Dados da Reitoria\r"
                                     "Certifique-se de que você esteja conectado a Internet e Tente Novamente"),
                      app::Icon::Error, app::Buttons::Ok, app::kAppTitle, this);
@@ -200,16 +182,8 @@ void TFSincronizaBD::fechaReitoria()
     if (!DBReitoria0.connected())
         return;
     if (temShell())
-        shell().setPanelText(2, QStringLiteral("Reitoria Off"));
-    try {
-        if (IBTransaction1().active())
-            IBTransaction1().rollback();
-    } catch (...) {
-    }
-    try {
-        DBReitoria0.disconnect();
-    } catch (...) {
-    }
+        shell().setPanelText(2, kPainel.off);
+    DBReitoria0.descarta();
 }
 
 void TFSincronizaBD::exclusoesCentrais()
@@ -225,37 +199,28 @@ void TFSincronizaBD::periodos()
     // emptied and refilled from the central rows in one local transaction of
     // their own: whatever cuts the work short (a lost server, an error),
     // the tables keep their rows until the new ones are committed.
-    fb::Transaction tr(s.DBLocal0());
-    try {
-        fb::Query central(DBReitoria0, QStringLiteral("Select * From GER_PERIODOXEDITAL"));
-        central.open();
-        fb::Query apaga(s.DBLocal0(), tr);
-        apaga.setSql(QStringLiteral("Delete From GER_PERIODOXEDITAL"));
-        apaga.exec();
-        fb::Query insere(s.DBLocal0(), tr);
-        insere.setSql(QStringLiteral(
-            "insert into GER_PERIODOXEDITAL (COD_PERIODOXEDITAL, COD_EDITAL, COD_MODALIDADE, COD_PERIODO, DT_INICIO, DT_FIM) values\n"
-            " (:COD_PERIODOXEDITAL, :COD_EDITAL, :COD_MODALIDADE, :COD_PERIODO, :DT_INICIO, :DT_FIM)"));
-        const QStringList colunas{"COD_PERIODOXEDITAL", "COD_EDITAL", "COD_MODALIDADE", "COD_PERIODO", "DT_INICIO", "DT_FIM"};
-        for (; !central.eof(); central.next()) {
-            for (const QString &c : colunas)
-                insere.setFrom(c, central.field(c));
-            insere.exec();
-        }
-        for (const QString &tabela : {QStringLiteral("GER_EDITALXFINANCIAMENTO"), QStringLiteral("LAT_TIPOPRODUCAO")}) {
-            fb::Query linhas(DBReitoria0, QStringLiteral("Select * From ") + tabela);
-            linhas.open();
-            sincroniza::recarregaTabela(linhas, s.DBLocal0(), tr, tabela);
-        }
-        tr.commit();
-    } catch (...) {
-        try {
-            if (tr.active())
-                tr.rollback();
-        } catch (...) {
-        }
-        throw;
+    fb::ScopedTransaction tr(s.DBLocal0());
+    fb::Query central(DBReitoria0, QStringLiteral("Select * From GER_PERIODOXEDITAL"));
+    central.open();
+    fb::Query apaga(s.DBLocal0(), tr);
+    apaga.setSql(QStringLiteral("Delete From GER_PERIODOXEDITAL"));
+    apaga.exec();
+    fb::Query insere(s.DBLocal0(), tr);
+    insere.setSql(QStringLiteral(
+        "insert into GER_PERIODOXEDITAL (COD_PERIODOXEDITAL, COD_EDITAL, COD_MODALIDADE, COD_PERIODO, DT_INICIO, DT_FIM) values\n"
+        " (:COD_PERIODOXEDITAL, :COD_EDITAL, :COD_MODALIDADE, :COD_PERIODO, :DT_INICIO, :DT_FIM)"));
+    const QStringList colunas{"COD_PERIODOXEDITAL", "COD_EDITAL", "COD_MODALIDADE", "COD_PERIODO", "DT_INICIO", "DT_FIM"};
+    for (; !central.eof(); central.next()) {
+        for (const QString &c : colunas)
+            insere.setFrom(c, central.field(c));
+        insere.exec();
     }
+    for (const QString &tabela : {QStringLiteral("GER_EDITALXFINANCIAMENTO"), QStringLiteral("LAT_TIPOPRODUCAO")}) {
+        fb::Query linhas(DBReitoria0, QStringLiteral("Select * From ") + tabela);
+        linhas.open();
+        sincroniza::recarregaTabela(linhas, s.DBLocal0(), tr, tabela);
+    }
+    tr.commit();
 }
 
 void TFSincronizaBD::perfis()
@@ -369,11 +334,7 @@ void TFSincronizaBD::camposVerificacao()
             }
             lote.conclui();
         } catch (...) {
-            try {
-                lote.conclui();
-            } catch (...) {
-                IBTransaction2.rollback();
-            }
+            lote.guardaAteAqui();
             throw;
         }
     });
@@ -466,19 +427,9 @@ void TFSincronizaBD::aoFechar()
     // could not open it).
     if (s.DBLocal0().connected())
         MENUS();
-    for (fb::Transaction *t : {&IBTransaction1(), &IBTransaction2}) {
-        if (!t->active())
-            continue;
-        try {
-            t->commit();
-        } catch (const fb::Error &) {
-            t->rollback();
-        }
-    }
-    if (DBReitoria0.connected()) {
-        DBReitoria0.disconnect();
-        s.setPanelText(2, QStringLiteral("Reitoria Off"));
-    }
+    for (fb::Transaction *t : {&IBTransaction1(), &IBTransaction2})
+        t->commitOrRollback();
+    DBReitoria0.desconecta();
 }
 
 } // namespace transfer

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ChildWindow.h"
+#include "app/ConectaReitoria.h"
 
-#include "fb/Database.h"
 #include "fb/Transaction.h"
 
 #include <QDateTime>
@@ -32,7 +32,7 @@ public:
     explicit TFSincronizaBD(QWidget *parent = nullptr);
     ~TFSincronizaBD() override;
 
-    fb::Database DBReitoria0;
+    app::ConexaoReitoria DBReitoria0;
     fb::Transaction &IBTransaction1(); // the default transaction of DBReitoria0
     fb::Transaction IBTransaction2;    // local: the copied rows
 

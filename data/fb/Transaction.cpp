@@ -15,29 +15,28 @@ Transaction::Transaction(Database &db)
 
 Transaction::~Transaction()
 {
-    // Like a closing connection, a transaction that goes away keeps its work.
     if (handle_) {
         try {
-            commit();
-        } catch (const Error &) {
-            try {
-                rollback();
-            } catch (const Error &) {
-                forget();
-            }
+            rollback();
+        } catch (...) {
+            forget(); // the connection has gone, and the work with it
         }
     }
     db_.detach(this);
 }
 
-ScopedTransaction::~ScopedTransaction()
+void Transaction::commitOrRollback() noexcept
 {
-    if (!active())
+    if (!handle_)
         return;
     try {
-        rollback();
-    } catch (const Error &) {
-        forget(); // the connection has gone, and the work with it
+        commit();
+    } catch (...) {
+        try {
+            rollback();
+        } catch (...) {
+            forget();
+        }
     }
 }
 
@@ -47,7 +46,7 @@ RetainingScope::~RetainingScope()
         return;
     try {
         tr_.rollbackRetaining();
-    } catch (const Error &) {
+    } catch (...) {
         // the connection has gone, and the work with it
     }
 }

@@ -99,7 +99,7 @@ struct Scene {
     Messages messages;
     TFormPrincipal w;
     QWidget login;
-    fb::Database reitoria;
+    app::ConexaoReitoria reitoria;
 
     Scene()
     {

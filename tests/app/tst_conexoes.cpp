@@ -358,6 +358,55 @@ private slots:
         }
     }
 
+    // A window's central connection: the status bar as it opens and closes;
+    // closed by the window, its work is kept; going out of scope unclosed,
+    // its work is dropped with it.
+    void conexaoReitoria()
+    {
+        ScriptedMessages messages;
+        TFormPrincipal w;
+        w.show();
+        const QString path = central(QStringLiteral("conexao.fdb"));
+        setModuleRow(path, 6, 1, app::applicationDigest(), {}, QStringLiteral("antes"));
+        Section s;
+        s.tipo = QStringLiteral("LOCAL");
+        s.caminho = path;
+        writeConfig(QStringLiteral("BD_REITORIA"), s);
+        const app::PainelReitoria painel{QStringLiteral("On"), QStringLiteral("Off"), true};
+        const auto nome = [&] {
+            fb::Database db(path, testsupport::sysdba());
+            db.connect();
+            fb::Query q(db, QStringLiteral("select NOME_EXECUTAVEL from GER_MODULO where COD_MODULO = 2"));
+            q.open();
+            return q.field(0).asString();
+        };
+        const auto altera = [](fb::Database &db, const QString &valor) {
+            fb::Query q(db, QStringLiteral("update GER_MODULO set NOME_EXECUTAVEL = :N where COD_MODULO = 2"));
+            q.setText(QStringLiteral("N"), valor);
+            q.exec();
+        };
+        for (const bool fecha : {false, true}) {
+            w.setPanelText(0, QStringLiteral("antigo"));
+            w.setPanelText(2, QString());
+            {
+                app::ConexaoReitoria c(painel);
+                c.conecta(w, &w);
+                QVERIFY(c.connected());
+                QCOMPARE(w.panelText(0), QString());
+                QCOMPARE(w.panelText(2), QStringLiteral("On"));
+                c.conecta(w, &w); // already open: nothing again
+                altera(c, fecha ? QStringLiteral("fechada") : QStringLiteral("largada"));
+                if (fecha) {
+                    c.desconecta();
+                    QVERIFY(!c.connected());
+                    QCOMPARE(w.panelText(2), QStringLiteral("Off"));
+                }
+            }
+            QCOMPARE(nome(), fecha ? QStringLiteral("fechada") : QStringLiteral("antes"));
+        }
+        QVERIFY(messages.shown.isEmpty());
+    }
+
     // Accepting the update writes the published file next to the
     // application, for its owner only, and starts it, but only when its
     // digest is the published one; either way the application ends.

@@ -318,9 +318,8 @@ private slots:
         QVERIFY(!writer.active());
     }
 
-    // A scoped transaction keeps its work only when committed: an exception
-    // or an early exit rolls it back (a plain transaction going away
-    // commits); work committed before the failure stays.
+    // A transaction keeps its work only when committed: an exception or an
+    // early exit rolls it back; work committed before the failure stays.
     void scopedTransactionRollsBackUnlessCommitted()
     {
         auto conta = [this](int id) {
@@ -355,14 +354,21 @@ private slots:
         }
         {
             Transaction tr(*db_);
-            insere(tr, 6005); // a plain one commits on going away
+            insere(tr, 6005); // a plain one, left without commit
+        }
+        {
+            Transaction tr(*db_);
+            insere(tr, 6006);
+            tr.commitOrRollback();
+            QVERIFY(!tr.active());
         }
         db_->defaultTransaction().commitRetaining();
         QCOMPARE(conta(6001), 1);
         QCOMPARE(conta(6002), 0);
         QCOMPARE(conta(6003), 0);
         QCOMPARE(conta(6004), 1);
-        QCOMPARE(conta(6005), 1);
+        QCOMPARE(conta(6005), 0);
+        QCOMPARE(conta(6006), 1);
 
         // Inside a long-lived transaction: a unit that fails goes back to the
         // last commit and the transaction goes on; a committed unit stays.

@@ -7,7 +7,7 @@
 #include "UPrincipal.h"
 
 #include "projects/Anexos.h"
-#include "projects/ContaPalavras.h"
+#include "text/ContaPalavras.h"
 #include "projects/UDadosProjetos.h"
 
 #include <QAction>

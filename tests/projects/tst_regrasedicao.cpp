@@ -12,7 +12,7 @@
 #include "projects/UDadosProjetos.h"
 #include "projects/Validacao.h"
 
-#include "app/GuardaTexto.h"
+#include "text/GuardaTexto.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
@@ -94,7 +94,7 @@ void TstRegrasEdicao::init()
     QApplication::setActiveWindow(amb_.w.get());
     QVERIFY(QTest::qWaitForWindowActive(amb_.w.get()));
     QVERIFY(f_);
-    app::instalaGuardaTexto();
+    text::instalaGuardaTexto();
     achar<QAction>(QStringLiteral("InserirPesquisa"))->trigger();
 }
 
@@ -288,7 +288,7 @@ void TstRegrasEdicao::caracteresForaDoConjunto()
     campo(QStringLiteral("edTitulo"))->setText(titulo);
     amb_.msg->clear();
     achar<QToolButton>(QStringLiteral("BtGravar"))->click();
-    QCOMPARE(amb_.msg->texts(), QStringList{app::mensagemCaractereInvalido(QStringLiteral("Título do Projeto"),
+    QCOMPARE(amb_.msg->texts(), QStringList{text::mensagemCaractereInvalido(QStringLiteral("Título do Projeto"),
                                                                            QStringLiteral("\u2713"))});
     QVERIFY(amb_.msg->texts().first().contains(QLatin1String("U+2713")));
     QCOMPARE(f_->abaAtual(), 102);

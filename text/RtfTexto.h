@@ -3,12 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace app {
-
-// Text of single-byte Windows-1252 bytes. The five bytes the code page leaves
-// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the code points of the
-// same value, as Windows does.
-QString textoWin1252(const QByteArray &bytes);
+namespace text {
 
 // True when the bytes start with "{\rtf" (an RTF document, not plain text).
 bool ehRtf(const QByteArray &bytes);
@@ -23,4 +18,4 @@ bool ehRtf(const QByteArray &bytes);
 // the text read so far is still returned.
 QString rtfParaTexto(const QByteArray &rtf, bool *ok = nullptr);
 
-} // namespace app
+} // namespace text

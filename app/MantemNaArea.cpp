@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace consult {
+namespace app {
 
 QRect dentroDaArea(const QRect &janela, const QSize &area)
 {
@@ -50,4 +50,4 @@ bool MantemNaArea::eventFilter(QObject *obj, QEvent *ev)
     return QObject::eventFilter(obj, ev);
 }
 
-} // namespace consult
+} // namespace app

@@ -1,11 +1,12 @@
 // Plain text of RTF documents: hand-written documents in the manner of
 // WordPad and of LibreOffice/Word, and the constructs one at a time.
-#include "projects/RtfTexto.h"
+#include "text/RtfTexto.h"
+#include "text/Win1252.h"
 
 #include <QFile>
 #include <QTest>
 
-using projects::rtfParaTexto;
+using text::rtfParaTexto;
 
 class TstRtfTexto : public QObject
 {
@@ -162,7 +163,7 @@ void TstRtfTexto::win1252()
     QByteArray todos;
     for (int b = 0; b < 256; ++b)
         todos.append(char(b));
-    const QString texto = projects::textoWin1252(todos);
+    const QString texto = text::win1252::decode(todos);
     QCOMPARE(texto.size(), 256);
     for (int b = 0; b < 256; ++b) {
         if (b < 0x80 || b >= 0xA0)

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace app {
+namespace text {
 
 // The databases hold Windows-1252 text only. A character outside it (an
 // emoji, a CJK letter, a typographic symbol the code page lacks) never gets
@@ -31,4 +31,4 @@ QWidget *campoComCaractereInvalido(QWidget *raiz, QString *caractere);
 // else its object name.
 QString rotuloDoCampo(const QWidget *campo);
 
-} // namespace app
+} // namespace text

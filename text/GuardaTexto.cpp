@@ -1,6 +1,6 @@
-#include "app/GuardaTexto.h"
+#include "GuardaTexto.h"
 
-#include "text/Win1252.h"
+#include "Win1252.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QToolTip>
 
-namespace app {
+namespace text {
 
 namespace {
 
@@ -272,4 +272,4 @@ QString rotuloDoCampo(const QWidget *campo)
     return r;
 }
 
-} // namespace app
+} // namespace text

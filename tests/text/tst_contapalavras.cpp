@@ -1,9 +1,9 @@
 // The word counter of the summary and the keywords, and the summary label.
-#include "projects/ContaPalavras.h"
+#include "text/ContaPalavras.h"
 
 #include <QTest>
 
-using namespace projects;
+using namespace text;
 
 class TstContaPalavras : public QObject
 {

@@ -5,11 +5,12 @@
 
 #include "app/AppIdentity.h"
 #include "app/Application.h"
-#include "app/GuardaTexto.h"
 #include "app/MessageService.h"
 
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
+
+#include "text/GuardaTexto.h"
 
 
 int main(int argc, char **argv)
@@ -28,7 +29,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QString());
     // The desktop ties the windows to the menu entry of the package.
     QGuiApplication::setDesktopFileName(QStringLiteral("talvo-projetos"));
-    app::instalaGuardaTexto();
+    text::instalaGuardaTexto();
 
     principal::TFormPrincipal principal;
     principal::registraJanelas(principal);

@@ -1,6 +1,6 @@
 #include "ContaPalavras.h"
 
-namespace app {
+namespace text {
 
 bool ehSeparadorPalavras(QChar c)
 {
@@ -52,4 +52,4 @@ bool resumoExcedeLimite(int palavras)
     return palavras > LimitePalavrasResumo;
 }
 
-} // namespace app
+} // namespace text

@@ -346,17 +346,8 @@ fb::Transaction &TFormPrincipal::IBTransact()
 void TFormPrincipal::COMITA()
 {
     fb::Transaction &tr = IBTransact();
-    if (tr.active()) {
-        try {
-            tr.commit();
-        } catch (const fb::Error &) {
-            try {
-                tr.rollback();
-            } catch (const fb::Error &) {
-            }
-        }
-    }
-    if (!tr.active() && DBLocal0_.connected())
+    tr.commitOrRollback();
+    if (DBLocal0_.connected())
         tr.start();
 }
 

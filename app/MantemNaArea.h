@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace consult {
+namespace app {
 
 // The place of a window of size `janela.size()` at `janela.topLeft()` kept
 // inside an area of size `area` (coordinates of the area): narrowed to the
@@ -36,4 +36,4 @@ private:
     bool ajustando_ = false;
 };
 
-} // namespace consult
+} // namespace app

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace text {
 
 // Summary limit: above it the editor warns at every change; the save does not
 // check it.
@@ -25,4 +25,4 @@ QString rotuloPalavras(int palavras);
 // True when the summary's count calls for MensagemResumoExcedido.
 bool resumoExcedeLimite(int palavras);
 
-} // namespace app
+} // namespace text

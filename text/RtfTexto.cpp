@@ -1,29 +1,16 @@
 #include "RtfTexto.h"
 
+#include "Win1252.h"
+
 #include <QList>
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-namespace app {
+namespace text {
 
 namespace {
-
-// Code points of the bytes 0x80 to 0x9F; the rest of the code page is
-// ISO 8859-1.
-constexpr std::array<char16_t, 32> kFaixa80 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QChar charWin1252(unsigned char b)
-{
-    if (b >= 0x80 && b <= 0x9F)
-        return QChar(kFaixa80[b - 0x80]);
-    return QChar(char16_t(b));
-}
 
 // Groups whose contents are never text.
 constexpr std::string_view kDestinosIgnorados[] = {
@@ -138,7 +125,7 @@ public:
             } else if (c == '\r' || c == '\n') {
                 ++i;
             } else {
-                caractere(charWin1252(static_cast<unsigned char>(c)));
+                caractere(win1252::decode(static_cast<unsigned char>(c)));
                 ++i;
             }
         }
@@ -200,7 +187,7 @@ private:
                 return i + 1;
             if (baixo < 0)
                 return i + 2;  // a broken escape is dropped
-            caractere(charWin1252(static_cast<unsigned char>(alto * 16 + baixo)));
+            caractere(win1252::decode(static_cast<unsigned char>(alto * 16 + baixo)));
             return i + 3;
         }
         case '\\':
@@ -272,15 +259,6 @@ private:
 
 } // namespace
 
-QString textoWin1252(const QByteArray &bytes)
-{
-    QString texto(bytes.size(), Qt::Uninitialized);
-    QChar *saida = texto.data();
-    for (const char b : bytes)
-        *saida++ = charWin1252(static_cast<unsigned char>(b));
-    return texto;
-}
-
 bool ehRtf(const QByteArray &bytes)
 {
     return bytes.startsWith("{\\rtf");
@@ -291,9 +269,9 @@ QString rtfParaTexto(const QByteArray &rtf, bool *ok)
     if (!ehRtf(rtf)) {
         if (ok)
             *ok = true;
-        return textoWin1252(rtf);
+        return win1252::decode(rtf);
     }
     return Leitor(rtf).le(ok);
 }
 
-} // namespace app
+} // namespace text
