@@ -1,6 +1,7 @@
 #include "RegistroEnvios.h"
 
 #include "Shell.h"
+#include "TabelaLocal.h"
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -16,23 +17,10 @@ constexpr auto kTabela = "GER_ENVIO_LOCAL";
 // The table, made in a local database that predates it.
 void garante(fb::Database &local)
 {
-    fb::ScopedTransaction tr(local);
-    {
-        fb::Query q(local, tr);
-        q.setSql(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '%1'")
-                     .arg(QLatin1String(kTabela)));
-        q.open();
-        if (q.field(0).asInt() > 0)
-            return;
-    }
-    fb::Query q(local, tr);
-    q.setSql(QStringLiteral("CREATE TABLE %1 (TIPO VARCHAR(20) NOT NULL, COD_LOCAL INTEGER NOT NULL, "
-                            "DATAHORA_ENVIO TIMESTAMP, PROTOCOLO VARCHAR(20), DATAHORA_FALHA TIMESTAMP, "
-                            "MOTIVO_FALHA VARCHAR(1000), DATAHORA_ALTERACAO TIMESTAMP, "
-                            "CONSTRAINT PK_%1 PRIMARY KEY (TIPO, COD_LOCAL))")
-                 .arg(QLatin1String(kTabela)));
-    q.exec();
-    tr.commit();
+    garanteTabelaLocal(local, QLatin1String(kTabela),
+                       QStringLiteral("TIPO VARCHAR(20) NOT NULL, COD_LOCAL INTEGER NOT NULL, DATAHORA_ENVIO TIMESTAMP, "
+                                      "PROTOCOLO VARCHAR(20), DATAHORA_FALHA TIMESTAMP, MOTIVO_FALHA VARCHAR(1000), "
+                                      "DATAHORA_ALTERACAO TIMESTAMP, CONSTRAINT PK_%1 PRIMARY KEY (TIPO, COD_LOCAL)"));
 }
 
 // Sets the columns given on the item's row, made when missing.

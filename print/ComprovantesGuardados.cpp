@@ -3,6 +3,7 @@
 #include "AbreComprovante.h"
 
 #include "app/Shell.h"
+#include "app/TabelaLocal.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 
@@ -20,23 +21,11 @@ constexpr auto kTabela = "GER_COMPROVANTE_LOCAL";
 // The table, made in a local database that predates it.
 void garanteTabela(fb::Database &local)
 {
-    fb::ScopedTransaction tr(local);
-    {
-        fb::Query q(local, tr);
-        q.setSql(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '%1'")
-                     .arg(QLatin1String(kTabela)));
-        q.open();
-        if (q.field(0).asInt() > 0)
-            return;
-    }
-    fb::Query q(local, tr);
-    q.setSql(QStringLiteral("CREATE TABLE %1 (COD_PESSOA INTEGER NOT NULL, TIPO VARCHAR(20) NOT NULL, "
-                            "NUM_PROTOCOLO VARCHAR(20) NOT NULL, DATAHORA TIMESTAMP NOT NULL, TITULO VARCHAR(1000), "
-                            "NOME_ARQUIVO VARCHAR(255), PDF BLOB SUB_TYPE 0, "
-                            "CONSTRAINT PK_%1 PRIMARY KEY (COD_PESSOA, TIPO, NUM_PROTOCOLO, DATAHORA))")
-                 .arg(QLatin1String(kTabela)));
-    q.exec();
-    tr.commit();
+    app::garanteTabelaLocal(local, QLatin1String(kTabela),
+                            QStringLiteral("COD_PESSOA INTEGER NOT NULL, TIPO VARCHAR(20) NOT NULL, NUM_PROTOCOLO "
+                                           "VARCHAR(20) NOT NULL, DATAHORA TIMESTAMP NOT NULL, TITULO VARCHAR(1000), "
+                                           "NOME_ARQUIVO VARCHAR(255), PDF BLOB SUB_TYPE 0, CONSTRAINT PK_%1 PRIMARY "
+                                           "KEY (COD_PESSOA, TIPO, NUM_PROTOCOLO, DATAHORA)"));
 }
 
 } // namespace

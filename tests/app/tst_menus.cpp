@@ -4,6 +4,7 @@
 // its window exists yet or not.
 
 #include "AppFixture.h"
+#include "Componentes.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "Janelas.h"
@@ -41,23 +42,7 @@ class TstMenus : public QObject {
 
     // The commands a user can reach: menu entries under a shown menu,
     // side-bar buttons in a shown group of a shown side bar.
-    static QList<QObject *> reachable(TFormPrincipal &w)
-    {
-        QList<QObject *> out;
-        for (QAction *top : w.menuBar()->actions())
-            if (top->isVisible())
-                for (QAction *a : top->menu()->actions())
-                    if (a->isVisible())
-                        out << a;
-        app::OutlookBar *bar = w.sideBar();
-        if (!bar->isHidden())
-            for (int g = 0; g < bar->groupCount(); ++g)
-                if (bar->isGroupVisible(g))
-                    for (QToolButton *b : bar->groupButtons(g))
-                        if (!b->isHidden())
-                            out << b;
-        return out;
-    }
+    static QList<QObject *> reachable(TFormPrincipal &w) { return testsupport::comandosAlcancaveis(w); }
 
     static QStringList names(const QList<QObject *> &objects)
     {

@@ -40,26 +40,6 @@ class TstPasseio : public QObject {
     QTemporaryDir dir_{testsupport::testTmpRoot() + QStringLiteral("/passeio-XXXXXX")};
     int round_ = 0;
 
-    // The commands a user can reach, each once: menu entries under a shown
-    // menu, side-bar buttons in a shown group (a button that repeats a menu
-    // entry's window is walked through its own command all the same).
-    static QList<QObject *> alcancaveis(TFormPrincipal &w)
-    {
-        QList<QObject *> r;
-        for (QAction *topo : w.menuBar()->actions())
-            if (topo->isVisible())
-                for (QAction *a : topo->menu()->actions())
-                    if (a->isVisible() && !a->isSeparator() && !a->menu())
-                        r << a;
-        app::OutlookBar *barra = w.sideBar();
-        for (int g = 0; g < barra->groupCount(); ++g)
-            if (barra->isGroupVisible(g))
-                for (QToolButton *b : barra->groupButtons(g))
-                    if (!b->isHidden())
-                        r << b;
-        return r;
-    }
-
     // What is wrong with the window now: outside the work area, or a part
     // of it that does not show whole.
     static QStringList confere(TFormPrincipal &w, QMdiSubWindow *moldura, const QString &quando)
@@ -131,7 +111,7 @@ private slots:
         }
 
         QStringList falhas;
-        for (QObject *comando : alcancaveis(w)) {
+        for (QObject *comando : testsupport::comandosAlcancaveis(w)) {
             const QString nome = usuario + u'-' + comando->objectName();
             mensagens.clear();
             w.showNormal();

@@ -1,8 +1,15 @@
 #include "Componentes.h"
 
+#include "UPrincipal.h"
+#include "app/OutlookBar.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace testsupport {
 
@@ -27,6 +34,24 @@ void assenta()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+QList<QObject *> comandosAlcancaveis(principal::TFormPrincipal &w)
+{
+    QList<QObject *> r;
+    for (QAction *topo : w.menuBar()->actions())
+        if (topo->isVisible())
+            for (QAction *a : topo->menu()->actions())
+                if (a->isVisible() && !a->isSeparator() && !a->menu())
+                    r << a;
+    app::OutlookBar *barra = w.sideBar();
+    if (!barra->isHidden())
+        for (int g = 0; g < barra->groupCount(); ++g)
+            if (barra->isGroupVisible(g))
+                for (QToolButton *b : barra->groupButtons(g))
+                    if (!b->isHidden())
+                        r << b;
+    return r;
 }
 
 } // namespace testsupport

@@ -6,8 +6,13 @@
 #include <QtGlobal>
 
 class QComboBox;
+class QObject;
 class QPushButton;
 class QWidget;
+
+namespace principal {
+class TFormPrincipal;
+}
 
 namespace testsupport {
 
@@ -30,5 +35,10 @@ QStringList itens(const QComboBox *combo);
 
 // Lets the layouts and the posted events settle.
 void assenta();
+
+// The commands a user can reach in the main window: entries under a shown
+// menu (not separators nor submenus), then the side bar's buttons in its
+// shown groups.
+QList<QObject *> comandosAlcancaveis(principal::TFormPrincipal &w);
 
 } // namespace testsupport
