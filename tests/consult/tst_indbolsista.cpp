@@ -44,14 +44,7 @@ const QString kForaDoPrazo = QStringLiteral("O Período para Indicação de Bols
 
 QStringList linhas(const QTableWidget *t)
 {
-    QStringList r;
-    for (int l = 0; l < t->rowCount(); ++l) {
-        QStringList celulas;
-        for (int c = 0; c < t->columnCount(); ++c)
-            celulas << (t->item(l, c) ? t->item(l, c)->text() : QString());
-        r << celulas.join(u'|');
-    }
-    return r;
+    return testsupport::linhasDaGrade(t);
 }
 
 } // namespace

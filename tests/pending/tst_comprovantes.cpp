@@ -34,22 +34,7 @@ using pending::TFMinhasPendencias;
 using testsupport::rows;
 using transfer::TFEnvioProjetos;
 
-namespace {
-
-QStringList linhas(const QTableView *grade)
-{
-    QStringList r;
-    const QAbstractItemModel *m = grade->model();
-    for (int l = 0; l < m->rowCount(); ++l) {
-        QStringList c;
-        for (int k = 0; k < m->columnCount(); ++k)
-            c << m->index(l, k).data().toString();
-        r << c.join(u'|');
-    }
-    return r;
-}
-
-} // namespace
+using testsupport::linhasDaGrade;
 
 class TstComprovantes : public QObject {
     Q_OBJECT
@@ -91,9 +76,9 @@ private slots:
         }
         QPointer<TFMinhasPendencias> f = abrePendencias();
         QVERIFY(f);
-        QVERIFY2(linhas(f->DBGrid1).value(0).startsWith(QStringLiteral("Projeto|Solos do cerrado|")),
-                 qPrintable(linhas(f->DBGrid1).join(u'\n') + amb_.msg->texts().join(u'\n')));
-        QCOMPARE(linhas(f->DBGridComprovantes), QStringList{});
+        QVERIFY2(linhasDaGrade(f->DBGrid1).value(0).startsWith(QStringLiteral("Projeto|Solos do cerrado|")),
+                 qPrintable(linhasDaGrade(f->DBGrid1).join(u'\n') + amb_.msg->texts().join(u'\n')));
+        QCOMPARE(linhasDaGrade(f->DBGridComprovantes), QStringList{});
 
         // "Enviar" gives way to the sending window, where the project goes
         const auto enviaDaLista = [&] {
@@ -123,8 +108,8 @@ private slots:
         QCOMPARE(abertos_, QStringList{});
         f = abrePendencias();
         QVERIFY(f);
-        QVERIFY2(linhas(f->DBGrid1).value(0).section(u'|', 3, 3).startsWith(QStringLiteral("Último envio falhou: ")),
-                 qPrintable(linhas(f->DBGrid1).value(0)));
+        QVERIFY2(linhasDaGrade(f->DBGrid1).value(0).section(u'|', 3, 3).startsWith(QStringLiteral("Último envio falhou: ")),
+                 qPrintable(linhasDaGrade(f->DBGrid1).value(0)));
         prazo(QStringLiteral("current_timestamp + 30"));
         amb_.msg->clear();
         enviaDaLista();
@@ -144,8 +129,8 @@ private slots:
         // gone from the list; its receipt kept here, listed offline
         f = abrePendencias();
         QVERIFY(f);
-        QVERIFY(!linhas(f->DBGrid1).join(u'\n').contains(QStringLiteral("Solos do cerrado")));
-        QStringList comprovantes = linhas(f->DBGridComprovantes);
+        QVERIFY(!linhasDaGrade(f->DBGrid1).join(u'\n').contains(QStringLiteral("Solos do cerrado")));
+        QStringList comprovantes = linhasDaGrade(f->DBGridComprovantes);
         QCOMPARE(comprovantes.size(), 1);
         QVERIFY2(comprovantes.first().startsWith(QStringLiteral("Projeto|") + envioNum + u'|'),
                  qPrintable(comprovantes.first()));
@@ -154,7 +139,7 @@ private slots:
         // connected: beside the university's protocols of the person
         f->PageControl1->setCurrentIndex(1);
         f->BtConectar->click();
-        comprovantes = linhas(f->DBGridComprovantes);
+        comprovantes = linhasDaGrade(f->DBGridComprovantes);
         QCOMPARE(comprovantes.size(), 2);
         QCOMPARE(comprovantes.filter(QStringLiteral("Projeto|") + envioNum).size(), 1);
         QVERIFY(comprovantes.filter(QStringLiteral("Projeto|") + envioNum).first().endsWith(

@@ -3,6 +3,7 @@
 // and time left by the university's clock (carried forward offline, never
 // read), and "Enviar" giving way to the window that sends the item.
 #include "AmbienteJanela.h"
+#include "Componentes.h"
 #include "Executa.h"
 #include "TestDatabases.h"
 
@@ -128,18 +129,7 @@ class TstMinhasPendencias : public QObject {
     }
     // The rows as the user reads them, column by column, up to the time
     // left (`ate`: up to the last sending).
-    QStringList linhas(int ate = 6) const
-    {
-        QStringList r;
-        const QAbstractItemModel *m = f_->DBGrid1->model();
-        for (int l = 0; l < m->rowCount(); ++l) {
-            QStringList c;
-            for (int k = 0; k < ate; ++k)
-                c << m->index(l, k).data().toString();
-            r << c.join(u'|');
-        }
-        return r;
-    }
+    QStringList linhas(int ate = 6) const { return testsupport::linhasDaGrade(f_->DBGrid1, ate); }
     int linhaDe(const QString &titulo) const
     {
         const QAbstractItemModel *m = f_->DBGrid1->model();

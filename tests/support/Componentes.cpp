@@ -3,6 +3,7 @@
 #include "UPrincipal.h"
 #include "app/OutlookBar.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -34,6 +35,20 @@ void assenta()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+QStringList linhasDaGrade(const QAbstractItemView *grade, int colunas)
+{
+    QStringList r;
+    const QAbstractItemModel *m = grade->model();
+    const int n = colunas < 0 ? m->columnCount() : colunas;
+    for (int l = 0; l < m->rowCount(); ++l) {
+        QStringList c;
+        for (int k = 0; k < n; ++k)
+            c << m->index(l, k).data().toString();
+        r << c.join(u'|');
+    }
+    return r;
 }
 
 QList<QObject *> comandosAlcancaveis(principal::TFormPrincipal &w)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QAbstractItemView;
 class QComboBox;
 class QObject;
 class QPushButton;
@@ -29,6 +30,10 @@ T *componente(const QObject *janela, const QString &nome)
 // The button of a window that shows the caption; a window without one
 // ends the test run, naming it.
 QPushButton *botao(const QWidget *janela, const QString &legenda);
+
+// The rows of a list or grid as the user reads them, cells joined by "|",
+// of its first `colunas` columns (all when negative).
+QStringList linhasDaGrade(const QAbstractItemView *grade, int colunas = -1);
 
 // The texts of a combo box's items, in order.
 QStringList itens(const QComboBox *combo);
