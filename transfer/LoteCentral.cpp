@@ -197,7 +197,7 @@ QList<QStringList> LoteCentral::enviaTudo()
                     // The pieces in order, assembled by the server in one
                     // pass into the block's variable that the statement uses.
                     const QByteArray b = v.toByteArray();
-                    QStringList selecoes;
+                    QStringList arms;
                     int primeiro = -1;
                     for (qsizetype pos = 0; pos < b.size(); pos += kPedaco) {
                         const QByteArray parte = vista(b, pos, kPedaco);
@@ -205,19 +205,22 @@ QList<QStringList> LoteCentral::enviaTudo()
                         if (primeiro < 0)
                             primeiro = kp;
                         decl << QStringLiteral("P%1 VARCHAR(%2) CHARACTER SET OCTETS = :P%1").arg(kp).arg(parte.size());
-                        selecoes << QStringLiteral("SELECT %1 AS N, :\"P%2\" AS X FROM RDB$DATABASE")
-                                        .arg(selecoes.size())
-                                        .arg(kp);
+                        arms << QStringLiteral("%1, :\"P%2\"").arg(arms.size()).arg(kp);
                         pedacos << parte;
                         pedacosComando += parte.size() + 2;
                     }
                     variaveis << QStringLiteral("DECLARE V%1 BLOB SUB_TYPE 0;").arg(k);
-                    if (selecoes.size() == 1)
+                    if (arms.size() == 1)
                         junta << QStringLiteral("V%1 = CAST(:\"P%2\" AS BLOB SUB_TYPE 0);").arg(k).arg(primeiro);
                     else
-                        junta << QStringLiteral("V%1 = (SELECT LIST(X, '') FROM (%2 ORDER BY 1));")
-                                     .arg(k)
-                                     .arg(selecoes.join(QStringLiteral(" UNION ALL ")));
+                        // the pieces' numbers counted by the server, in order,
+                        // each giving its piece to one LIST
+                        junta << QStringLiteral("WITH RECURSIVE N AS (SELECT 0 AS I FROM RDB$DATABASE UNION ALL SELECT "
+                                                "I + 1 FROM N WHERE I < %1) SELECT LIST(DECODE(I, %2), '') FROM "
+                                                "(SELECT I FROM N ORDER BY I) INTO :\"V%3\";")
+                                     .arg(arms.size() - 1)
+                                     .arg(arms.join(QStringLiteral(", ")))
+                                     .arg(k);
                     emBlob << k;
                     continue;
                 }
