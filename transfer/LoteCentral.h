@@ -32,7 +32,7 @@ void poeValor(fb::Query &q, const QString &nome, const QVariant &v);
 // pieces of 32,000 that the server assembles into the blob in one pass (a
 // LIST over the pieces in order): a document costs part of one round trip,
 // not one per segment, and each byte is written once. A block carries a few
-// megabytes of documents at most; a longer document names where it is
+// megabytes of documents at most (4 MB); a longer document names where it is
 // stored (Documento), goes with its statement in its first part, and its
 // other parts are appended to the stored column by statements of their own.
 class LoteCentral {
@@ -50,7 +50,7 @@ public:
     };
 
     // Bytes one block carries in document pieces.
-    static constexpr qsizetype kDocumentoPorBloco = 6 * 1024 * 1024;
+    static constexpr qsizetype kDocumentoPorBloco = 4000000;
 
     LoteCentral(fb::Database &db, fb::Transaction &tr);
     ~LoteCentral();
