@@ -25,6 +25,7 @@
 #include "transfer/URecebeProjetos.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -112,6 +113,11 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         QPointer<transfer::TFEnvioProjetos> envio = amb.abre<transfer::TFEnvioProjetos>(QStringLiteral("GerarRecibo1"));
+        if (!envio) {
+            std::fprintf(stderr, "bench_press: the sending window did not open\n");
+            status = 1;
+            break;
+        }
         envio->pastaComprovantes = amb.dir.filePath(QStringLiteral("kebo"));
         QDir().mkpath(envio->pastaComprovantes);
         envio->abreComprovante = [](const QString &) {};
@@ -130,11 +136,16 @@ int main(int argc, char **argv)
             break;
         }
         envio->BitBtn2->click();
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed windows go
 
         t.restart();
         QPointer<transfer::TFRecebeProjetos> recebe =
             amb.abre<transfer::TFRecebeProjetos>(QStringLiteral("ReceberProjetos1"), {.hideSideBar = true});
+        if (!recebe) {
+            std::fprintf(stderr, "bench_press: the receiving window did not open\n");
+            status = 1;
+            break;
+        }
         recebe->BitBtn1->click();
         for (int i = 0; i < recebe->CDSProjetos.size(); ++i)
             recebe->alternaRecebe(i);
@@ -148,7 +159,7 @@ int main(int argc, char **argv)
         }
         amb.msg->clear();
         recebe->BitBtn2->click();
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (status == 0)
         std::printf("press: enviar %.2f s, receber %.2f s, abrir envio %.2f s (medians; spread %s, %s, %s; load "
