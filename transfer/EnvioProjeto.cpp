@@ -605,7 +605,9 @@ void EnvioProjeto::arquivo()
              {"D", agora_},
              {"PALAVRASCHAVE", a["PALAVRASCHAVE"]},
              {"RESUMO", a["RESUMO"]},
-             {"ARQUIVO_RTF", a["ARQUIVO_RTF"]}});
+             {"ARQUIVO_RTF", a["ARQUIVO_RTF"]}},
+            {{QStringLiteral("ARQUIVO_RTF"), QStringLiteral("PROJ_ARQUIVO"), QStringLiteral("ARQUIVO_RTF"),
+              QStringLiteral("COD_ARQUIVO"), remoto}});
         depois(QStringLiteral("update PROJ_ARQUIVO set COD_ARQUIVO_IMP = :K, ALTENV_IMP = 'N', DATAHORA_IMP = :D "
                               "where COD_PROJETO = :P"),
                [remoto, d = agora_, p = codProjeto_](fb::Query &u) {
@@ -717,7 +719,9 @@ void EnvioProjeto::planos()
                                       "COD_EDITAL, TITULO, ARQUIVO, COD_PESSOA, COD_INSTITUICAO) values (:K, :P, "
                                       ":COD_EDITAL, :TITULO, :ARQUIVO, :COD_PESSOA, :COD_INSTITUICAO) "
                                       "matching (COD_PLANOTRABALHO)"),
-                       valores);
+                       valores,
+                       {{QStringLiteral("ARQUIVO"), QStringLiteral("PROJ_PLANOTRABALHO"), QStringLiteral("ARQUIVO"),
+                         QStringLiteral("COD_PLANOTRABALHO"), chave}});
     }
     trLocal_.commitRetaining(); // the reservations, before the block that writes the plans goes out
     const QList<int> errados = planosComErro(chaves);

@@ -13,11 +13,16 @@ namespace {
 // parameters declare.
 constexpr qsizetype kTextoMaximo = 48000;
 constexpr qsizetype kBytesMaximos = 48000;
-constexpr qsizetype kPedacosMaximos = 8 * 1024 * 1024; // documents in pieces, besides
 constexpr qsizetype kTextoEmBlob = 8000; // longer texts are declared as text blobs
-// Bytes travel in pieces of this size, joined into the blob on the server:
-// one round trip for the whole document instead of one per segment.
+// Bytes travel in pieces of this size (an OCTETS parameter holds at most
+// 32,765), assembled into the blob on the server.
 constexpr qsizetype kPedaco = 32000;
+
+// A part of `todo` without a copy (valid while `todo` lives).
+QByteArray vista(const QByteArray &todo, qsizetype pos, qsizetype n)
+{
+    return QByteArray::fromRawData(todo.constData() + pos, qMin(n, todo.size() - pos));
+}
 
 // Bytes a declared parameter takes in the block's message.
 qsizetype bytesDe(const QString &declaracao)
@@ -71,7 +76,7 @@ LoteCentral::LoteCentral(fb::Database &db, fb::Transaction &tr)
 
 LoteCentral::~LoteCentral() = default;
 
-void LoteCentral::adiciona(const QString &sql, const Valores &valores)
+void LoteCentral::adiciona(const QString &sql, const Valores &valores, const QList<Documento> &documentos)
 {
     Comando c;
     c.texto = fb::Query::translateParams(sql, &c.ocorrencias);
@@ -85,7 +90,32 @@ void LoteCentral::adiciona(const QString &sql, const Valores &valores)
         if (!achou)
             throw fb::Error(QStringLiteral("Parâmetro sem valor: %1").arg(o), 0, 0);
     }
-    comandos_ << c;
+    // A document longer than a block carries: the statement stores its
+    // first part, statements of their own append the others.
+    QList<Comando> partes;
+    for (const Documento &d : documentos) {
+        for (auto &[nome, v] : c.valores) {
+            if (nome != d.parametro.toUpper() || v.typeId() != QMetaType::QByteArray
+                || v.toByteArray().size() <= kDocumentoPorBloco)
+                continue;
+            const QByteArray todo = v.toByteArray();
+            if (!c.dono.isNull())
+                throw fb::Error(QStringLiteral("Um documento longo por comando: %1").arg(d.parametro), 0, 0);
+            c.dono = todo;
+            v = vista(todo, 0, kDocumentoPorBloco);
+            const QString anexa = QStringLiteral("update %1 set %2 = %2 || :PARTE where %3 = :CHAVE")
+                                      .arg(d.tabela, d.coluna, d.chave);
+            for (qsizetype pos = kDocumentoPorBloco; pos < todo.size(); pos += kDocumentoPorBloco) {
+                Comando a;
+                a.texto = fb::Query::translateParams(anexa, &a.ocorrencias);
+                a.valores = {{QStringLiteral("PARTE"), vista(todo, pos, kDocumentoPorBloco)},
+                             {QStringLiteral("CHAVE"), d.valorChave}};
+                a.dono = todo;
+                partes << a;
+            }
+        }
+    }
+    comandos_ << c << partes;
 }
 
 void LoteCentral::descarta()
@@ -163,24 +193,34 @@ QList<QStringList> LoteCentral::enviaTudo()
                         v = valor;
                 const int k = int(valores.size() + pedacos.size());
                 indices << k;
-                if (v.typeId() == QMetaType::QByteArray && v.toByteArray().size() > kPedaco) {
-                    // Variables of the block join the pieces pairwise, level
-                    // by level (each byte copied a few times, not once per
-                    // piece); the first one ends holding the whole.
+                if (v.typeId() == QMetaType::QByteArray && !v.toByteArray().isEmpty()) {
+                    // The pieces in order, assembled by the server in one
+                    // pass into the block's variable that the statement uses.
                     const QByteArray b = v.toByteArray();
-                    int n = 0;
-                    for (qsizetype pos = 0; pos < b.size(); pos += kPedaco, ++n) {
-                        const QByteArray parte = b.mid(pos, kPedaco);
+                    QStringList arms;
+                    int primeiro = -1;
+                    for (qsizetype pos = 0; pos < b.size(); pos += kPedaco) {
+                        const QByteArray parte = vista(b, pos, kPedaco);
                         const int kp = int(valores.size() + pedacos.size());
+                        if (primeiro < 0)
+                            primeiro = kp;
                         decl << QStringLiteral("P%1 VARCHAR(%2) CHARACTER SET OCTETS = :P%1").arg(kp).arg(parte.size());
-                        variaveis << QStringLiteral("DECLARE V%1_%2 BLOB SUB_TYPE 0;").arg(k).arg(n);
-                        junta << QStringLiteral("V%1_%2 = CAST(:\"P%3\" AS BLOB SUB_TYPE 0);").arg(k).arg(n).arg(kp);
+                        arms << QStringLiteral("%1, :\"P%2\"").arg(arms.size()).arg(kp);
                         pedacos << parte;
                         pedacosComando += parte.size() + 2;
                     }
-                    for (int passo = 1; passo < n; passo *= 2)
-                        for (int i = 0; i + passo < n; i += 2 * passo)
-                            junta << QStringLiteral("V%1_%2 = V%1_%2 || V%1_%3;").arg(k).arg(i).arg(i + passo);
+                    variaveis << QStringLiteral("DECLARE V%1 BLOB SUB_TYPE 0;").arg(k);
+                    if (arms.size() == 1)
+                        junta << QStringLiteral("V%1 = CAST(:\"P%2\" AS BLOB SUB_TYPE 0);").arg(k).arg(primeiro);
+                    else
+                        // the pieces' numbers counted by the server, in order,
+                        // each giving its piece to one LIST
+                        junta << QStringLiteral("WITH RECURSIVE N AS (SELECT 0 AS I FROM RDB$DATABASE UNION ALL SELECT "
+                                                "I + 1 FROM N WHERE I < %1) SELECT LIST(DECODE(I, %2), '') FROM "
+                                                "(SELECT I FROM N ORDER BY I) INTO :\"V%3\";")
+                                     .arg(arms.size() - 1)
+                                     .arg(arms.join(QStringLiteral(", ")))
+                                     .arg(k);
                     emBlob << k;
                     continue;
                 }
@@ -205,7 +245,7 @@ QList<QStringList> LoteCentral::enviaTudo()
                     // ":\"Pn\"" refers to the block's own parameter and is left
                     // alone by the translation of named parameters.
                     const int k = indices.at(nomes.indexOf(c.ocorrencias.at(occ++)));
-                    s += (emBlob.contains(k) ? QStringLiteral(":\"V%1_0\"") : QStringLiteral(":\"P%1\"")).arg(k);
+                    s += (emBlob.contains(k) ? QStringLiteral(":\"V%1\"") : QStringLiteral(":\"P%1\"")).arg(k);
                 } else {
                     s += ch;
                 }
@@ -225,7 +265,7 @@ QList<QStringList> LoteCentral::enviaTudo()
             const qsizetype textoComando = s.size() + decl.join(QStringLiteral(", ")).size() + 4
                                            + variaveis.join(u' ').size();
             if (usados > 0 && (texto + textoComando > kTextoMaximo || bytes + bytesComando > kBytesMaximos
-                               || emPedacos + pedacosComando > kPedacosMaximos)) {
+                               || emPedacos + pedacosComando > kDocumentoPorBloco + 4096)) {
                 if (!c.retornos.isEmpty())
                     retornos.clear(); // the select goes with the next block
                 break;
@@ -255,6 +295,7 @@ QList<QStringList> LoteCentral::enviaTudo()
         for (int k = 0; k < valores.size(); ++k)
             poeValor(q, QStringLiteral("P%1").arg(k), valores.at(k));
         q.exec();
+        q.clearParams(); // the pieces view documents that go with their statements
         if (!retornos.isEmpty()) {
             for (; !q.eof(); q.next()) {
                 QStringList l;

@@ -28,17 +28,34 @@ void poeValor(fb::Query &q, const QString &nome, const QVariant &v);
 // own ":NAME" parameters and their values; the values still travel as
 // parameters, declared in the block's header by the type of the value
 // (integer, double, date, time stamp, text in the connection's character
-// set, bytes as a blob; a null as an integer). Bytes longer than one
-// parameter holds travel in pieces that the block joins into the blob: a
-// document costs one round trip, not one per segment.
+// set, bytes in OCTETS pieces; a null as an integer). Bytes travel in
+// pieces of 32,000 that the server assembles into the blob in one pass (a
+// LIST over the pieces in order): a document costs part of one round trip,
+// not one per segment, and each byte is written once. A block carries a few
+// megabytes of documents at most (4 MB); a longer document names where it is
+// stored (Documento), goes with its statement in its first part, and its
+// other parts are appended to the stored column by statements of their own.
 class LoteCentral {
 public:
     using Valores = QList<std::pair<QString, QVariant>>;
 
+    // Where the bytes of a parameter are stored: `coluna` of the row of
+    // `tabela` whose `chave` is `valorChave`.
+    struct Documento {
+        QString parametro;
+        QString tabela;
+        QString coluna;
+        QString chave;
+        QVariant valorChave;
+    };
+
+    // Bytes one block carries in document pieces.
+    static constexpr qsizetype kDocumentoPorBloco = 4000000;
+
     LoteCentral(fb::Database &db, fb::Transaction &tr);
     ~LoteCentral();
 
-    void adiciona(const QString &sql, const Valores &valores = {});
+    void adiciona(const QString &sql, const Valores &valores = {}, const QList<Documento> &documentos = {});
     // Runs what was added; an error leaves the rest unrun (the caller's
     // transaction decides what stays).
     void envia();
@@ -57,6 +74,7 @@ private:
         QStringList ocorrencias;
         Valores valores;
         QStringList retornos; // a select whose rows the block returns
+        QByteArray dono;      // the whole document that byte values of this statement view
     };
     QList<QStringList> enviaTudo();
     QString declaracao(const QVariant &v) const;

@@ -1,4 +1,5 @@
 #include "transfer/RecebeProjeto.h"
+#include "transfer/DocumentosEmLinhas.h"
 #include "transfer/TextoEmLinha.h"
 #include "transfer/AtividadesEnvio.h"
 #include "transfer/EnvioProjetoPartes.h"
@@ -225,6 +226,21 @@ void RecebeProjeto::falhaDeDocumento()
     throw app::SilentAbort();
 }
 
+namespace {
+
+// A document read in rows as the parameter of the local insert (null when
+// the central row holds none).
+void poeDocumento(fb::Query &ins, const QString &parametro, const QHash<qint64, QByteArray> &documentos, qint64 chave)
+{
+    const auto it = documentos.constFind(chave);
+    if (it == documentos.constEnd())
+        ins.setNull(parametro);
+    else
+        ins.setBlob(parametro, *it);
+}
+
+} // namespace
+
 void RecebeProjeto::arquivo()
 {
     fb::Query cen(central_, central_.defaultTransaction());
@@ -237,6 +253,11 @@ void RecebeProjeto::arquivo()
                               "DATAHORA_IMP,PALAVRASCHAVE,RESUMO,ARQUIVO_RTF, ALTENV_IMP)"
                               "values (:COD_ARQUIVO,:COD_PROJETO,:CRC_MD5,:COD_ARQUIVO_IMP,"
                               ":DATAHORA_IMP,:PALAVRASCHAVE,:RESUMO,:ARQUIVO_RTF,:ALTENV_IMP)"));
+    // the documents come cut into rows, all in a few round trips
+    const QHash<qint64, QByteArray> documentos =
+        leDocumentos(central_, central_.defaultTransaction(), QStringLiteral("PROJ_ARQUIVO"),
+                     QStringLiteral("COD_ARQUIVO"), QStringLiteral("ARQUIVO_RTF"),
+                     QStringLiteral("COD_PROJETO = :\"CDPROJETO\""), {{QStringLiteral("CDPROJETO"), central_k_}});
     for (cen.open(); !cen.eof(); cen.next()) {
         log(QStringLiteral("PROJ_ARQUIVO - Recebendo Arquivo de Projeto"));
         registra(QStringLiteral("Recebimento PROJ_ARQUIVO"));
@@ -249,8 +270,9 @@ void RecebeProjeto::arquivo()
         }
         ins.setNull(QStringLiteral("COD_ARQUIVO"));
         ins.setInt(QStringLiteral("COD_PROJETO"), novo_);
-        for (const char *c : {"CRC_MD5", "DATAHORA_IMP", "PALAVRASCHAVE", "RESUMO", "ARQUIVO_RTF"})
+        for (const char *c : {"CRC_MD5", "DATAHORA_IMP", "PALAVRASCHAVE", "RESUMO"})
             poeDe(ins, QLatin1String(c), cen, QLatin1String(c));
+        poeDocumento(ins, QStringLiteral("ARQUIVO_RTF"), documentos, arquivoCentral);
         ins.setInt(QStringLiteral("COD_ARQUIVO_IMP"), arquivoCentral);
         ins.setText(QStringLiteral("ALTENV_IMP"), QStringLiteral("N"));
         ins.exec();
@@ -283,6 +305,15 @@ void RecebeProjeto::planos()
                               "COD_PLANOTRABALHO_IMP,ARQUIVO, COD_PESSOA, COD_INSTITUICAO, CRC_MD5)"
                               "values (:COD_PLANOTRABALHO,:COD_PROJETO,:COD_EDITAL,:TITULO,"
                               ":COD_PLANOTRABALHO_IMP,:ARQUIVO, :COD_PESSOA, :COD_INSTITUICAO, :CRC_MD5)"));
+    const QHash<qint64, QByteArray> documentos = leDocumentos(
+        central_, central_.defaultTransaction(), QStringLiteral("PROJ_PLANOTRABALHO"),
+        QStringLiteral("COD_PLANOTRABALHO"), QStringLiteral("ARQUIVO"),
+        professor_ ? QStringLiteral("COD_PROJETO = :\"CDPROJETO\"")
+                   : QStringLiteral("COD_PROJETO = :\"CDPROJETO\" and COD_PLANOTRABALHO in (select COD_PLANOTRABALHO "
+                                    "from PROJ_BOLSISTAXPROJETO where COD_PESSOA = :\"CDPESSOA\")"),
+        professor_ ? QList<std::pair<QString, qint64>>{{QStringLiteral("CDPROJETO"), central_k_}}
+                   : QList<std::pair<QString, qint64>>{{QStringLiteral("CDPROJETO"), central_k_},
+                                                       {QStringLiteral("CDPESSOA"), codPessoa_}});
     for (cen.open(); !cen.eof(); cen.next()) {
         const QString titulo = cen.field(QStringLiteral("TITULO")).asString();
         const int planoCentral = cen.field(QStringLiteral("COD_PLANOTRABALHO")).asInt();
@@ -296,8 +327,9 @@ void RecebeProjeto::planos()
         }
         ins.setNull(QStringLiteral("COD_PLANOTRABALHO"));
         ins.setInt(QStringLiteral("COD_PROJETO"), novo_);
-        for (const char *c : {"COD_EDITAL", "TITULO", "ARQUIVO", "COD_PESSOA", "COD_INSTITUICAO", "CRC_MD5"})
+        for (const char *c : {"COD_EDITAL", "TITULO", "COD_PESSOA", "COD_INSTITUICAO", "CRC_MD5"})
             ins.setFrom(QLatin1String(c), cen.field(QLatin1String(c)));
+        poeDocumento(ins, QStringLiteral("ARQUIVO"), documentos, planoCentral);
         ins.setInt(QStringLiteral("COD_PLANOTRABALHO_IMP"), planoCentral);
         ins.exec();
         fb::Query v(local_, tr_);

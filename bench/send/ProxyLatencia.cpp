@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <stdexcept>
@@ -53,9 +54,11 @@ struct ProxyLatencia::Ligacao {
     std::atomic<int> ultimo{0}; // 1: the last chunk went to the server
 };
 
-ProxyLatencia::ProxyLatencia(int portaDestino, std::chrono::milliseconds atraso)
+ProxyLatencia::ProxyLatencia(int portaDestino, std::chrono::milliseconds atraso, long bitsSubida, long bitsDescida)
     : portaDestino_(portaDestino)
     , atraso_(atraso)
+    , bitsSubida_(bitsSubida)
+    , bitsDescida_(bitsDescida)
 {
     escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int um = 1;
@@ -133,6 +136,8 @@ void ProxyLatencia::aceita()
             d.para = para;
             d.leitor = std::thread([this, lp, &d, ida] {
                 char buf[65536];
+                const long bits = ida ? bitsSubida_ : bitsDescida_;
+                Relogio::time_point linhaLivre = Relogio::now(); // when the line has passed what came before
                 for (;;) {
                     const ssize_t n = ::recv(d.de, buf, sizeof buf, 0);
                     if (n <= 0)
@@ -145,8 +150,15 @@ void ProxyLatencia::aceita()
                         if (lp->ultimo.exchange(0) == 1)
                             ++voltas_;
                     }
+                    Relogio::time_point sai = Relogio::now();
+                    if (bits > 0) {
+                        linhaLivre = std::max(linhaLivre, sai)
+                            + std::chrono::duration_cast<Relogio::duration>(
+                                         std::chrono::duration<double>(double(n) * 8.0 / double(bits)));
+                        sai = linhaLivre;
+                    }
                     std::lock_guard<std::mutex> g(d.m);
-                    d.fila.emplace_back(Relogio::now() + atraso_, std::string(buf, size_t(n)));
+                    d.fila.emplace_back(sai + atraso_, std::string(buf, size_t(n)));
                     d.cv.notify_one();
                 }
                 std::lock_guard<std::mutex> g(d.m);

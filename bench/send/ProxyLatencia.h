@@ -9,13 +9,15 @@
 
 // A TCP relay on loopback that holds every chunk it reads for a fixed time
 // before passing it on, in each direction: a slow campus link in front of
-// a server on this machine. Chunks are held, not throttled: a chunk read
-// while others wait is passed on as soon as its own delay is over. Counts
-// the chunks and the turns of the conversation (a reply after a request is
-// one round trip).
+// a server on this machine. With a bandwidth (bits per second, each
+// direction its own; 0 = no limit) a chunk also waits for the line: it
+// leaves when the chunks before it have gone through and its own bytes have
+// taken their time on the line, and arrives the delay later. Counts the
+// chunks and the turns of the conversation (a reply after a request is one
+// round trip).
 class ProxyLatencia {
 public:
-    ProxyLatencia(int portaDestino, std::chrono::milliseconds atraso);
+    ProxyLatencia(int portaDestino, std::chrono::milliseconds atraso, long bitsSubida = 0, long bitsDescida = 0);
     ~ProxyLatencia();
     ProxyLatencia(const ProxyLatencia &) = delete;
     ProxyLatencia &operator=(const ProxyLatencia &) = delete;
@@ -36,6 +38,7 @@ private:
 
     int portaDestino_;
     std::chrono::milliseconds atraso_;
+    long bitsSubida_ = 0, bitsDescida_ = 0;
     int escuta_ = -1;
     int porta_ = 0;
     std::atomic<bool> parando_{false};

@@ -6,21 +6,28 @@
 //   (a) the sending as the sending window runs it (EnvioProjeto's record
 //       groups, then conclui, with the activity rows committed with it as
 //       the window writes them),
-//   (b) the floor: the same rows and documents written in one transaction
-//       with batched statements and nothing else (the documents in pieces
-//       joined on the server, a block each; every other row in literal
-//       inserts of one block),
-//   (a) and (b) are taken three times in turns and the best time counts;
-//   (c) the first design: a statement and a commit per row, a server-time
-//       query per time stamp, an activity row (server time, insert, commit)
-//       per progress step.
+//   (b) the floor: the same rows and documents in as few statements as the
+//       limits of one statement allow (usually two), each prepared and run
+//       in one round trip (execute-immediate), in one transaction: the
+//       documents in 32,000-byte OCTETS parameters assembled by the server
+//       in one pass, every other value a literal,
+//   (a) and (b) take turns, BENCH_VEZES times (default 5); medians with
+//       their spread, and the database pages the server wrote for each;
+//   (c) the first design: a statement and a commit per row (each statement
+//       prepared once), a server-time query per time stamp, an activity row
+//       (server time, insert, commit) per progress step.
 // Then the receiving of a project sent in (a) back into fresh local
 // databases over the same link: (a) as the receiving window runs it
 // (RecebeProjeto, its activity rows written together after it) against (b)
-// the floor, the same rows read with one statement per table and written
-// with prepared statements in one local transaction (best of three turns),
-// printed as "receive ratio". Then 20 machines sending 20 different
-// projects at once. The last line gives the sending's ratios.
+// the floor, the same rows read with one statement per table, the documents
+// cut into rows by the server, written with prepared statements in one
+// local transaction. Then the peak memory of a sending of a 3 MB and of a
+// 12 MB document (a child process each). Then 20 machines, each on a campus
+// line of its own (the delay, 2 Mbit/s up, 10 Mbit/s down), sending 20
+// projects at once, every project checked table by table with its
+// documents' checksums and the machines' write-backs; and two machines
+// sending the same project at once. The last line gives the sending's
+// ratios. BENCH_SO_ENVIO stops after the sending's figures.
 
 #include "ProxyLatencia.h"
 
@@ -32,6 +39,7 @@
 #include "fb/Transaction.h"
 #include "schema/DatabaseFactory.h"
 #include "transfer/AtividadesEnvio.h"
+#include "transfer/DocumentosEmLinhas.h"
 #include "transfer/EnvioProjeto.h"
 #include "transfer/LoteCentral.h"
 #include "transfer/RecebeProjeto.h"
@@ -40,11 +48,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <firebird/Interface.h>
+
 #include <barrier>
+#include <map>
+#include <cstring>
 #include <cstdio>
 #include <thread>
 
@@ -291,7 +304,50 @@ QString literal(const QVariant &v)
     }
 }
 
-// Central keys of the floor: far above what the generators give.
+// One statement run with execute-immediate (prepared and run in one round
+// trip), its parameters the given pieces as OCTETS texts.
+void executaImediato(fb::Database &db, fb::Transaction &tr, const QString &sql, const QList<QByteArray> &pecas)
+{
+    using namespace Firebird;
+    IMaster *master = fb_get_master_interface();
+    IStatus *status = master->getStatus();
+    ThrowStatusWrapper st(status);
+    try {
+        IMetadataBuilder *b = master->getMetadataBuilder(&st, unsigned(pecas.size()));
+        for (int i = 0; i < pecas.size(); ++i) {
+            b->setType(&st, unsigned(i), SQL_VARYING);
+            b->setLength(&st, unsigned(i), unsigned(pecas.at(i).size()));
+            b->setCharSet(&st, unsigned(i), 1); // OCTETS
+        }
+        IMessageMetadata *meta = b->getMetadata(&st);
+        b->release();
+        std::vector<unsigned char> buf(meta->getMessageLength(&st), 0);
+        for (int i = 0; i < pecas.size(); ++i) {
+            unsigned char *p = buf.data() + meta->getOffset(&st, unsigned(i));
+            const unsigned short n = static_cast<unsigned short>(pecas.at(i).size());
+            std::memcpy(p, &n, 2);
+            std::memcpy(p + 2, pecas.at(i).constData(), n);
+            *reinterpret_cast<short *>(buf.data() + meta->getNullOffset(&st, unsigned(i))) = 0;
+        }
+        const QByteArray texto = sql.toUtf8();
+        db.attachment()->execute(&st, tr.handle(), unsigned(texto.size()), texto.constData(), 3,
+                                 pecas.isEmpty() ? nullptr : meta, pecas.isEmpty() ? nullptr : buf.data(), nullptr,
+                                 nullptr);
+        meta->release();
+    } catch (const FbException &e) {
+        char msg[1024];
+        master->getUtilInterface()->formatStatus(msg, sizeof msg, e.getStatus());
+        status->dispose();
+        throw fb::Error(QString::fromLocal8Bit(msg), 0, 0);
+    }
+    status->dispose();
+}
+
+// Central keys of the floor: far above what the generators give. The same
+// rows as a sending writes, in as few statements as the limits of one
+// statement allow (usually two), each prepared and run in one round trip:
+// the documents in 32,000-byte OCTETS parameters assembled by the server in
+// one pass (a LIST over the pieces in order), every other value a literal.
 double piso(fb::Database &central, const Projeto &p)
 {
     QElapsedTimer t;
@@ -300,40 +356,77 @@ double piso(fb::Database &central, const Projeto &p)
     fb::Transaction tr(central);
     tr.start();
     const QDateTime agora = QDateTime::currentDateTime();
-    // The keyed rows and the documents: the documents in pieces joined on
-    // the server, one block each.
-    transfer::LoteCentral lote(central, tr);
-    const auto insere = [&](fb::Database &, fb::Transaction &, const QString &tabela, const QStringList &colunas,
-                            const QList<QVariant> &valores) {
-        transfer::LoteCentral::Valores v;
-        for (int i = 0; i < colunas.size(); ++i)
-            v.append({colunas.at(i), valores.at(i)});
-        lote.adiciona(QStringLiteral("insert into %1 (%2) values (:%3)")
-                          .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :"))),
-                      v);
+    struct Bloco {
+        QStringList declaracoes, variaveis, corpo;
+        QList<QByteArray> pecas;
+        qsizetype texto = 0, bytes = 0;
     };
-    insere(central, tr, "PROJ_PROJETOS",
-           {"COD_PROJETO", "TITULO", "SUBTITULO", "COD_PESSOA", "COD_INSTITUICAO", "DT_INICIO", "DT_TERMINO",
-            "ATIVO", "CARGAHORARIA", "DATAHORA_IMP"},
-           {k, p.titulo, QStringLiteral("Subtítulo"), kPessoa, 1, QDate(2027, 3, 1), QDate(2028, 2, 28),
-            QStringLiteral("S"), QStringLiteral("20"), agora});
-    insere(central, tr, "PROJ_ARQUIVO",
-           {"COD_ARQUIVO", "COD_PROJETO", "RESUMO", "PALAVRASCHAVE", "ARQUIVO_RTF", "DATAHORA_IMP"},
-           {k, k, p.resumo, QStringLiteral("água, solo, clima"), p.documento, agora});
-    for (int i = 0; i < kPlanos; ++i)
-        insere(central, tr, "PROJ_PLANOTRABALHO",
-               {"COD_PLANOTRABALHO", "COD_PROJETO", "COD_EDITAL", "TITULO", "ARQUIVO", "COD_PESSOA", "COD_INSTITUICAO"},
-               {k + i, k, kEdital, QStringLiteral("Plano de trabalho %1").arg(i), p.planos.at(i), kPessoa, 1});
-    lote.envia();
-    // Every other row in literal inserts of one block (split at the text limit).
-    QStringList comandos;
+    QList<Bloco> blocos(1);
+    constexpr qsizetype kTexto = 62000;
+    constexpr qsizetype kBytes = 9 * 1024 * 1024;
+    struct Linha {
+        QString comando;
+        QStringList decl, vars;
+        QList<QByteArray> novas;
+        qsizetype bytes = 0;
+    };
+    // the row's insert, its documents numbered from `base` in their block
+    const auto monta = [&](int base, const QString &tabela, const QStringList &cols, const QList<QVariant> &vals) {
+        Linha r;
+        QStringList l, junta;
+        for (const QVariant &v : vals) {
+            if (v.typeId() != QMetaType::QByteArray) {
+                l << literal(v);
+                continue;
+            }
+            const QByteArray doc = v.toByteArray();
+            const int d = base + int(r.novas.size());
+            QStringList arms;
+            for (qsizetype pos = 0; pos < doc.size(); pos += 32000) {
+                const int n = base + int(r.novas.size());
+                r.novas << QByteArray::fromRawData(doc.constData() + pos, qMin<qsizetype>(32000, doc.size() - pos));
+                r.decl << QStringLiteral("A%1 VARCHAR(%2) CHARACTER SET OCTETS=?").arg(n).arg(r.novas.last().size());
+                arms << QStringLiteral("%1,:A%2").arg(arms.size()).arg(n);
+                r.bytes += r.novas.last().size();
+            }
+            r.vars << QStringLiteral("DECLARE D%1 BLOB SUB_TYPE 0;").arg(d);
+            junta << QStringLiteral("WITH RECURSIVE N AS (SELECT 0 I FROM RDB$DATABASE UNION ALL SELECT I+1 FROM N "
+                                    "WHERE I<%1) SELECT LIST(DECODE(I,%2),'') FROM (SELECT I FROM N ORDER BY I) INTO :D%3;")
+                         .arg(arms.size() - 1)
+                         .arg(arms.join(u','))
+                         .arg(d);
+            l << QStringLiteral(":D%1").arg(d);
+        }
+        r.comando = junta.join(QString())
+                    + QStringLiteral("insert into %1 (%2) values (%3);").arg(tabela, cols.join(u','), l.join(u','));
+        return r;
+    };
     const auto linha = [&](const QString &tabela, const QStringList &cols, const QList<QVariant> &vals) {
-        QStringList l;
-        for (const QVariant &v : vals)
-            l << literal(v);
-        comandos << QStringLiteral("insert into %1 (%2) values (%3);")
-                        .arg(tabela, cols.join(u','), l.join(u','));
+        Linha r = monta(int(blocos.last().pecas.size()), tabela, cols, vals);
+        const qsizetype texto = r.comando.size() + r.decl.join(u',').size() + r.vars.join(QString()).size() + 1;
+        if (blocos.last().texto + texto > kTexto || blocos.last().bytes + r.bytes > kBytes) {
+            blocos.append(Bloco{});
+            r = monta(0, tabela, cols, vals);
+        }
+        Bloco &b = blocos.last();
+        b.texto += texto;
+        b.bytes += r.bytes;
+        b.corpo << r.comando;
+        b.declaracoes << r.decl;
+        b.variaveis << r.vars;
+        b.pecas << r.novas;
     };
+    linha("PROJ_PROJETOS",
+          {"COD_PROJETO", "TITULO", "SUBTITULO", "COD_PESSOA", "COD_INSTITUICAO", "DT_INICIO", "DT_TERMINO", "ATIVO",
+           "CARGAHORARIA", "DATAHORA_IMP"},
+          {k, p.titulo, QStringLiteral("Subtítulo"), kPessoa, 1, QDate(2027, 3, 1), QDate(2028, 2, 28),
+           QStringLiteral("S"), QStringLiteral("20"), agora});
+    linha("PROJ_ARQUIVO", {"COD_ARQUIVO", "COD_PROJETO", "RESUMO", "PALAVRASCHAVE", "ARQUIVO_RTF", "DATAHORA_IMP"},
+          {k, k, p.resumo, QStringLiteral("água, solo, clima"), p.documento, agora});
+    for (int i = 0; i < kPlanos; ++i)
+        linha("PROJ_PLANOTRABALHO",
+              {"COD_PLANOTRABALHO", "COD_PROJETO", "COD_EDITAL", "TITULO", "ARQUIVO", "COD_PESSOA", "COD_INSTITUICAO"},
+              {k + i, k, kEdital, QStringLiteral("Plano de trabalho %1").arg(i), p.planos.at(i), kPessoa, 1});
     for (int e = 0; e < 2; ++e)
         linha("PROJ_EDITAL", {"COD_PROJETO", "COD_EDITAL", "ATIVO"}, {k, kEdital + e, QStringLiteral("S")});
     linha("PROJ_MODALIDADE", {"COD_PROJETO", "COD_MODALIDADE", "DATAHORA_IMP"}, {k, 3, agora});
@@ -355,14 +448,13 @@ double piso(fb::Database &central, const Projeto &p)
         linha("EXT_TAXAEVENTOS", {"COD_TIPOTAXA", "COD_EVENTO", "COD_DATAEVENTO", "VALOR"},
               {1, k, k + d, QStringLiteral("25.50")});
     }
-    while (!comandos.isEmpty()) {
-        QString corpo;
-        while (!comandos.isEmpty() && corpo.size() + comandos.first().size() < 60000)
-            corpo += comandos.takeFirst() + u'\n';
-        fb::Query q(central, tr);
-        q.setParamCheck(false);
-        q.setSql(QStringLiteral("execute block as begin\n") + corpo + QStringLiteral("end"));
-        q.exec();
+    for (const Bloco &b : blocos) {
+        const QString sql = (b.declaracoes.isEmpty()
+                                 ? QStringLiteral("EXECUTE BLOCK AS\n")
+                                 : QStringLiteral("EXECUTE BLOCK (%1) AS\n").arg(b.declaracoes.join(u',')))
+                            + b.variaveis.join(QString()) + QStringLiteral("\nBEGIN\n") + b.corpo.join(u'\n')
+                            + QStringLiteral("\nEND");
+        executaImediato(central, tr, sql, b.pecas);
     }
     tr.commit();
     return t.nsecsElapsed() / 1e9;
@@ -375,31 +467,72 @@ double primeiroDesenho(fb::Database &central, const Projeto &p, const QStringLis
     QElapsedTimer t;
     t.start();
     fb::Transaction &tr = central.defaultTransaction();
-    const auto agora = [&] { return app::DATAHORA(central); };
-    const auto chave = [&](const char *gerador) {
-        fb::Query q(central, tr);
-        q.setSql(QStringLiteral("select gen_id(%1, 1) as CODIGO from RDB$DATABASE").arg(QLatin1String(gerador)));
+    // Each statement prepared once, run again with new values.
+    std::map<QString, std::unique_ptr<fb::Query>> preparadas;
+    const auto comando = [&](const QString &sql) -> fb::Query & {
+        std::unique_ptr<fb::Query> &q = preparadas[sql];
+        if (!q) {
+            q = std::make_unique<fb::Query>(central, tr);
+            q->setSql(sql);
+            q->prepare();
+        } else if (q->active()) {
+            q->close();
+        }
+        return *q;
+    };
+    const auto agora = [&] {
+        fb::Query &q = comando(QStringLiteral("select current_timestamp as DATA from rdb$database"));
         q.open();
-        return q.field(0).asInt();
+        const QDateTime d = q.field(0).asDateTime();
+        q.close();
+        return d;
+    };
+    const auto chave = [&](const char *gerador) {
+        fb::Query &q = comando(QStringLiteral("select gen_id(%1, 1) as CODIGO from RDB$DATABASE").arg(QLatin1String(gerador)));
+        q.open();
+        const int k = q.field(0).asInt();
+        q.close();
+        return k;
+    };
+    const auto insereUma = [&](const QString &tabela, const QStringList &colunas, const QList<QVariant> &valores) {
+        fb::Query &q = comando(QStringLiteral("insert into %1 (%2) values (:%3)")
+                                   .arg(tabela, colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :"))));
+        for (int i = 0; i < colunas.size(); ++i)
+            poe(q, colunas.at(i), valores.at(i));
+        q.exec();
     };
     const auto umaLinha = [&](const QString &tabela, QStringList cols, QList<QVariant> vals, bool marca) {
         if (marca) {
             cols << QStringLiteral("DATAHORA_IMP");
             vals << agora();
         }
-        insere(central, tr, tabela, cols, vals);
+        insereUma(tabela, cols, vals);
         tr.commitRetaining();
     };
     const auto apaga = [&](const QString &sql, int chave) {
-        fb::Query q(central, tr);
-        q.setSql(sql);
+        fb::Query &q = comando(sql);
         q.setInt(QStringLiteral("K"), chave);
         q.exec();
         tr.commitRetaining();
     };
     // The activity rows of the sending, each with its server time and commit.
-    for (const QString &a : atividades)
-        app::CRIALOG(nullptr, central, 0, a, 2);
+    for (const QString &a : atividades) {
+        const app::LinhaLog l = app::linhaLog(nullptr, central, 0, a, 2);
+        const QDateTime quando = agora();
+        fb::Query &q = comando(app::textoInsercaoLog());
+        q.setInt(QStringLiteral("CDPESSOA"), l.pessoa);
+        q.setInt(QStringLiteral("CDPROJETO"), l.projeto);
+        q.setText(QStringLiteral("TIPOPERMISSAO"), l.perfil);
+        q.setText(QStringLiteral("PC"), l.pc);
+        q.setText(QStringLiteral("USUARIO"), l.usuario);
+        q.setText(QStringLiteral("SO"), l.so);
+        q.setText(QStringLiteral("HD"), l.hd);
+        q.setDateTime(QStringLiteral("DATA"), quando);
+        q.setInt(QStringLiteral("TIPOLOG"), l.tipo);
+        q.setText(QStringLiteral("DESCRICAO"), l.descricao);
+        q.exec();
+        tr.commitRetaining();
+    }
     const int k = chave("PROJ_COD_PROJETO_GEN");
     umaLinha("PROJ_PROJETOS",
              {"COD_PROJETO", "TITULO", "SUBTITULO", "COD_PESSOA", "COD_INSTITUICAO", "DT_INICIO", "DT_TERMINO",
@@ -420,10 +553,10 @@ double primeiroDesenho(fb::Database &central, const Projeto &p, const QStringLis
     umaLinha("PROJ_ARQUIVO", {"COD_PROJETO", "RESUMO", "PALAVRASCHAVE", "ARQUIVO_RTF"},
              {k, p.resumo, QStringLiteral("água, solo, clima"), p.documento}, true);
     const auto confere = [&](const QString &sql) {
-        fb::Query q(central, tr);
-        q.setSql(sql);
+        fb::Query &q = comando(sql);
         q.setInt(QStringLiteral("K"), k);
         q.open();
+        q.close();
     };
     confere(QStringLiteral("select COD_ARQUIVO from PROJ_ARQUIVO where COD_PROJETO = :K"));
     confere(QStringLiteral("select case when CRC_MD5 = CRC_BLOB('HEX', 'MD5', ARQUIVO_RTF) then CRC_MD5 else "
@@ -466,6 +599,7 @@ double primeiroDesenho(fb::Database &central, const Projeto &p, const QStringLis
         umaLinha("EXT_TAXAEVENTOS", {"COD_TIPOTAXA", "COD_EVENTO", "COD_DATAEVENTO", "VALOR"},
                  {1, ke, d, QStringLiteral("25.50")}, false);
     }
+    preparadas.clear();
     tr.commit();
     return t.nsecsElapsed() / 1e9;
 }
@@ -552,9 +686,28 @@ double pisoRecebimento(fb::Database &local, fb::Database &central, int codCentra
         ins.setSql(QStringLiteral("insert into %1 (%2) values (:%3)")
                        .arg(QLatin1String(tabela), colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :"))));
         ins.prepare();
+        // the documents cut into rows on the server, all in few round trips
+        const bool arquivo = QLatin1String(tabela) == QLatin1String("PROJ_ARQUIVO");
+        const bool plano = QLatin1String(tabela) == QLatin1String("PROJ_PLANOTRABALHO");
+        const QString chaveDoc = arquivo ? QStringLiteral("COD_ARQUIVO") : QStringLiteral("COD_PLANOTRABALHO");
+        const QString colunaDoc = arquivo ? QStringLiteral("ARQUIVO_RTF") : plano ? QStringLiteral("ARQUIVO") : QString();
+        QHash<qint64, QByteArray> documentos;
+        if (!colunaDoc.isEmpty())
+            documentos = transfer::leDocumentos(central, central.defaultTransaction(), QLatin1String(tabela), chaveDoc,
+                                                colunaDoc, QStringLiteral("COD_PROJETO = :\"K\""),
+                                                {{QStringLiteral("K"), codCentral}});
         for (; !cen.eof(); cen.next()) {
-            for (const QString &c : colunas)
+            for (const QString &c : colunas) {
+                if (c == colunaDoc) {
+                    const auto it = documentos.constFind(cen.field(chaveDoc).asInt64());
+                    if (it == documentos.constEnd())
+                        ins.setNull(c);
+                    else
+                        ins.setBlob(c, *it);
+                    continue;
+                }
                 transfer::poeDe(ins, c, cen, c);
+            }
             ins.exec();
         }
     }
@@ -578,45 +731,120 @@ QString copia(const QString &modelo, const QString &destino)
     return destino;
 }
 
-int conta(fb::Database &db, const QString &sql)
+
+QString md5(const QByteArray &b)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex());
+}
+
+QStringList linhas(fb::Database &db, const QString &sql)
 {
     fb::Query q(db, db.defaultTransaction());
     q.setSql(sql);
-    q.open();
-    const int n = q.field(0).asInt();
-    q.close();
+    QStringList r;
+    for (q.open(); !q.eof(); q.next()) {
+        QStringList l;
+        for (int i = 0; i < q.columnCount(); ++i)
+            l << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString().trimmed());
+        r << l.join(u'|');
+    }
     db.defaultTransaction().commit();
-    return n;
+    return r;
 }
 
-// 20 machines, each with its own local database and central connection,
-// sending its own project at the same moment.
-bool carga(const QString &dir, const QString &modelo, const QString &nomeCentral, int maquinas, double *segundos,
-           double *maisLenta)
+// Whether the central database holds project n, sent from the local
+// database `local` (its local key n * 1000), whole and once: every table
+// with its rows, the documents' checksums those of the local bytes, and the
+// local rows carrying the central keys (the write-backs after the commit).
+QString confereProjeto(fb::Database &central, fb::Database &local, int n)
 {
-    QList<QString> locais;
-    for (int m = 0; m < maquinas; ++m) {
-        const QString l = copia(modelo, dir + QStringLiteral("/carga-%1.fdb").arg(m));
-        fb::Database db(l, sysdba());
-        db.connect();
-        criaProjetoLocal(db, projeto(100 + m));
-        locais << l;
+    const Projeto p = projeto(n);
+    const QString titulo = QString(p.titulo).replace(u'\'', QStringLiteral("''"));
+    const QStringList copias = linhas(central, QStringLiteral("select COD_PROJETO from PROJ_PROJETOS where TITULO = '%1'").arg(titulo));
+    if (copias.size() != 1)
+        return QStringLiteral("%1 central copies").arg(copias.size());
+    const int k = copias.first().toInt();
+    const QString ext = QStringLiteral("(select COD_PROJETOEXTENSAO from EXT_PROJETOS where COD_PROJETO = %1)").arg(k);
+    const QString ev = QStringLiteral("(select COD_EVENTO from EXT_EVENTOS where COD_PROJETOEXTENSAO in %1)").arg(ext);
+    QList<std::pair<QString, int>> contagens = {{QStringLiteral("PROJ_ARQUIVO where COD_PROJETO = %1").arg(k), 1},
+                                                {QStringLiteral("PROJ_PLANOTRABALHO where COD_PROJETO = %1").arg(k), kPlanos},
+                                                {QStringLiteral("PROJ_EDITAL where COD_PROJETO = %1").arg(k), 2},
+                                                {QStringLiteral("PROJ_MODALIDADE where COD_PROJETO = %1").arg(k), 1},
+                                                {QStringLiteral("EXT_PROJETOS where COD_PROJETO = %1").arg(k), 1},
+                                                {QStringLiteral("EXT_EVENTOS where COD_PROJETOEXTENSAO in %1").arg(ext), 1},
+                                                {QStringLiteral("EXT_DATAEVENTOS where COD_EVENTO in %1").arg(ev), kDatas},
+                                                {QStringLiteral("EXT_TAXAEVENTOS where COD_EVENTO in %1").arg(ev), kDatas}};
+    for (const Filho &f : filhos(n))
+        contagens.append({QLatin1String(f.pai) == QLatin1String("COD_PROJETO")
+                              ? QStringLiteral("%1 where COD_PROJETO = %2").arg(QLatin1String(f.tabela)).arg(k)
+                              : QStringLiteral("%1 where COD_PROJETOEXTENSAO in %2").arg(QLatin1String(f.tabela), ext),
+                          int(f.linhas.size())});
+    for (const auto &[onde, esperado] : contagens) {
+        const int achado = linhas(central, QStringLiteral("select count(*) from ") + onde).value(0).toInt();
+        if (achado != esperado)
+            return QStringLiteral("%1: %2 rows, %3 expected").arg(onde).arg(achado).arg(esperado);
     }
-    std::barrier inicio(maquinas + 1);
+    QStringList esperados{md5(p.documento)};
+    for (const QByteArray &b : p.planos)
+        esperados << md5(b);
+    const QStringList achados =
+        linhas(central, QStringLiteral("select CRC_BLOB('HEX', 'MD5', ARQUIVO_RTF) from PROJ_ARQUIVO where COD_PROJETO = %1").arg(k))
+        + linhas(central, QStringLiteral("select CRC_BLOB('HEX', 'MD5', ARQUIVO) from PROJ_PLANOTRABALHO where COD_PROJETO = "
+                                         "%1 order by TITULO")
+                              .arg(k));
+    if (achados != esperados)
+        return QStringLiteral("documents' checksums differ from the local bytes");
+    const int chaveLocal = n * 1000;
+    const QStringList projetoLocal =
+        linhas(local, QStringLiteral("select COD_PROJETO_IMP, ALTENV_IMP from PROJ_PROJETOS where COD_PROJETO = %1").arg(chaveLocal));
+    if (projetoLocal != QStringList{QStringLiteral("%1|N").arg(k)})
+        return QStringLiteral("local project row: %1").arg(projetoLocal.join(u' '));
+    const QStringList arquivoLocal =
+        linhas(local, QStringLiteral("select COD_ARQUIVO_IMP, ALTENV_IMP from PROJ_ARQUIVO where COD_PROJETO = %1").arg(chaveLocal));
+    const QStringList arquivoCentral =
+        linhas(central, QStringLiteral("select COD_ARQUIVO from PROJ_ARQUIVO where COD_PROJETO = %1").arg(k));
+    if (arquivoLocal != QStringList{arquivoCentral.value(0) + QStringLiteral("|N")})
+        return QStringLiteral("local file row: %1").arg(arquivoLocal.join(u' '));
+    const QStringList planosLocais = linhas(local, QStringLiteral("select COD_PLANOTRABALHO_IMP from PROJ_PLANOTRABALHO "
+                                                                  "where COD_PROJETO = %1 order by TITULO")
+                                                       .arg(chaveLocal));
+    const QStringList planosCentrais = linhas(central, QStringLiteral("select COD_PLANOTRABALHO from PROJ_PLANOTRABALHO "
+                                                                      "where COD_PROJETO = %1 order by TITULO")
+                                                           .arg(k));
+    if (planosLocais != planosCentrais)
+        return QStringLiteral("local plans' central keys: %1 against %2").arg(planosLocais.join(u','), planosCentrais.join(u','));
+    return QString();
+}
+
+// Machines, each with its own local database and central connection,
+// sending their projects at the same moment (projeto(n) from maquinas[i]).
+// Returns each machine's time, or throws nothing: an error is kept.
+struct Maquina {
+    QString local;
+    int n = 0;
+    double segundos = 0;
+    QString erro;
+    bool recusada = false;
+};
+
+void enviaJuntas(QList<Maquina> &maquinas, const QString &nomeCentral, double *segundos)
+{
+    std::barrier inicio(maquinas.size() + 1);
     std::vector<std::thread> threads;
-    std::vector<double> tempos(size_t(maquinas), 0);
-    std::vector<QString> erros(static_cast<size_t>(maquinas), QString());
-    for (int m = 0; m < maquinas; ++m)
-        threads.emplace_back([&, m] {
+    for (Maquina &m : maquinas)
+        threads.emplace_back([&] {
             try {
-                fb::Database local(locais.at(m), sysdba());
+                fb::Database local(m.local, sysdba());
                 fb::Database central(nomeCentral, sysdba());
                 local.connect();
                 central.connect();
                 inicio.arrive_and_wait();
-                tempos[size_t(m)] = enviaComoAJanela(local, central, 100 + m).segundos;
+                m.segundos = enviaComoAJanela(local, central, m.n).segundos;
+            } catch (const transfer::EnvioRecusado &r) {
+                m.recusada = true;
+                m.erro = r.motivo;
             } catch (const std::exception &e) {
-                erros[size_t(m)] = QString::fromLocal8Bit(e.what());
+                m.erro = QString::fromLocal8Bit(e.what());
             }
         });
     QElapsedTimer t;
@@ -625,30 +853,172 @@ bool carga(const QString &dir, const QString &modelo, const QString &nomeCentral
     for (std::thread &th : threads)
         th.join();
     *segundos = t.nsecsElapsed() / 1e9;
-    *maisLenta = *std::max_element(tempos.begin(), tempos.end());
+}
+
+// 20 machines sending 20 different projects at once, every project checked
+// whole; then two machines sending the same project at once.
+bool carga(const QString &dir, const QString &modelo, const QString &nomeCentral, int quantas, double *segundos,
+           double *maisLenta, QString *gemeas)
+{
+    QList<Maquina> maquinas;
+    for (int m = 0; m < quantas; ++m) {
+        const QString l = copia(modelo, dir + QStringLiteral("/carga-%1.fdb").arg(m));
+        fb::Database db(l, sysdba());
+        db.connect();
+        criaProjetoLocal(db, projeto(100 + m));
+        maquinas.append(Maquina{l, 100 + m, 0, QString(), false});
+    }
+    enviaJuntas(maquinas, nomeCentral, segundos);
+    *maisLenta = 0;
     bool ok = true;
-    for (int m = 0; m < maquinas; ++m)
-        if (!erros[size_t(m)].isEmpty()) {
-            std::fprintf(stderr, "machine %d: %s\n", m, qPrintable(erros[size_t(m)]));
-            ok = false;
-        }
-    // Each project exactly once, whole.
     fb::Database central(nomeCentral, sysdba());
     central.connect();
-    for (int m = 0; m < maquinas; ++m) {
-        const QString titulo = projeto(100 + m).titulo.replace(u'\'', QStringLiteral("''"));
-        const int copias = conta(central, QStringLiteral("select count(*) from PROJ_PROJETOS where TITULO = '%1'").arg(titulo));
-        const int planos = conta(central, QStringLiteral("select count(*) from PROJ_PLANOTRABALHO P join PROJ_PROJETOS J "
-                                                         "on J.COD_PROJETO = P.COD_PROJETO where J.TITULO = '%1'").arg(titulo));
-        const int participantes =
-            conta(central, QStringLiteral("select count(*) from PROJ_PARTICIPANTES P join PROJ_PROJETOS J on "
-                                          "J.COD_PROJETO = P.COD_PROJETO where J.TITULO = '%1'").arg(titulo));
-        if (copias != 1 || planos != kPlanos || participantes != 20) {
-            std::fprintf(stderr, "machine %d: %d copies, %d plans, %d participants\n", m, copias, planos, participantes);
+    for (const Maquina &m : maquinas) {
+        *maisLenta = std::max(*maisLenta, m.segundos);
+        QString erro = m.erro;
+        if (erro.isEmpty()) {
+            fb::Database local(m.local, sysdba());
+            local.connect();
+            erro = confereProjeto(central, local, m.n);
+        }
+        if (!erro.isEmpty()) {
+            std::fprintf(stderr, "machine %d: %s\n", m.n - 100, qPrintable(erro));
             ok = false;
         }
     }
+    // The first machine's project, already sent, changed on it and on a
+    // copy of its database (a second machine holding the same keys), both
+    // sending at once: one sends, the other is refused or sends after it;
+    // the central copy stays one and whole.
+    const QString gemea = copia(maquinas.first().local, dir + QStringLiteral("/gemea.fdb"));
+    for (const QString &l : {maquinas.first().local, gemea}) {
+        fb::Database db(l, sysdba());
+        db.connect();
+        fb::Query q(db, db.defaultTransaction());
+        q.setSql(QStringLiteral("update PROJ_PROJETOS set ALTENV_IMP = 'S'"));
+        q.exec();
+        fb::Query a(db, db.defaultTransaction());
+        a.setSql(QStringLiteral("update PROJ_ARQUIVO set ALTENV_IMP = 'S'"));
+        a.exec();
+        db.defaultTransaction().commit();
+    }
+    QList<Maquina> duas{Maquina{maquinas.first().local, 100, 0, QString(), false},
+                        Maquina{gemea, 100, 0, QString(), false}};
+    double t = 0;
+    enviaJuntas(duas, nomeCentral, &t);
+    int enviadas = 0, recusadas = 0;
+    for (const Maquina &m : duas) {
+        enviadas += m.erro.isEmpty() ? 1 : 0;
+        recusadas += m.recusada ? 1 : 0;
+        if (!m.erro.isEmpty() && !m.recusada) {
+            std::fprintf(stderr, "same project: %s\n", qPrintable(m.erro));
+            ok = false;
+        }
+    }
+    const Maquina &quem = duas.at(duas.at(0).erro.isEmpty() ? 0 : 1);
+    fb::Database local(quem.local, sysdba());
+    local.connect();
+    const QString erro = enviadas > 0 ? confereProjeto(central, local, 100) : QStringLiteral("neither sent");
+    if (!erro.isEmpty()) {
+        std::fprintf(stderr, "same project from two machines: %s\n", qPrintable(erro));
+        ok = false;
+    }
+    *gemeas = QStringLiteral("%1 sent, %2 refused, the project whole and once: %3")
+                  .arg(enviadas)
+                  .arg(recusadas)
+                  .arg(erro.isEmpty() ? QStringLiteral("yes") : QStringLiteral("NO"));
     return ok;
+}
+
+} // namespace
+
+namespace {
+
+QString cargaDaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
+}
+
+// "median s (min-max)" of the times.
+struct Serie {
+    QList<double> v;
+    double mediana() const
+    {
+        QList<double> o = v;
+        std::sort(o.begin(), o.end());
+        return o.isEmpty() ? 0 : o.size() % 2 ? o.at(o.size() / 2) : (o.at(o.size() / 2 - 1) + o.at(o.size() / 2)) / 2;
+    }
+    QString texto(const char *unidade = "s") const
+    {
+        if (v.isEmpty())
+            return QStringLiteral("-");
+        return QStringLiteral("%1 %2 (%3-%4, %5 runs)")
+            .arg(mediana(), 0, 'f', 2)
+            .arg(QLatin1String(unidade))
+            .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 2)
+            .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 2)
+            .arg(v.size());
+    }
+};
+
+// Database pages the server has written so far for the attachments open
+// now, in bytes (the sending's connection stays open while it is measured).
+double paginasEscritas(const QString &nomeDireto)
+{
+    fb::Database db(nomeDireto, sysdba());
+    db.connect();
+    fb::Query q(db, db.defaultTransaction());
+    q.setSql(QStringLiteral("select sum(S.MON$PAGE_WRITES) * max(D.MON$PAGE_SIZE) from MON$IO_STATS S cross join "
+                            "MON$DATABASE D where S.MON$STAT_GROUP = 1"));
+    q.open();
+    const double b = double(q.field(0).asInt64());
+    q.close();
+    db.defaultTransaction().commit();
+    return b;
+}
+
+long kbDe(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(campo))
+            return l.mid(int(qstrlen(campo))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The child of the memory measure: one sending of project n from `local`,
+// its peak resident memory above what the process held before it.
+int medeMemoria(const QString &caminhoLocal, const QString &nomeCentral, int n)
+{
+    fb::Database local(caminhoLocal, sysdba());
+    fb::Database central(nomeCentral, sysdba());
+    local.connect();
+    central.connect();
+    {
+        QFile c(QStringLiteral("/proc/self/clear_refs"));
+        if (c.open(QIODevice::WriteOnly))
+            c.write("5"); // the peak starts again from now
+    }
+    const long antes = kbDe("VmRSS:");
+    enviaComoAJanela(local, central, n);
+    const long pico = kbDe("VmHWM:");
+    std::printf("PICO %ld\n", pico - antes);
+    return 0;
+}
+
+// A project whose document has `bytes` bytes.
+Projeto projetoComDocumento(int n, qsizetype bytes)
+{
+    Projeto p = projeto(n);
+    p.documento.resize(bytes);
+    for (qsizetype i = 0; i < bytes; ++i)
+        p.documento[i] = char((i * 7 + n) % 251);
+    return p;
 }
 
 } // namespace
@@ -657,6 +1027,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--memoria")
+        return medeMemoria(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
+    const int vezes = qMax(1, qEnvironmentVariableIntValue("BENCH_VEZES") > 0 ? qEnvironmentVariableIntValue("BENCH_VEZES") : 5);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench-send-XXXXXX"));
     const QString caminhoCentral = dir.filePath(QStringLiteral("central.fdb"));
     const QString modelo = dir.filePath(QStringLiteral("local-modelo.fdb"));
@@ -666,6 +1039,9 @@ int main(int argc, char **argv)
     try {
         schema::createDatabase(schema::Kind::Central, caminhoCentral);
         schema::createDatabase(schema::Kind::Local, modelo);
+        if (!qEnvironmentVariableIsEmpty("BENCH_BUFFERS"))
+            QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-buffers"), qEnvironmentVariable("BENCH_BUFFERS"),
+                                                       QStringLiteral("-user"), QStringLiteral("SYSDBA"), caminhoCentral});
         QProcess p;
         p.start(QStringLiteral("bash"), {script(), QStringLiteral("start"), srvDir});
         p.waitForFinished(120000);
@@ -679,50 +1055,65 @@ int main(int argc, char **argv)
         }
         try {
             ProxyLatencia proxy(porta, std::chrono::milliseconds(10));
+            // a campus line: the same delay, 2 Mbit/s up and 10 Mbit/s down
+            ProxyLatencia campus(porta, std::chrono::milliseconds(10), 2000000, 10000000);
             const QString nomeCentral = QStringLiteral("127.0.0.1/%1:%2").arg(proxy.porta()).arg(caminhoCentral);
-            std::printf("link: 10 ms each way (20 ms round trip); project: %d child rows, a 3 MB document, %d plans of 1 MB\n",
-                        linhasFilhas(), kPlanos);
+            const QString nomeCampus = QStringLiteral("127.0.0.1/%1:%2").arg(campus.porta()).arg(caminhoCentral);
+            const QString nomeDireto = QStringLiteral("127.0.0.1/%1:%2").arg(porta).arg(caminhoCentral);
+            std::printf("link: 10 ms each way (20 ms round trip); campus line: the same with 2 Mbit/s up, 10 Mbit/s "
+                        "down; project: %d child rows, a 3 MB document, %d plans of 1 MB; %d runs; load average %s\n",
+                        linhasFilhas(), kPlanos, vezes, qPrintable(cargaDaMaquina()));
             std::fflush(stdout);
 
             const QString localPath = copia(modelo, dir.filePath(QStringLiteral("local.fdb")));
             fb::Database local(localPath, sysdba());
             local.connect();
-            for (int n = 1; n <= 5; ++n)
+            for (int n = 1; n <= 1 + vezes; ++n)
                 criaProjetoLocal(local, projeto(n));
             fb::Database central(nomeCentral, sysdba());
             central.connect();
 
             enviaComoAJanela(local, central, 1); // warms the server's caches and the UDR
-            // The machine is shared: (a) and (b) take turns, the best of three counts.
-            Resultado a;
-            double b = 0;
+            // The machine is shared: (a) and (b) take turns.
+            Serie a, b, paginasA, paginasB;
+            int atividades = 0;
             ProxyLatencia::Contagem ca, cb;
-            for (int vez = 0; vez < 3; ++vez) {
+            for (int vez = 0; vez < vezes; ++vez) {
                 proxy.zera();
+                double pg = paginasEscritas(nomeDireto);
                 const Resultado ra = enviaComoAJanela(local, central, 2 + vez);
+                paginasA.v << (paginasEscritas(nomeDireto) - pg) / 1e6;
                 ca = proxy.contagem();
+                atividades = ra.atividades;
                 proxy.zera();
-                const double rb = piso(central, projeto(20 + vez));
+                pg = paginasEscritas(nomeDireto);
+                b.v << piso(central, projeto(20 + vez));
+                paginasB.v << (paginasEscritas(nomeDireto) - pg) / 1e6;
                 cb = proxy.contagem();
-                if (vez == 0 || ra.segundos < a.segundos)
-                    a = ra;
-                if (vez == 0 || rb < b)
-                    b = rb;
+                a.v << ra.segundos;
             }
-            QStringList atividades;
-            for (int i = 0; i < a.atividades; ++i)
-                atividades << QStringLiteral("Envio PROJ_CURSOS");
+            QStringList nomesAtividades;
+            for (int i = 0; i < atividades; ++i)
+                nomesAtividades << QStringLiteral("Envio PROJ_CURSOS");
             proxy.zera();
-            const double c = primeiroDesenho(central, projeto(5), atividades);
+            const double c = primeiroDesenho(central, projeto(5), nomesAtividades);
             const ProxyLatencia::Contagem cc = proxy.contagem();
-            std::printf("(a) sending          %7.2f s  round trips %5ld  (chunks %ld up, %ld down; %d activity rows)\n",
-                        a.segundos, ca.voltas, ca.pedidos, ca.respostas, a.atividades);
-            std::printf("(b) floor            %7.2f s  round trips %5ld\n", b, cb.voltas);
+            std::printf("(a) sending          %s  round trips %5ld  (chunks %ld up, %ld down; %d activity rows)\n",
+                        qPrintable(a.texto()), ca.voltas, ca.pedidos, ca.respostas, atividades);
+            std::printf("(b) floor            %s  round trips %5ld\n", qPrintable(b.texto()), cb.voltas);
             std::printf("(c) first design     %7.2f s  round trips %5ld\n", c, cc.voltas);
+            const double megasDocumentos = (projeto(1).documento.size() + kPlanos * projeto(1).planos.first().size()) / 1e6;
+            std::printf("server writes: (a) %.1f MB, (b) %.1f MB for %.1f MB of documents (database pages the server "
+                        "wrote, medians; (a) %s, (b) %s)\n",
+                        paginasA.mediana(), paginasB.mediana(), megasDocumentos, qPrintable(paginasA.texto("MB")),
+                        qPrintable(paginasB.texto("MB")));
             std::fflush(stdout);
 
+            // BENCH_SO_ENVIO: the sending's figures only (while measuring it)
+            if (!qEnvironmentVariableIsEmpty("BENCH_SO_ENVIO"))
+                throw fb::Error(QStringLiteral("(only the sending measured)"), 0, 0);
             // The project sent in (a)'s first turn, received back into fresh
-            // local databases; (a) and (b) take turns, the best of three counts.
+            // local databases; (a) and (b) take turns.
             const int codCentral = [&] {
                 fb::Query q(local, local.defaultTransaction());
                 q.setSql(QStringLiteral("select COD_PROJETO_IMP from PROJ_PROJETOS where COD_PROJETO = 2000"));
@@ -732,44 +1123,62 @@ int main(int argc, char **argv)
                 local.defaultTransaction().commit();
                 return k;
             }();
-            double ra = 0, rb = 0;
+            Serie ra, rb;
             int atividadesRecebimento = 0;
             ProxyLatencia::Contagem cra, crb;
-            for (int vez = 0; vez < 3; ++vez) {
+            for (int vez = 0; vez < vezes; ++vez) {
                 fb::Database destinoA(copia(modelo, dir.filePath(QStringLiteral("recebe-a-%1.fdb").arg(vez))), sysdba());
                 fb::Database destinoB(copia(modelo, dir.filePath(QStringLiteral("recebe-b-%1.fdb").arg(vez))), sysdba());
                 destinoA.connect();
                 destinoB.connect();
                 proxy.zera();
-                const double x = recebeComoAJanela(destinoA, central, codCentral, &atividadesRecebimento);
-                const ProxyLatencia::Contagem cx = proxy.contagem();
+                ra.v << recebeComoAJanela(destinoA, central, codCentral, &atividadesRecebimento);
+                cra = proxy.contagem();
                 proxy.zera();
-                const double y = pisoRecebimento(destinoB, central, codCentral);
-                const ProxyLatencia::Contagem cy = proxy.contagem();
-                if (vez == 0 || x < ra) {
-                    ra = x;
-                    cra = cx;
-                }
-                if (vez == 0 || y < rb) {
-                    rb = y;
-                    crb = cy;
-                }
+                rb.v << pisoRecebimento(destinoB, central, codCentral);
+                crb = proxy.contagem();
             }
-            std::printf("receiving: (a) %.2f s, round trips %ld (%d activity rows); (b) floor %.2f s, round trips %ld\n",
-                        ra, cra.voltas, atividadesRecebimento, rb, crb.voltas);
-            std::printf("receive ratio: (a)/(b) = %.2f\n", ra / rb);
+            std::printf("receiving: (a) %s, round trips %ld (%d activity rows); (b) floor %s, round trips %ld\n",
+                        qPrintable(ra.texto()), cra.voltas, atividadesRecebimento, qPrintable(rb.texto()), crb.voltas);
+            std::printf("receive ratio: (a)/(b) = %.2f (medians; load average %s)\n", ra.mediana() / rb.mediana(),
+                        qPrintable(cargaDaMaquina()));
             std::fflush(stdout);
+
+            // Memory: a sending in a child process, its peak above its start.
+            for (const int megas : {3, 12}) {
+                const QString l = copia(modelo, dir.filePath(QStringLiteral("memoria-%1.fdb").arg(megas)));
+                {
+                    fb::Database db(l, sysdba());
+                    db.connect();
+                    criaProjetoLocal(db, projetoComDocumento(60 + megas, qsizetype(megas) * 1000 * 1000));
+                }
+                QProcess filho;
+                filho.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--memoria"), l, nomeDireto, QString::number(60 + megas)});
+                filho.waitForFinished(600000);
+                const QString saida = QString::fromLocal8Bit(filho.readAllStandardOutput());
+                const long kb = saida.section(QStringLiteral("PICO "), 1).trimmed().toLong();
+                if (filho.exitCode() != 0 || kb <= 0) {
+                    std::fprintf(stderr, "memory: %s\n", filho.readAllStandardError().constData());
+                    status = 1;
+                }
+                std::printf("memory: sending peak +%.1f MB for a %d MB document\n", kb / 1024.0, megas);
+                std::fflush(stdout);
+            }
 
             double total = 0, maisLenta = 0;
             const int maquinas = 20;
-            const bool ok = carga(dir.path(), modelo, nomeCentral, maquinas, &total, &maisLenta);
-            std::printf("load: %d machines sending %d projects at once: %s, %.2f s in all (slowest %.2f s) "
-                        "against %.2f s for one sending alone (%.1f x)\n",
-                        maquinas, maquinas, ok ? "all complete, each once" : "FAILED", total, maisLenta, a.segundos,
-                        total / a.segundos);
+            QString gemeas;
+            const bool ok = carga(dir.path(), modelo, nomeCampus, maquinas, &total, &maisLenta, &gemeas);
+            std::printf("load: %d machines on campus lines sending %d projects at once: %s, %.2f s in all (slowest "
+                        "%.2f s); load average %s\n",
+                        maquinas, maquinas, ok ? "all complete, each once, checked table by table" : "FAILED", total,
+                        maisLenta, qPrintable(cargaDaMaquina()));
+            std::printf("load: two machines sending the same project at once: %s\n", qPrintable(gemeas));
             if (!ok)
                 status = 1;
-            std::printf("send ratios: (a)/(b) = %.2f, (c)/(a) = %.1f\n", a.segundos / b, c / a.segundos);
+            std::printf("send ratios: (a)/(b) = %.2f, (c)/(a) = %.1f (medians; load average %s)\n",
+                        a.mediana() / b.mediana(), c / a.mediana(), qPrintable(cargaDaMaquina()));
         } catch (...) {
             QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("stop"), srvDir});
             throw;

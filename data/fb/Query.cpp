@@ -376,12 +376,25 @@ void Query::exec()
             const bool returnsRow = !d_->outCols.empty();
             d_->statement->execute(&st, tra, meta.get(), buffer.data(), returnsRow ? d_->outMeta.get() : nullptr,
                                    returnsRow ? d_->outBuffer.data() : nullptr);
-            rowsAffected_ = int(d_->statement->getAffectedRecords(&st));
+            rowsAffected_ = -1;
             eof_ = !returnsRow;
         }
     });
     if (d_->hasCursor)
         fetch();
+}
+
+int Query::rowsAffected() const
+{
+    if (rowsAffected_ < 0) {
+        rowsAffected_ = 0;
+        if (d_->statement)
+            rowsAffected_ = int(api::call([&] {
+                api::Status st;
+                return d_->statement->getAffectedRecords(&st);
+            }));
+    }
+    return rowsAffected_;
 }
 
 void Query::open()

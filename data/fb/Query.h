@@ -108,8 +108,9 @@ public:
     bool eof() const { return eof_; }
     bool active() const;
     void close();
-    // Rows inserted, updated or deleted by the last execution.
-    int rowsAffected() const { return rowsAffected_; }
+    // Rows inserted, updated or deleted by the last execution (asked of the
+    // server only when wanted: over a link each question is a round trip).
+    int rowsAffected() const;
 
     // Result columns in result order (aliases where the statement gives them).
     QStringList columnNames() const;
@@ -136,7 +137,7 @@ private:
     QString sql_;
     bool paramCheck_ = true;
     bool eof_ = true;
-    int rowsAffected_ = 0;
+    mutable int rowsAffected_ = -1; // -1: not asked yet
     std::unique_ptr<Impl> d_;
 };
 
