@@ -118,9 +118,9 @@ int main(int argc, char **argv)
             status = 1;
             break;
         }
-        envio->pastaComprovantes = amb.dir.filePath(QStringLiteral("kebo"));
-        QDir().mkpath(envio->pastaComprovantes);
-        envio->abreComprovante = [](const QString &) {};
+        envio->saida.pasta = amb.dir.filePath(QStringLiteral("kebo"));
+        QDir().mkpath(envio->saida.pasta);
+        envio->saida.abre = [](const QString &) {};
         envio->BitBtn1->click();
         abrir.v << segundos(t);
         for (int i = 0; i < envio->CDSProjetos.size(); ++i)
