@@ -237,12 +237,12 @@ bool TFIndBolsista::eventFilter(QObject *obj, QEvent *ev)
 
 void TFIndBolsista::aoFechar()
 {
-    app::desconectaReitoria(shell(), DBReitoria0);
+    DBReitoria0.desconecta();
 }
 
 void TFIndBolsista::conecta()
 {
-    app::conectaReitoria(shell(), DBReitoria0, this, true);
+    DBReitoria0.conecta(shell(), this);
 }
 
 void TFIndBolsista::BitBtn1Click()

@@ -2,6 +2,7 @@
 
 #include "print/ComprovantesEnvio.h"
 
+#include "app/ConectaReitoria.h"
 #include "app/ChildWindow.h"
 #include "fb/Database.h"
 
@@ -67,7 +68,7 @@ public:
     QTableWidget *DBGrid1 = nullptr;     // "Indicações Anteriores:"
     QPushButton *BtConfirmar = nullptr;  // "Confirmar Indicação"
     QPushButton *BtFechar = nullptr;
-    fb::Database DBReitoria0;
+    app::ConexaoReitoria DBReitoria0{app::PainelReitoria{app::kPainelReitoria.on, app::kPainelReitoria.off, true}};
 
     // Where the receipt goes (the suite folder unless set) and how it is
     // opened once written (the main window's ExecFile unless set).

@@ -184,12 +184,12 @@ TFPesqProj::~TFPesqProj() = default;
 
 void TFPesqProj::aoFechar()
 {
-    app::desconectaReitoria(shell(), DBReitoria0);
+    DBReitoria0.desconecta();
 }
 
 void TFPesqProj::conecta()
 {
-    app::conectaReitoria(shell(), DBReitoria0, this);
+    DBReitoria0.conecta(shell(), this);
 }
 
 void TFPesqProj::CONECTARREITORIA()

@@ -2,6 +2,7 @@
 
 #include "print/ComprovantesEnvio.h"
 
+#include "app/ConectaReitoria.h"
 #include "app/ChildWindow.h"
 #include "fb/Database.h"
 #include "print/Preview.h"
@@ -63,7 +64,7 @@ public:
     QPlainTextEdit *MemoRecurso = nullptr;
     QPushButton *BtEnviarRecurso = nullptr, *BtRetornar = nullptr;
 
-    fb::Database DBReitoria0;
+    app::ConexaoReitoria DBReitoria0{app::kPainelReitoria};
 
     // Where the listings and the receipt go: the print preview unless set.
     std::function<void(const print::Documento &, print::Zoom)> imprime;

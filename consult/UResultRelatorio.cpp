@@ -111,7 +111,7 @@ TFResultRelatorio::~TFResultRelatorio() = default;
 
 void TFResultRelatorio::aoFechar()
 {
-    app::desconectaReitoria(shell(), DBReitoria0);
+    DBReitoria0.desconecta();
 }
 
 void TFResultRelatorio::VISUALIZARESULTADO()
@@ -122,7 +122,7 @@ void TFResultRelatorio::VISUALIZARESULTADO()
                      app::Icon::Warning, app::Buttons::YesNo, app::kAppTitle, this)
         != app::Answer::Yes)
         return;
-    app::conectaReitoria(shell(), DBReitoria0, this);
+    DBReitoria0.conecta(shell(), this);
     fb::Query q(DBReitoria0, QStringLiteral("Select * From EXIBE_RESULTADO_RELATORIOS(:COD_PESSOA)"));
     {
         app::PainelAguarde aguarde = this->aguarde(QStringLiteral("Aguarde ..."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ConectaReitoria.h"
 #include "app/ChildWindow.h"
 #include "fb/Database.h"
 #include "print/Listagem.h"
@@ -27,7 +28,7 @@ public:
 
     QPushButton *BitBtn1 = nullptr; // "Conectar e Visualizar Resultado"
     QPushButton *BtFechar = nullptr;
-    fb::Database DBReitoria0;
+    app::ConexaoReitoria DBReitoria0{app::kPainelReitoria};
 
     // Where the listing goes: the print preview unless set.
     std::function<void(const print::Documento &, print::Zoom)> imprime;

@@ -168,7 +168,7 @@ void TFProdCientifica::showEvent(QShowEvent *ev)
 
 void TFProdCientifica::aoFechar()
 {
-    app::desconectaReitoria(shell(), DBReitoria0);
+    DBReitoria0.desconecta();
 }
 
 void TFProdCientifica::montaLinhas()
@@ -297,7 +297,7 @@ void TFProdCientifica::confirma()
 
 void TFProdCientifica::conecta()
 {
-    app::conectaReitoria(shell(), DBReitoria0, this, true);
+    DBReitoria0.conecta(shell(), this);
 }
 
 namespace {

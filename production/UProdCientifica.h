@@ -2,6 +2,7 @@
 
 #include "print/ComprovantesEnvio.h"
 
+#include "app/ConectaReitoria.h"
 #include "app/ChildWindow.h"
 #include "fb/Database.h"
 
@@ -54,7 +55,7 @@ public:
     QRadioButton *rbEnviar = nullptr, *rbReceber = nullptr;
     QPushButton *BtConfirma = nullptr, *BtVoltar = nullptr;
     QStackedWidget *paginas = nullptr;
-    fb::Database DBReitoria0;
+    app::ConexaoReitoria DBReitoria0{app::PainelReitoria{app::kPainelReitoria.on, app::kPainelReitoria.off, true}};
     QString ultimoComprovante;
     // where receipts are written and how they open (through the system unless set)
     print::SaidaComprovante saida;

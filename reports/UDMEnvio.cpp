@@ -81,13 +81,13 @@ print::ContextoEnvio TDMEnvio::contexto() const
 void TDMEnvio::conecta()
 {
     // configured anew at every period check
-    app::desconectaReitoria(shell_, DBReitoria);
-    app::conectaReitoria(shell_, DBReitoria, editor_);
+    DBReitoria.desconecta();
+    DBReitoria.conecta(shell_, editor_);
 }
 
 void TDMEnvio::desconecta()
 {
-    app::desconectaReitoria(shell_, DBReitoria);
+    DBReitoria.desconecta();
 }
 
 // ---- The period ----------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ConectaReitoria.h"
+
 #include "print/ComprovantesEnvio.h"
 
 #include "fb/Database.h"
@@ -68,7 +70,7 @@ public:
     int codRelatorioImp = 0;
     int codProjetoImp = 0;
 
-    fb::Database DBReitoria;
+    app::ConexaoReitoria DBReitoria{app::kPainelReitoria};
     // Where receipts are written (the suite folder unless set) and what
     // opens each one (the associated application unless set).
     // where receipts are written and how they open (through the system unless set)

@@ -248,7 +248,7 @@ void TFEnvioProjetos::BitBtn1Click()
         app::PainelAguarde aguarde(QStringLiteral("Aguarde Enviando Projetos"), this);
         ENVIAPROJETOS();
     }
-    app::desconectaReitoria(shell(), DBReitoria);
+    DBReitoria.desconecta();
     BitBtn1->setText(QStringLiteral("Conectar Servidor"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     estadoEnvio_ = false;
@@ -268,7 +268,7 @@ void TFEnvioProjetos::aoFechar()
         } catch (...) {
         }
     }
-    app::desconectaReitoria(shell(), DBReitoria);
+    DBReitoria.desconecta();
     shell().setSideBarVisible(true);
 }
 
@@ -276,8 +276,8 @@ void TFEnvioProjetos::CONECTARREITORIA()
 {
     app::Shell &s = shell();
     // connected anew at every press; the status bar says whether it is
-    app::desconectaReitoria(s, DBReitoria);
-    app::conectaReitoria(s, DBReitoria, this);
+    DBReitoria.desconecta();
+    DBReitoria.conecta(s, this);
     Memo1->clear();
     s.ConectaLocal();
     // What the university deleted goes here too before anything is listed,

@@ -2,6 +2,7 @@
 
 #include "print/ComprovantesEnvio.h"
 
+#include "app/ConectaReitoria.h"
 #include "app/ChildWindow.h"
 #include "transfer/DecisaoEnvio.h"
 #include "fb/Database.h"
@@ -53,7 +54,7 @@ public:
     int linhaAtual() const { return atual_; }
     void setLinhaAtual(int linha);
 
-    fb::Database DBReitoria;
+    app::ConexaoReitoria DBReitoria{app::kPainelReitoria};
     QTableWidget *DBGrid1 = nullptr;
     QPlainTextEdit *DBMemo1 = nullptr;
     QPlainTextEdit *Memo1 = nullptr; // the transfer log

@@ -145,7 +145,7 @@ void TFRecebeProjetos::BitBtn1Click()
     }
     const ConclusaoRecebimento fim = conclusaoRecebimento(recebidos_, naoRecebidos_);
     app::message(fim.texto, fim.icone, app::Buttons::Ok, app::kAppTitle, this);
-    app::desconectaReitoria(shell(), DBReitoria);
+    DBReitoria.desconecta();
     tag_ = 0;
     BitBtn1->setText(QStringLiteral("Conectar ao Servidor da Reitoria"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
@@ -159,7 +159,7 @@ void TFRecebeProjetos::BitBtn2Click()
 void TFRecebeProjetos::aoFechar()
 {
     shell().setSideBarVisible(true);
-    app::desconectaReitoria(shell(), DBReitoria);
+    DBReitoria.desconecta();
 }
 
 void TFRecebeProjetos::conecta()
@@ -167,8 +167,8 @@ void TFRecebeProjetos::conecta()
     app::Shell &s = shell();
     Memo1->clear();
     // connected anew at every press
-    app::desconectaReitoria(s, DBReitoria);
-    app::conectaReitoria(s, DBReitoria, this);
+    DBReitoria.desconecta();
+    DBReitoria.conecta(s, this);
     log(QStringLiteral("Conectando Servidor Reitoria"), false);
     s.ConectaLocal();
     aplicaExclusoesCentrais(DBReitoria, s.DBLocal0(), s.IBTransact(), s.CodPessoaLogada);
@@ -262,7 +262,7 @@ void TFRecebeProjetos::recebe()
     }
     log(QStringLiteral("Recebimento de Projetos Concluído"), false);
     atividade(QStringLiteral("Recebimento de Projetos Concluído"));
-    app::desconectaReitoria(shell(), DBReitoria);
+    DBReitoria.desconecta();
     CDSProjetos.clear();
     mostraLista();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ConectaReitoria.h"
 #include "app/ChildWindow.h"
 #include "app/MessageService.h"
 #include "fb/Database.h"
@@ -39,7 +40,7 @@ public:
     };
     QList<Linha> CDSProjetos;
 
-    fb::Database DBReitoria;
+    app::ConexaoReitoria DBReitoria{app::kPainelReitoria};
     QTableWidget *DBGrid1 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *BitBtn1 = nullptr; // "Conectar ao Servidor da Reitoria" / "Receber Projeto(s)"
