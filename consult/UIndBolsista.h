@@ -70,9 +70,8 @@ public:
     QPushButton *BtFechar = nullptr;
     app::ConexaoReitoria DBReitoria0{app::PainelReitoria{app::kPainelReitoria.on, app::kPainelReitoria.off, true}};
 
-    // Where the receipt goes (the suite folder unless set) and how it is
-    // opened once written (the main window's ExecFile unless set).
-    // where receipts are written and how they open (through the system unless set)
+    // Where the receipts are written (the suite folder unless set) and how
+    // each one opens (through the system unless set).
     print::SaidaComprovante saida;
     QString ultimoComprovante;
 

@@ -68,8 +68,8 @@ public:
 
     // Where the listings and the receipt go: the print preview unless set.
     std::function<void(const print::Documento &, print::Zoom)> imprime;
-    // Where the appeal receipts are written (the suite folder unless set).
-    // where receipts are written and how they open (through the system unless set)
+    // Where the receipts are written (the suite folder unless set) and how
+    // each one opens (through the system unless set).
     print::SaidaComprovante saida;
 
     void CONECTARREITORIA();

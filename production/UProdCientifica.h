@@ -57,7 +57,8 @@ public:
     QStackedWidget *paginas = nullptr;
     app::ConexaoReitoria DBReitoria0{app::PainelReitoria{app::kPainelReitoria.on, app::kPainelReitoria.off, true}};
     QString ultimoComprovante;
-    // where receipts are written and how they open (through the system unless set)
+    // Where the receipts are written (the suite folder unless set) and how
+    // each one opens (through the system unless set).
     print::SaidaComprovante saida;
 
     // Builds the rows from the local routine and the degree.

@@ -65,9 +65,8 @@ public:
     QLineEdit *edTituloPlano = nullptr;
     QLabel *lbPalavras = nullptr;
 
-    // Where the sending's receipts are written (the suite folder unless set)
-    // and what opens each one (the associated application unless set).
-    // where receipts are written and how they open (through the system unless set)
+    // Where the receipts are written (the suite folder unless set) and how
+    // each one opens (through the system unless set).
     print::SaidaComprovante saida;
 
     TabelaMemoria *tabela() const { return tabela_; }

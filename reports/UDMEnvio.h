@@ -71,9 +71,8 @@ public:
     int codProjetoImp = 0;
 
     app::ConexaoReitoria DBReitoria{app::kPainelReitoria};
-    // Where receipts are written (the suite folder unless set) and what
-    // opens each one (the associated application unless set).
-    // where receipts are written and how they open (through the system unless set)
+    // Where the receipts are written (the suite folder unless set) and how
+    // each one opens (through the system unless set).
     print::SaidaComprovante saida;
     // The receipts written by the last sending, in order.
     QStringList comprovantes;

@@ -90,9 +90,8 @@ public:
     // The receipt step of a sending ("S" or "N" for an event project).
     void VERIFICAPROTOCOLO(const QString &tipo);
 
-    // Where the receipts go (the suite folder, opened with the desktop's
-    // viewer, unless set otherwise).
-    // where receipts are written and how they open (through the system unless set)
+    // Where the receipts are written (the suite folder unless set) and how
+    // each one opens (through the system unless set).
     print::SaidaComprovante saida;
     // The last receipt written ("" when none).
     QString ultimoComprovante;
