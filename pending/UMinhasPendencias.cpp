@@ -213,7 +213,7 @@ void TFMinhasPendencias::abreComprovanteAtual()
     }
     const print::ComprovanteGuardado g =
         print::leComprovanteGuardado(s.DBLocal0(), s.CodPessoaLogada, c.tipoGuardado, c.protocolo);
-    // written under a name of its own: the file of its first issue may hold a
+    // written under a name of its own: the file it was first written to may hold a
     // later receipt of the same project by now
     const QFileInfo original(g.arquivo.isEmpty() ? QStringLiteral("comprovante.pdf") : g.arquivo);
     const QString nome = original.completeBaseName()
