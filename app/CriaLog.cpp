@@ -100,12 +100,8 @@ QString textoInsercaoLog()
                           "(:CDPESSOA, :CDPROJETO, :TIPOPERMISSAO, :PC, :USUARIO, :SO, :HD, :DATA, :TIPOLOG, :DESCRICAO)");
 }
 
-void CRIALOG(Shell *shell, fb::Database &db, int projeto, const QString &mensagem, int tipo)
+void poeLinhaLog(fb::Query &q, const LinhaLog &l, const QDateTime &quando)
 {
-    const LinhaLog l = linhaLog(shell, db, projeto, mensagem, tipo);
-    const QDateTime agora = DATAHORA(db);
-    fb::Query q(db, db.defaultTransaction());
-    q.setSql(textoInsercaoLog());
     q.setInt(QStringLiteral("CDPESSOA"), l.pessoa);
     q.setInt(QStringLiteral("CDPROJETO"), l.projeto);
     q.setText(QStringLiteral("TIPOPERMISSAO"), l.perfil);
@@ -113,9 +109,18 @@ void CRIALOG(Shell *shell, fb::Database &db, int projeto, const QString &mensage
     q.setText(QStringLiteral("USUARIO"), l.usuario);
     q.setText(QStringLiteral("SO"), l.so);
     q.setText(QStringLiteral("HD"), l.hd);
-    q.setDateTime(QStringLiteral("DATA"), agora);
+    q.setDateTime(QStringLiteral("DATA"), quando);
     q.setInt(QStringLiteral("TIPOLOG"), l.tipo);
     q.setText(QStringLiteral("DESCRICAO"), l.descricao);
+}
+
+void CRIALOG(Shell *shell, fb::Database &db, int projeto, const QString &mensagem, int tipo)
+{
+    const LinhaLog l = linhaLog(shell, db, projeto, mensagem, tipo);
+    const QDateTime agora = DATAHORA(db);
+    fb::Query q(db, db.defaultTransaction());
+    q.setSql(textoInsercaoLog());
+    poeLinhaLog(q, l, agora);
     q.exec();
     db.defaultTransaction().commitRetaining();
 }

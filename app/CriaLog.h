@@ -6,7 +6,8 @@
 
 namespace fb {
 class Database;
-}
+class Query;
+} // namespace fb
 
 namespace app {
 
@@ -32,6 +33,8 @@ struct LinhaLog {
 LinhaLog linhaLog(Shell *shell, fb::Database &db, int projeto, const QString &mensagem, int tipo);
 // The insert of GER_LOG that CRIALOG runs, with its parameters (the time is :DATA).
 QString textoInsercaoLog();
+// Sets the parameters of textoInsercaoLog() on `q` from the row and its time.
+void poeLinhaLog(fb::Query &q, const LinhaLog &l, const QDateTime &quando);
 
 // Component name of the window active now ("FormPrincipal",
 // "FEnvioProjetos", ...): the active child of the main window `shell` when

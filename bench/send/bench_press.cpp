@@ -11,6 +11,7 @@
 //       and receiving it back over the present copy (confirmed).
 // Each is the median of several runs (BENCH_VEZES, default 3) with its spread.
 
+#include "../send/Medidas.h"
 #include "../send/ProxyLatencia.h"
 
 #include "AmbienteJanela.h"
@@ -25,9 +26,9 @@
 #include "transfer/URecebeProjetos.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -37,29 +38,6 @@
 #include <cstdio>
 
 namespace {
-
-QString cargaDaMaquina()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
-struct Serie {
-    QList<double> v;
-    double mediana() const
-    {
-        QList<double> o = v;
-        std::sort(o.begin(), o.end());
-        return o.isEmpty() ? 0 : o.size() % 2 ? o.at(o.size() / 2) : (o.at(o.size() / 2 - 1) + o.at(o.size() / 2)) / 2;
-    }
-    QString faixa() const
-    {
-        return QStringLiteral("%1-%2").arg(*std::min_element(v.begin(), v.end()), 0, 'f', 2).arg(
-            *std::max_element(v.begin(), v.end()), 0, 'f', 2);
-    }
-};
 
 double segundos(const QElapsedTimer &t)
 {

@@ -29,6 +29,7 @@
 // sending the same project at once. The last line gives the sending's
 // ratios. BENCH_SO_ENVIO stops after the sending's figures.
 
+#include "Medidas.h"
 #include "ProxyLatencia.h"
 
 #include "app/CriaLog.h"
@@ -520,16 +521,7 @@ double primeiroDesenho(fb::Database &central, const Projeto &p, const QStringLis
         const app::LinhaLog l = app::linhaLog(nullptr, central, 0, a, 2);
         const QDateTime quando = agora();
         fb::Query &q = comando(app::textoInsercaoLog());
-        q.setInt(QStringLiteral("CDPESSOA"), l.pessoa);
-        q.setInt(QStringLiteral("CDPROJETO"), l.projeto);
-        q.setText(QStringLiteral("TIPOPERMISSAO"), l.perfil);
-        q.setText(QStringLiteral("PC"), l.pc);
-        q.setText(QStringLiteral("USUARIO"), l.usuario);
-        q.setText(QStringLiteral("SO"), l.so);
-        q.setText(QStringLiteral("HD"), l.hd);
-        q.setDateTime(QStringLiteral("DATA"), quando);
-        q.setInt(QStringLiteral("TIPOLOG"), l.tipo);
-        q.setText(QStringLiteral("DESCRICAO"), l.descricao);
+        app::poeLinhaLog(q, l, quando);
         q.exec();
         tr.commitRetaining();
     }
@@ -933,36 +925,6 @@ bool carga(const QString &dir, const QString &modelo, const QString &nomeCentral
 } // namespace
 
 namespace {
-
-QString cargaDaMaquina()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
-// "median s (min-max)" of the times.
-struct Serie {
-    QList<double> v;
-    double mediana() const
-    {
-        QList<double> o = v;
-        std::sort(o.begin(), o.end());
-        return o.isEmpty() ? 0 : o.size() % 2 ? o.at(o.size() / 2) : (o.at(o.size() / 2 - 1) + o.at(o.size() / 2)) / 2;
-    }
-    QString texto(const char *unidade = "s") const
-    {
-        if (v.isEmpty())
-            return QStringLiteral("-");
-        return QStringLiteral("%1 %2 (%3-%4, %5 runs)")
-            .arg(mediana(), 0, 'f', 2)
-            .arg(QLatin1String(unidade))
-            .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 2)
-            .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 2)
-            .arg(v.size());
-    }
-};
 
 // Database pages the server has written so far for the attachments open
 // now, in bytes (the sending's connection stays open while it is measured).
