@@ -76,15 +76,14 @@ void alterado(Shell &shell, const QString &tipo, int chave)
           [&](fb::Query &q) { q.setDateTime(QStringLiteral("ALTERACAO"), agora(shell)); });
 }
 
-QHash<int, Registro> le(fb::Database &local, const QString &tipo)
+QHash<QString, QHash<int, Registro>> le(fb::Database &local)
 {
     garante(local);
-    QHash<int, Registro> r;
+    QHash<QString, QHash<int, Registro>> r;
     fb::ScopedTransaction tr(local);
     fb::Query q(local, tr);
-    q.setSql(QStringLiteral("select COD_LOCAL, DATAHORA_ENVIO, PROTOCOLO, DATAHORA_FALHA, MOTIVO_FALHA, "
-                            "DATAHORA_ALTERACAO from GER_ENVIO_LOCAL where TIPO = :TIPO"));
-    q.setText(QStringLiteral("TIPO"), tipo);
+    q.setSql(QStringLiteral("select TIPO, COD_LOCAL, DATAHORA_ENVIO, PROTOCOLO, DATAHORA_FALHA, MOTIVO_FALHA, "
+                            "DATAHORA_ALTERACAO from GER_ENVIO_LOCAL"));
     for (q.open(); !q.eof(); q.next()) {
         Registro g;
         g.enviadoEm = q.field(QStringLiteral("DATAHORA_ENVIO")).asDateTime();
@@ -92,7 +91,7 @@ QHash<int, Registro> le(fb::Database &local, const QString &tipo)
         g.falhouEm = q.field(QStringLiteral("DATAHORA_FALHA")).asDateTime();
         g.motivo = q.field(QStringLiteral("MOTIVO_FALHA")).asString();
         g.alteradoEm = q.field(QStringLiteral("DATAHORA_ALTERACAO")).asDateTime();
-        r.insert(q.field(QStringLiteral("COD_LOCAL")).asInt(), g);
+        r[q.field(QStringLiteral("TIPO")).asString()].insert(q.field(QStringLiteral("COD_LOCAL")).asInt(), g);
     }
     return r;
 }

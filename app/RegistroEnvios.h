@@ -42,8 +42,8 @@ void enviado(Shell &shell, const QString &tipo, int chave, const QDateTime &quan
 void falhou(Shell &shell, const QString &tipo, int chave, const QString &motivo);
 void alterado(Shell &shell, const QString &tipo, int chave);
 
-// Every record of the kind, by local key.
-QHash<int, Registro> le(fb::Database &local, const QString &tipo);
+// Every record, by kind and local key.
+QHash<QString, QHash<int, Registro>> le(fb::Database &local);
 
 } // namespace registro
 } // namespace app

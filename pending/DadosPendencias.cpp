@@ -104,17 +104,13 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
         r.append(p);
     };
     // what this machine recorded of each item's sendings
-    const QHash<QString, QHash<int, app::registro::Registro>> registros = {
-        {app::registro::kProjeto, app::registro::le(local, app::registro::kProjeto)},
-        {app::registro::kRelatorio, app::registro::le(local, app::registro::kRelatorio)},
-        {app::registro::kParecer, app::registro::le(local, app::registro::kParecer)},
-        {app::registro::kProducao, app::registro::le(local, app::registro::kProducao)},
-    };
+    const QHash<QString, QHash<int, app::registro::Registro>> registros = app::registro::le(local);
     const auto envio = [&](fb::Query &q, const QString &tipo) {
         Envio e{q.field(QStringLiteral("IMP")).asInt(), q.field(QStringLiteral("ALT")).asString() != u"N",
                 q.field(QStringLiteral("DATAHORA_IMP")).asDateTime()};
-        const auto g = registros.value(tipo).constFind(q.field(QStringLiteral("CHAVE")).asInt());
-        if (g != registros.value(tipo).constEnd()) {
+        const QHash<int, app::registro::Registro> doTipo = registros.value(tipo);
+        const auto g = doTipo.constFind(q.field(QStringLiteral("CHAVE")).asInt());
+        if (g != doTipo.constEnd()) {
             e.protocolo = g->protocolo;
             e.falhouEm = g->falhouEm;
             e.motivoFalha = g->motivo;
@@ -196,8 +192,9 @@ QList<Pendencia> lePendencias(fb::Database &local, fb::Transaction &t, int pesso
     // The scientific production has no sending mark of its own: what this
     // machine recorded of its changes and sendings decides. A production
     // never changed here since the records began is not listed.
-    const auto producao = registros.value(app::registro::kProducao).constFind(pessoa);
-    if (producao != registros.value(app::registro::kProducao).constEnd() && producao->alteradoEm.isValid()
+    const QHash<int, app::registro::Registro> producoes = registros.value(app::registro::kProducao);
+    const auto producao = producoes.constFind(pessoa);
+    if (producao != producoes.constEnd() && producao->alteradoEm.isValid()
         && (!producao->enviadoEm.isValid() || producao->alteradoEm > producao->enviadoEm)) {
         Envio e;
         e.chaveRemota = producao->enviadoEm.isValid() ? pessoa : 0;
